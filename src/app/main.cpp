@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUIRLON_VERSION));
+    QTextStream(stdout) << "Quirlon " << QCoreApplication::applicationVersion() << "\n"
+                        << "usage: quirlon [profile] input... out.qbj\n";
+    return 0;
+}
