@@ -1,12 +1,95 @@
+#include "app/CliCommands.h"
+#include "app/CommandLine.h"
+#include "app/ExportSheetCommand.h"
+#include "app/ImportSession.h"
+#include "app/QuietStart.h"
+#include "services/Clock.h"
+#include "services/desktop.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+namespace {
+
+void addOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Converts bank, card and accounting exports into a .qbj journal import file.\n"
+        "  quirlon [options] [profile] input... out.qbj   convert quietly\n"
+        "  quirlon --print [profile] input...             review rows as CSV, issues on stderr\n"
+        "  quirlon --detect input                         the detected mapping as a profile\n"
+        "  quirlon --source input                         the source lines as loaded\n"
+        "  quirlon --export-sheet book.xlsx               the active sheet as delimited text"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {QStringLiteral("print"), QStringLiteral("Print the review rows as CSV.")},
+        {QStringLiteral("detect"), QStringLiteral("Print the detected mapping.")},
+        {QStringLiteral("source"), QStringLiteral("Print the source lines as loaded.")},
+        {QStringLiteral("export-sheet"), QStringLiteral("Print a workbook's active sheet.")},
+        {QStringLiteral("separator"), QStringLiteral("Delimiter for --export-sheet (default ,)."),
+         QStringLiteral("char")},
+        {QStringLiteral("encoding"),
+         QStringLiteral("Input encoding: auto, ansi, utf8, unicode, polish, hebrew, japanese."),
+         QStringLiteral("name")},
+        {QStringLiteral("date-order"), QStringLiteral("Input date order: M/D/Y, D/M/Y or Y/M/D."),
+         QStringLiteral("order")},
+        {QStringLiteral("year"), QStringLiteral("Year for dates written without one."), QStringLiteral("year")},
+        {QStringLiteral("parse-as-is"), QStringLiteral("Do not look for a header row or title lines.")},
+        {QStringLiteral("force"), QStringLiteral("Write the journal despite Critical issues.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("[profile] input... [out.qbj]"));
+}
+
+int dispatch(const QCommandLineParser &parser, TImportSession &session)
+{
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(QStringLiteral("export-sheet")))
+        return RunExportSheet(files, parser.value(QStringLiteral("separator")));
+    if (parser.isSet(QStringLiteral("print")))
+        return RunPrint(session, files);
+    if (parser.isSet(QStringLiteral("detect")))
+        return RunDetect(session, files);
+    if (parser.isSet(QStringLiteral("source")))
+        return RunSource(session, files);
+    if (isCommandLineQuiet(files))
+        return LoadFromCommandLine(session, files, parser.isSet(QStringLiteral("force")));
+    QTextStream(stderr) << parser.helpText()
+                        << "\nTo convert, name an output file ending in .qbj after the inputs.\n";
+    return files.isEmpty() ? ExitOk : ExitUsage;
+}
+
+// Reproducible runs for golden files: QUIRLON_FIXED_CLOCK=YYYY-MM-DD fixes
+// today, the year, the tick counter and the GUID.
+void installFixedClockFromEnvironment()
+{
+    static TFixedClock fixed;
+    const QDate today = QDate::fromString(qEnvironmentVariable("QUIRLON_FIXED_CLOCK"), Qt::ISODate);
+    if (!today.isValid())
+        return;
+    fixed.today = today;
+    SetClock(&fixed);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    installFixedClockFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUIRLON_VERSION));
-    QTextStream(stdout) << "Quirlon " << QCoreApplication::applicationVersion() << "\n"
-                        << "usage: quirlon [profile] input... out.qbj\n";
-    return 0;
+    InitAppInfo();
+    QCoreApplication::setApplicationVersion(GetAppVersion());
+    QCommandLineParser parser;
+    addOptions(parser);
+    parser.process(app);
+
+    TImportSession session;
+    QString error;
+    if (!PrepareQuietSession(session, parser, error)) {
+        QTextStream(stderr) << error << '\n';
+        return ExitUsage;
+    }
+    return dispatch(parser, session);
 }

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "mapping/CSVConfig.h"
+#include "transactions/ParsedTransaction.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One row of the review list: the transaction it owns and its check mark.
+struct TReviewRow
+{
+    TParsedTransaction *Transaction = nullptr;
+    bool Checked = true;
+};
+
+// The input options of the main window that loading reads.
+struct TInputOptions
+{
+    QString InputDateFormat = QStringLiteral("M/D/Y"); // "M/D/Y", "D/M/Y" or "Y/M/D"
+    bool NoBodyDetection = false;                      // "Parse as is"
+    QString Encoding = QStringLiteral("[auto]");       // an item of InputEncodingNames()
+    bool SwitchPayeeMemo = false;                      // "Switch Payee and Memo"
+};
+
+// A name=value grid of the payee and category mapping.
+struct TMappingGrid
+{
+    QList<QPair<QString, QString>> Rows;
+    QStringList Lines() const; // "name=value" lines, for the settings and the rules
+    bool HasName(const QString &name) const;
+};
+
+// The main window's way from a source to a journal, without any window: the
+// source lines, the mapping, the review rows with their check marks, the
+// Issues lines, account merging and numbering, and the journal list. The
+// window holds one and shows what it holds; the quiet run uses it directly.
+class TImportSession
+{
+public:
+    using TRowCallback = std::function<void(int rowNumber, const QStringList &header,
+                                            const QStringList &row, const QString &aLabel)>;
+    using THeaderCallback = std::function<void(const QStringList &header)>;
+    using TProgressCallback = std::function<void(const QString &text)>;
+
+    TImportSession();
+    ~TImportSession();
+    TImportSession(const TImportSession &) = delete;
+    TImportSession &operator=(const TImportSession &) = delete;
+
+    TInputOptions Options;
+    QString FileNameBox; // edFileName: the last loaded file's path
+
+    // What the window shows while a source is parsed.
+    TRowCallback OnSourceRow;
+    THeaderCallback OnSourceHeader;
+    TProgressCallback OnProgress;
+
+    // Loading (a missing file or an unknown extension loads nothing; the
+    // refresh steps run in every case).
+    void LoadSourceFile(const QString &fileName);
+    void LoadTextFile(const QString &fileName);
+    void LoadWorkbookFile(const QString &fileName);
+    void LoadClipboardText(const QString &text);
+    int LoadTransactions(const QString &aLabel, QStringList *Lines, const QString &ProfileName,
+                         bool RemapOnEmpty);
+    void ReloadCSVFile();
+
+    // Profiles.
+    void SetProfilesFolder(const QString &folder);
+    const QString &ProfilesFolder() const { return FProfilesFolder; }
+    void UpdateProfileList();
+    const QStringList &ProfileItems() const { return FProfileItems; }
+    int ProfileIndex() const { return FProfileIndex; }
+    // Selects the entry of that name when it is listed, else entry 0.
+    void SelectProfile(const QString &name);
+    void SelectProfileIndex(int index);
+    QString CurrentProfileName() const;
+    bool ProfileExists(const QString &name) const;
+    QString ProfilePath(const QString &name) const;
+    // "Mapping" + i, the first i whose profile file does not exist.
+    QString NextMappingName() const;
+    // Stores a reviewed mapping as a profile, selects it and re-parses.
+    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error);
+
+    // Review list.
+    void UpdateTransactionsView();
+    void FillTransactionListItem(TReviewRow &row);
+    void RepopulateItems();
+    void ClearListView();
+    const QList<TReviewRow> &ReviewRows() const { return FRows; }
+    QList<TReviewRow> &ReviewRows() { return FRows; }
+    void NegateRow(int index);
+
+    // Accounts and value grids.
+    void UpdateAccountMapping();
+    void AddAccountMapping(TParsedAccount *A);
+    void MemorizeAccountMapping();
+    void FillPayeeCategoryMapping();
+    static void MappingCleanup(TMappingGrid &grid);
+    TMappingGrid PayeeMapping, PayeeCategoryMapping, CategoryMapping;
+    QStringList memorizedAccounts;
+    QHash<QString, QString> memorizedAccountMapping;
+    const QList<TParsedAccount *> &mappedAccounts() const { return FMappedAccounts; }
+
+    // Conversion and issues.
+    QList<TParsedTransaction *> PrepareTransactionList() const;
+    int CheckForIssues();
+    const QStringList &Issues() const { return FIssues; }
+    QString IssuesCaption() const;
+
+    const QStringList &SourceLines() const { return FSourceLines; }
+    const TCSVConfig &conf() const { return FConf; }
+    const QList<TParsedTransaction *> &transactions() const { return FTransactions; }
+    const QStringList &LoadList() const { return FLoadList; }
+    QString LastLabel;
+
+private:
+    void applyParseOptions();
+    void chooseMapping(const QString &ProfileName);
+    void detectMapping();
+    int parse(const QString &aLabel, QStringList &Lines);
+    void LoadCSVRow(int RowNumber, const QStringList &Header, const QStringList &Row, const QString &aLabel);
+    void refreshAfterLoad();
+    void replaceSourceLines(QStringList lines);
+
+    QStringList FSourceLines;
+    TCSVConfig FConf;
+    QList<TParsedTransaction *> FTransactions; // load order, not owning
+    QList<TReviewRow> FRows;                   // owning
+    QStringList FLoadList;
+    QStringList FIssues;
+    int FIssueCount = 0;
+    QString FProfilesFolder;
+    QStringList FProfileItems;
+    int FProfileIndex = -1;
+    QList<TParsedAccount *> FMappedAccounts;
+    QSet<TParsedAccount *> FMappedAccountSet;
+    uint32_t lasttick = 0;
+};
+
+// The name Convert proposes for the journal of the source in the file name
+// box: its name with ".qbj", "file1.qbj" without a source, "-new" added when
+// the source itself was a ".qbj" file.
+QString ProposeOutputFileName(const QString &fileNameBox);
+// A chosen output name with its extension forced to ".qbj".
+QString ForceJournalExtension(const QString &fileName);
+// The messages the loading pipeline shows.
+extern const QString kNoTransactionsMessage;
+extern const QString kNotReadyMessage;

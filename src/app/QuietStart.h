@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+class TImportSession;
+
+// Sets a session up as the window's creation would, without writing any
+// setting: the stored input options, the profiles folder, the year for
+// dates without one; then the options of the command line on top.
+bool PrepareQuietSession(TImportSession &session, const QCommandLineParser &parser, QString &error);
