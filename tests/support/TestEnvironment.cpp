@@ -1,7 +1,9 @@
 #include "support/TestEnvironment.h"
 
 #include "services/Clock.h"
+#include "services/desktop.h"
 #include "services/RegionalSettings.h"
+#include "services/settings_helper.h"
 
 namespace {
 TFixedClock &fixedClock()
@@ -16,6 +18,8 @@ void ResetProcessWideState()
     SetRegionalSettings(TRegionalSettings::usLike());
     fixedClock() = TFixedClock();
     SetClock(&fixedClock());
+    ResetSettingsStorage();
+    ResetMessageBoxes();
 }
 
 void TestEnvironment::SetUp()
