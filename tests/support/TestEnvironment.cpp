@@ -4,6 +4,8 @@
 #include "services/desktop.h"
 #include "services/RegionalSettings.h"
 #include "services/settings_helper.h"
+#include "source/LineSplitter.h"
+#include "transactions/DateHelper.h"
 
 namespace {
 TFixedClock &fixedClock()
@@ -20,6 +22,8 @@ void ResetProcessWideState()
     SetClock(&fixedClock());
     ResetSettingsStorage();
     ResetMessageBoxes();
+    TDateHelper::ResetState();
+    ResetSeparatorCandidates();
 }
 
 void TestEnvironment::SetUp()
