@@ -63,3 +63,31 @@ QString TrimmedBlanks(const QString &text)
         return text;
     return trimmed.toString();
 }
+
+void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
+{
+    if (from.isEmpty() || s.indexOf(from, 0, cs) < 0)
+        return;
+    s.replace(from.data(), from.size(), to.data(), to.size(), cs);
+}
+
+bool ReplaceFirst(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
+{
+    if (from.isEmpty())
+        return false;
+    const qsizetype at = s.indexOf(from, 0, cs);
+    if (at < 0)
+        return false;
+    s.replace(at, from.size(), to.data(), to.size());
+    return true;
+}
+
+void RemoveAll(QString &s, QStringView what, Qt::CaseSensitivity cs)
+{
+    ReplaceAll(s, what, QStringView(), cs);
+}
+
+bool RemoveFirst(QString &s, QStringView what, Qt::CaseSensitivity cs)
+{
+    return ReplaceFirst(s, what, QStringView(), cs);
+}

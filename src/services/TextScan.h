@@ -16,3 +16,10 @@ bool IsInteger(QStringView text);
 // other white space, such as the no-break space, stays.
 QStringView TrimBlanks(QStringView text);
 QString TrimmedBlanks(const QString &text);
+
+// In-place replacements without building temporary strings for the patterns.
+void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// Replaces the first occurrence only; true when there was one.
+bool ReplaceFirst(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+void RemoveAll(QString &s, QStringView what, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+bool RemoveFirst(QString &s, QStringView what, Qt::CaseSensitivity cs = Qt::CaseSensitive);
