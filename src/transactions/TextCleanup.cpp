@@ -97,7 +97,7 @@ QString ExtractCheckNumber(const QString &text)
         upper = upper.mid(at + keyword.size(), length).trimmed();
         const QString candidate = firstWord(upper);
         int number = 0;
-        if (IsIntegerText(candidate, &number) && number != 0) {
+        if (isIntegerText(candidate, &number) && number != 0) {
             result = candidate;
             break;
         }
@@ -132,7 +132,7 @@ QString ApplyMappingRules(const QString &text, const QStringList &rules, const Q
     return defaultValue;
 }
 
-bool IsIntegerText(const QString &text, int *value)
+bool isIntegerText(const QString &text, int *value)
 {
     bool ok = false;
     const int number = text.toInt(&ok, 10);

@@ -17,4 +17,4 @@ QString ApplyMappingRules(const QString &text, const QStringList &rules, const Q
 
 // True when the whole text is a decimal integer that fits an int (an optional
 // sign, digits); value receives it.
-bool IsIntegerText(const QString &text, int *value = nullptr);
+bool isIntegerText(const QString &text, int *value = nullptr);
