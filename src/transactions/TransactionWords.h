@@ -19,6 +19,28 @@ inline const QString YesWords = u",yes,true,1,ja,так,да,"_s;
 // Searched for the upper-cased type text followed by ",".
 inline const QString InvestmentActions = u"BUY,SELL,PURCHASE,SALE,"_s;
 
+// A last line holding this (upper-cased) is a statement total, not a row.
+inline const QString TotalMark = u"TOTAL:"_s;
+
+// Label of the account that rows without any account data share.
+inline const QString DefaultAccountLabel = u"Default"_s;
+
+// Security type of securities named in the source.
+inline const QString InternalSecurityType = u"INTERNAL"_s;
+
+// Name types given by the sign of the amount when the source names none.
+inline const QString VendorNameType = u"Vendor"_s;
+inline const QString CustomerNameType = u"Customer"_s;
+
+// Investment actions as read, normalised to BUY or SELL.
+inline const std::array<QString, 2> SellWords = {u"SALE"_s, u"SOLD"_s};
+inline const std::array<QString, 2> BuyWords = {u"PURCHASE"_s, u"BOUGHT"_s};
+inline const QString BuyAction = u"BUY"_s;
+inline const QString SellAction = u"SELL"_s;
+
+// Transaction codes of this value and above are debits.
+inline constexpr int FirstDebitCode = 400;
+
 // Memo phrases that end a security name; replaced by "@" in this order.
 inline const std::array<QString, 3> SecurityNameEnds = {
     u" WASH SALE "_s, u" SPONS ADR "_s, u" CL A "_s};
