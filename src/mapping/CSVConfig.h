@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,10 @@ struct TCSVConfig
 
     friend bool operator==(const TCSVConfig &, const TCSVConfig &) = default;
 };
+
+// Every member of TCSVConfig that holds a column name (splits included,
+// output values excluded), in declaration order.
+const QList<QString TCSVConfig::*> &ColumnFieldMembers();
 
 // Every column field and output value empty, header on, start line 1, the
 // regional list separator and the current date format.
