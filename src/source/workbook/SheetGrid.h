@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QVector>
+
+// The rendered cell texts of one sheet, as the spreadsheet shows them.
+// Rows and columns are 0-based; rows may be sparse. Readers add cells as
+// they stream through a sheet (usually in row order), so memory stays
+// proportional to the sheet's text: a sheet that claims a huge dimension but
+// holds one cell costs one cell.
+class TSheetGrid
+{
+public:
+    // Sets the text of one cell; a later call for the same cell wins. Empty
+    // texts are ignored: a cell that only carries formatting does not widen
+    // or lengthen the export.
+    void SetCell(int row, int column, const QString &text);
+
+    bool IsEmpty() const;
+    int RowCount() const;    // last used row + 1, 0 when empty
+    int ColumnCount() const; // last used column + 1, 0 when empty
+    QString Cell(int row, int column) const; // empty when unset
+
+    // The delimited export: one line per row from the first row of the sheet
+    // (rows above the data included) to the last used row, each ending CR LF;
+    // every line holds the cells from column A to the last used column,
+    // separated by the delimiter. A cell containing the delimiter, a double
+    // quote, CR or LF is quoted with inner quotes doubled.
+    QString ToDelimitedText(QChar delimiter) const;
+
+    // The length ToDelimitedText would produce, without building it, so a
+    // caller can refuse a sheet whose far corner would need gigabytes.
+    qint64 DelimitedLength() const;
+
+    void Clear();
+
+private:
+    struct TCell
+    {
+        int row;
+        int column;
+        QString text;
+    };
+
+    void sortCells() const;
+
+    mutable QVector<TCell> FCells;
+    mutable bool FSorted = true;
+    int FLastRow = -1;
+    int FLastColumn = -1;
+};
