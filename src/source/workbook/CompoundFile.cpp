@@ -2,6 +2,7 @@
 
 #include "source/workbook/WorkbookReaderMessages.h"
 
+#include <QBitArray>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -147,9 +148,8 @@ bool TCompoundFile::readFat(QString &error)
     return true;
 }
 
-// Follows a chain of sectors (or mini sectors) and collects `size` bytes.
-// Every step must add a unit, so a chain never needs more steps than the
-// size asks for: a loop ends as soon as it would exceed them.
+// Follows a chain of sectors (or mini sectors) and collects `size` bytes. A
+// chain that comes back to a sector it passed is a loop: damaged.
 bool TCompoundFile::readChain(const QVector<uint32_t> &table, uint32_t start, uint64_t size,
                               bool mini, QByteArray &out, QString &error) const
 {
@@ -161,9 +161,10 @@ bool TCompoundFile::readChain(const QVector<uint32_t> &table, uint32_t start, ui
         return false;
     }
     out.reserve(qsizetype(size));
+    QBitArray visited(table.size());
     uint32_t sector = start;
     while (uint64_t(out.size()) < size) {
-        if (sector >= uint32_t(table.size())) {
+        if (sector >= uint32_t(table.size()) || visited.testBit(sector)) {
             error = WorkbookReaderMessages::damaged();
             out.clear();
             return false;
@@ -186,6 +187,7 @@ bool TCompoundFile::readChain(const QVector<uint32_t> &table, uint32_t start, ui
             }
             out.append(FData.constData() + offset, want);
         }
+        visited.setBit(sector);
         sector = table.at(sector);
     }
     return true;
@@ -196,15 +198,15 @@ bool TCompoundFile::readDirectory(QString &error)
     // The directory has no stored size: collect its chain, bounded by the
     // number of sectors in the file.
     QByteArray directory;
-    uint32_t sector = FFirstDirSector;
-    for (uint32_t steps = 0; sector != EndOfChain; ++steps) {
+    QBitArray visited(FFat.size());
+    for (uint32_t sector = FFirstDirSector; sector != EndOfChain; sector = FFat.at(sector)) {
         qsizetype offset = 0, length = 0;
-        if (steps >= FSectorCount || sector >= uint32_t(FFat.size()) || !sectorSpan(sector, offset, length)) {
+        if (sector >= uint32_t(FFat.size()) || visited.testBit(sector) || !sectorSpan(sector, offset, length)) {
             error = WorkbookReaderMessages::damaged();
             return false;
         }
+        visited.setBit(sector);
         directory.append(FData.constData() + offset, length);
-        sector = FFat.at(sector);
     }
     directory.truncate(directory.size() - directory.size() % DirectoryEntrySize);
     if (directory.isEmpty() || directory.at(0x42) != EntryRoot) {
