@@ -150,13 +150,15 @@ TEST(CompoundFile, DamagedFilesFailCleanly)
         QByteArray workbook;
         EXPECT_EQ(file.ReadStream(QStringLiteral("Workbook"), workbook, error), c.readable);
         EXPECT_EQ(workbook, c.readable ? pattern(5000, 'a') : QByteArray());
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(error, WorkbookReaderMessages::damaged());
+        }
         // A damaged mini chain costs only the small stream.
         QByteArray summary;
-        if (file.ReadStream(QStringLiteral("SummaryInformation"), summary, error))
+        if (file.ReadStream(QStringLiteral("SummaryInformation"), summary, error)) {
             EXPECT_EQ(summary, pattern(300, 'z'));
-        else
+        } else {
             EXPECT_EQ(error, WorkbookReaderMessages::damaged());
+        }
     }
 }
