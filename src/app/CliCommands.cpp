@@ -67,7 +67,7 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     out() << csvLine(TParsedTransactionView::Header()) << '\n';
     QStringList cells;
     for (const TReviewRow &row : session.ReviewRows())
-        out() << csvLine(TParsedTransactionView::Row(row.Transaction, true, &cells)) << '\n';
+        out() << csvLine(TParsedTransactionView::Row(*row.Transaction, true, cells)) << '\n';
     out().flush();
     for (const QString &issue : session.Issues())
         err() << issue << '\n';

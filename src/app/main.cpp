@@ -4,6 +4,7 @@
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
 #include "services/Clock.h"
+#include "services/app3.h"
 #include "services/desktop.h"
 
 #include <QCommandLineParser>
