@@ -7,6 +7,7 @@
 #include "journal/QBJParser.h"
 #include "transactions/ParsedTransaction.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -58,6 +59,17 @@ TJournalList makeTransactions(int64_t rows, const std::vector<TParsedAccount *> 
     return list;
 }
 
+int64_t countLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int64_t lines = 0;
+    while (!file.atEnd())
+        lines += file.read(1 << 20).count('\n');
+    return lines;
+}
+
 void BM_SaveJournalFile(benchmark::State &state)
 {
     ResetTransactionModel();
@@ -72,6 +84,8 @@ void BM_SaveJournalFile(benchmark::State &state)
     }
     ReportRowsAndPeak(state, rows);
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["lines_per_s"] =
+        benchmark::Counter(double(countLines(path)) * double(state.iterations()), benchmark::Counter::kIsRate);
     ResetTransactionModel();
 }
 

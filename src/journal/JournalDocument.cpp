@@ -366,7 +366,7 @@ private:
         line({u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"});
         line({u"<JournalEntryAddRq requestID=\"", tick, u"\">"});
         line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick, u"</TxnID></AFXInfo>"});
-        line({u"<TxnDate>", formatDate(t.Date()), u"</TxnDate>"});
+        line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
         if (!t.Entry().isEmpty())
             line({u"<RefNumber>", t.Entry(), u"</RefNumber>"});
         line({u"<IsAdjustment>", (t.IsAdjustment() ? u"true" : u"false"), u"</IsAdjustment>"});
@@ -394,6 +394,17 @@ private:
         if (!t.RawClass().isEmpty())
             line({classRef(t.RawClass())});
         line({debit ? u"</JournalDebitLine>" : u"</JournalCreditLine>"});
+    }
+
+    // Consecutive entries mostly share their day.
+    const QString &entryDate(double date)
+    {
+        const auto day = static_cast<qint64>(date);
+        if (dateText.isEmpty() || day != dateDay) {
+            dateDay = day;
+            dateText = formatDate(date);
+        }
+        return dateText;
     }
 
     // The reference lines repeat for every line of an account, payee or
@@ -434,6 +445,8 @@ private:
     TJournalLists lists;
     uint32_t requestId = 0;
     QString dependencies;
+    qint64 dateDay = 0;
+    QString dateText;
     QHash<const TParsedAccount *, QString> accountRefs;
     QHash<QString, QString> entityRefs;
     QHash<QString, QString> classRefs;
