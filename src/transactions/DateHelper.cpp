@@ -161,13 +161,39 @@ void cutUtcTail(QString &s)
         s.truncate(space);
 }
 
+// A fixed word searched in every date text, with its letters precomputed.
+struct TWord
+{
+    QStringView text;
+    TLetterMask mask;
+};
+
+TWord wordOf(std::u16string_view text)
+{
+    return {view(text), LetterMaskOf(view(text))};
+}
+
+// Replaces the first occurrence when there is one, keeping the mask current.
+void replaceWord(QString &s, TLetterMask &mask, const TWord &word, QStringView to, Qt::CaseSensitivity cs)
+{
+    if (MayContain(mask, word.mask) && ReplaceFirst(s, word.text, to, cs))
+        mask = LetterMaskOf(s);
+}
+
 // 5.
 void removeWeekdays(QString &s)
 {
-    for (int i = 0; i < 7; ++i) {
-        RemoveFirst(s, view(EnglishWeekdayNames[i]), Qt::CaseInsensitive);
-        RemoveFirst(s, view(EnglishWeekdayAbbreviations[i]), Qt::CaseInsensitive);
-    }
+    static const auto words = [] {
+        QList<TWord> list;
+        for (int i = 0; i < 7; ++i) {
+            list.append(wordOf(EnglishWeekdayNames[i]));
+            list.append(wordOf(EnglishWeekdayAbbreviations[i]));
+        }
+        return list;
+    }();
+    TLetterMask mask = LetterMaskOf(s);
+    for (const TWord &word : words)
+        replaceWord(s, mask, word, QStringView(), Qt::CaseInsensitive);
 }
 
 // 7. A time "HH:MM:SS" left inside the text becomes one space.
@@ -186,8 +212,15 @@ void removeTimeInside(QString &s)
 // 8.
 void removeTimeZones(QString &s)
 {
-    for (const std::u16string_view zone : DateTimeZones)
-        ReplaceFirst(s, view(zone), u" ");
+    static const auto zones = [] {
+        QList<TWord> list;
+        for (const std::u16string_view zone : DateTimeZones)
+            list.append(wordOf(zone));
+        return list;
+    }();
+    TLetterMask mask = LetterMaskOf(s);
+    for (const TWord &zone : zones)
+        replaceWord(s, mask, zone, u" ", Qt::CaseSensitive);
 }
 
 // 9. Ordinals, "de", apostrophes and stray marks.
@@ -584,11 +617,19 @@ QString TDateHelper::MonthToEnglish(const QString &s)
     // Every name in the table has letters; texts without any stay as they are.
     if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); }))
         return s;
+    static const auto rows = [] {
+        QList<TWord> list;
+        for (const TMonthTranslation &row : MonthTranslations)
+            list.append(wordOf(row.from));
+        return list;
+    }();
     QString result = s;
-    for (const TMonthTranslation &row : MonthTranslations) {
+    TLetterMask mask = LetterMaskOf(result);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TMonthTranslation &row = MonthTranslations[i];
         if (!row.unlessContains.empty() && result.contains(view(row.unlessContains), Qt::CaseInsensitive))
             continue;
-        ReplaceFirst(result, view(row.from), view(row.to), Qt::CaseInsensitive);
+        replaceWord(result, mask, rows.at(i), view(row.to), Qt::CaseInsensitive);
     }
     return result;
 }
