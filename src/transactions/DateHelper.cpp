@@ -617,19 +617,26 @@ QString TDateHelper::MonthToEnglish(const QString &s)
     // Every name in the table has letters; texts without any stay as they are.
     if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); }))
         return s;
+    struct TRow
+    {
+        TWord from;
+        TWord unlessContains;
+    };
     static const auto rows = [] {
-        QList<TWord> list;
+        QList<TRow> list;
         for (const TMonthTranslation &row : MonthTranslations)
-            list.append(wordOf(row.from));
+            list.append({wordOf(row.from), wordOf(row.unlessContains)});
         return list;
     }();
     QString result = s;
     TLetterMask mask = LetterMaskOf(result);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const TMonthTranslation &row = MonthTranslations[i];
-        if (!row.unlessContains.empty() && result.contains(view(row.unlessContains), Qt::CaseInsensitive))
+        const TRow &row = rows.at(i);
+        const TWord &unless = row.unlessContains;
+        if (!unless.text.isEmpty() && MayContain(mask, unless.mask)
+            && result.contains(unless.text, Qt::CaseInsensitive))
             continue;
-        replaceWord(result, mask, rows.at(i), view(row.to), Qt::CaseInsensitive);
+        replaceWord(result, mask, row.from, view(MonthTranslations[i].to), Qt::CaseInsensitive);
     }
     return result;
 }

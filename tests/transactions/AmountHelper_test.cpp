@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "transactions/AmountHelper.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -169,4 +170,26 @@ TEST(AmountHelper, IsAmountAndIsExponentNumber)
     }
     SetRegionalSettings(TRegionalSettings::germanLike());
     EXPECT_TRUE(IsExponentNumber(u"4,12345E+15"_s));
+}
+
+TEST(AmountHelper, NeverFailsHalfway)
+{
+    // Texts built from the characters the rules react to: a refusal leaves the
+    // value at 0, an acceptance stays within the upper bound.
+    ScopedDefaults defaults;
+    const QString alphabet = u"0123456789.,- '()$€£+#CRDBOKTUSE\u00A0\u0096¯_â‚¬Â"_s;
+    QRandomGenerator random(99);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = random.bounded(0, 20);
+        for (int k = 0; k < length; ++k)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        for (const bool strict : {true, false}) {
+            double value = -1;
+            if (TryParseAmount(text, value, strict))
+                ASSERT_LE(value, 999999999999.99) << text.toStdString();
+            else
+                ASSERT_EQ(value, 0.0) << text.toStdString();
+        }
+    }
 }
