@@ -1,4 +1,5 @@
 #include "services/RegionalSettings.h"
+#include "support/CorpusCells.h"
 #include "support/TestEnvironment.h"
 #include "transactions/AmountHelper.h"
 
@@ -190,6 +191,26 @@ TEST(AmountHelper, NeverFailsHalfway)
                 ASSERT_LE(value, 999999999999.99) << text.toStdString();
             else
                 ASSERT_EQ(value, 0.0) << text.toStdString();
+        }
+    }
+}
+
+TEST(AmountHelper, RealStatementAmounts)
+{
+    ScopedDefaults defaults;
+    const QList<TCorpusColumn> columns = ReadCorpusColumns();
+    ASSERT_GE(columns.size(), 28);
+    for (const TCorpusColumn &column : columns) {
+        SCOPED_TRACE(column.file.toStdString());
+        for (const QString &text : column.amounts) {
+            SCOPED_TRACE(text.toStdString());
+            if (text.endsWith(u"Dr"_s)) {
+                // "0.80Dr": the unspaced DR loses its R and the D is no suffix any more.
+                EXPECT_FALSE(IsAmount(text));
+                EXPECT_GT(AmountOrZero(text), 0.0);
+            } else {
+                EXPECT_TRUE(IsAmount(text));
+            }
         }
     }
 }
