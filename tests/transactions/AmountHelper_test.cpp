@@ -164,6 +164,7 @@ TEST(AmountHelper, IsAmountAndIsExponentNumber)
         {u"4.1E"_s, false, "no exponent digits"},
         {u"1E999"_s, false, "overflow is a conversion error"},
         {u"4,12345E+15"_s, false, "comma is not the regional decimal mark"},
+        {u"1"_s + QString(300, u'0') + u"E0"_s, true, "very long mantissa"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);

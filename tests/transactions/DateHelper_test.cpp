@@ -285,6 +285,17 @@ TEST(DateHelperState, NormalizeDateFormat)
     }
 }
 
+TEST_F(DateHelperTest, LongTextsAreRefused)
+{
+    const QString texts[] = {QString(100000, u'1'), u"1/"_s.repeated(50000), u"Jan 1 "_s.repeated(20000),
+                             u"12:30:45 "_s.repeated(10000)};
+    for (const QString &text : texts) {
+        double date = -1;
+        EXPECT_FALSE(TDateHelper::ConvertDate(text, date, 0));
+        EXPECT_EQ(date, 0.0);
+    }
+}
+
 TEST_F(DateHelperTest, NeverFailsHalfway)
 {
     // Texts built from the characters the rules react to: a rejection always
