@@ -72,14 +72,14 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     aDate = 0;
     TDateState &st = state();
     QString S = s.toUpper();
-    if (S.contains(u"BALANCE"))
+    if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
         return false;
-    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse;
+    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
     const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
     cutTimeTail(S);
     cutUtcTail(S);
     removeWeekdays(S);
-    S = TrimmedBlanks(S);
+    S = TrimmedBlanks(S); // 6.
     removeTimeInside(S);
     removeTimeZones(S);
     removeOrdinalsAndMarks(S);
@@ -87,11 +87,11 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     firstSpaceRule(S);
     secondSpaceRule(S);
     thirdSpaceRule(S);
-    S.remove(u' ');
+    S.remove(u' '); // 14.
     dropRepeatedMonth(S);
-    if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE"))
+    if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
         return false;
-    S = MonthToEnglish(S);
+    S = MonthToEnglish(S); // 18.
     separateLettersFromDigits(S);
     if (!dotsAfterMonthName(S, st.dotIsSeparator))
         return false;
@@ -99,6 +99,7 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     monthDayWithoutSeparator(S);
     separatorsToSlashes(S);
     compactYearFirst(S);
+    // Digits alone (cut into parts below) never prove an order.
     const bool plainInteger = IsInteger(S);
     QStringList parts;
     if (!splitIntoParts(S, yearToUse, parts))
