@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TIniDocument;
 class TIniFile;
 
 // The settings store: a thin layer over one INI file. Scalar values live in
@@ -21,6 +24,7 @@ public:
     TStorage(const TStorage &) = delete;
     TStorage &operator=(const TStorage &) = delete;
 
+    // An empty name detaches the store.
     void AssignFile(const QString &aFileName);
     QString FileName() const;
     QString StorageFolder() const; // ends with a separator
@@ -38,7 +42,7 @@ public:
     void ReadStringList(const QString &key, QStringList &value) const;
     bool WriteStringList(const QString &key, const QStringList &value);
 
-    bool DeleteValue(const QString &key);
+    void DeleteValue(const QString &key); // never reports a failure
     bool ValueStored(const QString &key) const;
     bool Flush();
     void Reload();
@@ -48,10 +52,10 @@ public:
 
 private:
     QString FIniFileName;
-    TIniFile *FIni = nullptr;
+    std::unique_ptr<TIniFile> FIni;
     QString FLastError;
 
-    bool commit(const TIniFile &ini);
+    bool commit(const TIniDocument &document);
 };
 
 TStorage &AppStorage();

@@ -1,7 +1,11 @@
 #include "support/TestEnvironment.h"
 
 #include "services/Clock.h"
+#include "services/desktop.h"
 #include "services/RegionalSettings.h"
+#include "services/settings_helper.h"
+#include "source/LineSplitter.h"
+#include "transactions/DateHelper.h"
 
 namespace {
 TFixedClock &fixedClock()
@@ -16,6 +20,10 @@ void ResetProcessWideState()
     SetRegionalSettings(TRegionalSettings::usLike());
     fixedClock() = TFixedClock();
     SetClock(&fixedClock());
+    ResetSettingsStorage();
+    ResetMessageBoxes();
+    TDateHelper::ResetState();
+    ResetSeparatorCandidates();
 }
 
 void TestEnvironment::SetUp()
