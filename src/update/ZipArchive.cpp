@@ -17,6 +17,7 @@ const char kLocalFileSignature[] = "PK\x03\x04";
 constexpr qint64 kSearchBlockSize = 256;
 constexpr quint32 kDirectoryAttribute = 16;
 constexpr quint16 kUtf8NameFlag = 1u << 11;
+constexpr quint16 kDataDescriptorFlag = 1u << 3;
 constexpr qint64 kInflateInputChunk = 64 * 1024;
 
 const QString kCannotOpenArchive = QStringLiteral("Can't open zip archive");
@@ -255,8 +256,7 @@ bool TLocalFile::Read(QIODevice &stream, qint64 headerOffset)
         return false;
     FFileName = decodeName(name, FGeneralPurposeBitFlags);
     FOffset = headerOffset + FixedSize + FFilenameLength + FExtrafieldLength;
-    // The data must lie inside the archive.
-    return FOffset + qint64(FCompressedSize) <= stream.size();
+    return true;
 }
 
 TZipSubStream::TZipSubStream(QIODevice *baseStream, qint64 offset, qint64 size)
@@ -309,6 +309,13 @@ bool TZipEntry::IsFolder() const
     return (FCdFile.FExternalFileAttributes & kDirectoryAttribute) != 0;
 }
 
+qint64 TZipEntry::DataSize() const
+{
+    const bool sizesInDescriptor = (FLFile.FGeneralPurposeBitFlags & kDataDescriptorFlag) != 0;
+    return sizesInDescriptor && FLFile.FCompressedSize == 0 ? FCdFile.FCompressedSize
+                                                            : FLFile.FCompressedSize;
+}
+
 TCompressionMethod TZipEntry::CompressionMethod() const
 {
     return TCompressionMethod(quint8(FCdFile.FCompressionMethod & 0xFF));
@@ -320,8 +327,7 @@ std::unique_ptr<QIODevice> TZipEntry::GetStream(QIODevice *inputStream, QString 
         error = QStringLiteral("Can't get the stream for folder");
         return nullptr;
     }
-    auto window =
-        std::make_unique<TZipSubStream>(inputStream, FLFile.DataOffset(), FLFile.FCompressedSize);
+    auto window = std::make_unique<TZipSubStream>(inputStream, FLFile.DataOffset(), DataSize());
     switch (CompressionMethod()) {
     case TCompressionMethod::cmStored:
         return window;
@@ -387,6 +393,8 @@ quint8 TCentralDirectory::ParseLocalHeaders(QIODevice &stream)
         TZipEntry *entry = FZes.GetEntry(i);
         if (!entry->FLFile.Read(stream, entry->FCdFile.FRelativeOffsetOfLocalHeader))
             return ParseBadLocalHeader;
+        if (entry->FLFile.DataOffset() + entry->DataSize() > stream.size())
+            return ParseBadLocalHeader; // the data must lie inside the archive
     }
     return ParseOk;
 }

@@ -125,6 +125,10 @@ public:
     QString ZipFileName() const; // the name as stored
     bool IsFolder() const;
     TCompressionMethod CompressionMethod() const;
+    // Bytes of stored or compressed data: the local header's size, or the
+    // directory's when the writer put the sizes in a trailing data
+    // descriptor (streamed workbooks do).
+    qint64 DataSize() const;
 
     // The entry's data read from inputStream: the stored bytes, or the
     // inflated ones for deflated entries (at most the announced size). Null

@@ -164,6 +164,19 @@ TEST(ZipArchive, MissingEntryGivesNoStreamAndSizeZero)
     EXPECT_TRUE(zip.archive.ErrorString().isEmpty());
 }
 
+TEST(ZipArchive, TakesSizesFromTheDirectoryWhenTheyFollowTheData)
+{
+    // Streaming writers set flag bit 3 and leave the local sizes zero.
+    const QByteArray text = sampleText();
+    QByteArray zip = buildZip({{"s.xml", text, 8}});
+    zip[6] = 8;
+    for (int i = 18; i < 26; ++i)
+        zip[i] = 0;
+    OpenedZip opened(zip);
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ(opened.read(QStringLiteral("s.xml")), text);
+}
+
 TEST(ZipArchive, LaterEntryWithSameNameTakesOverTheName)
 {
     OpenedZip zip(buildZip({{"dup.txt", "first", 0}, {"DUP.txt", "second", 0}}));
