@@ -335,3 +335,24 @@ TEST(BiffReader, ReadsRealWorkbooksAsLibreOfficeShowsThem)
         EXPECT_EQ(cellOf(result.text, c.row, c.column), QString::fromUtf8(c.expected));
     }
 }
+
+TEST(BiffReader, ReadsExcel5WorkbooksInTheirCodePage)
+{
+    ScopedDefaults defaults;
+    auto bof5 = [](uint16_t substream) { return record(0x0809, le16(0x0500) + le16(substream) + le16(0x0DBB) + le16(1994)); };
+    const QByteArray cp1251Name = QByteArray::fromHex("cbe8f1f231"); // "Лист1" in Windows-1251
+    const QByteArray globalsHead = bof5(0x0005) + record(0x0042, le16(1251)) + xfRecords({0, 2});
+    const qsizetype boundSheetSize = 4 + 4 + 1 + 1 + 1 + cp1251Name.size();
+    const uint32_t sheetOffset = uint32_t(globalsHead.size() + boundSheetSize + eof().size());
+    const QByteArray globals = globalsHead
+                               + record(0x0085, le32(sheetOffset) + QByteArray(1, 0) + QByteArray(1, 0)
+                                                    + QByteArray(1, char(cp1251Name.size())) + cp1251Name)
+                               + eof();
+    const QByteArray sheet = bof5(0x0010)
+                             + record(0x0204, cell(0, 0, XfGeneral) + le16(6) + QByteArray::fromHex("c4e0f2e0203a")) // "Дата :"
+                             + record(0x0203, cell(0, 1, XfTwoDecimals) + f64(7)) + eof();
+    ASSERT_EQ(globals.size(), sheetOffset);
+    const TExport result = exportData(compoundFile({{QStringLiteral("Book"), globals + sheet}}));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.text, QStringLiteral("Дата :,7.00\r\n"));
+}
