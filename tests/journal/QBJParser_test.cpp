@@ -189,15 +189,23 @@ TEST_F(GoldenJournalTest, DocumentMatchesTheGoldenFile)
 
 TEST_F(GoldenJournalTest, SavedFileIsTheBuiltDocumentInTheRegionalCodePage)
 {
-    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s, u"中 ü"_s});
+    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s, u"中 ü ł \u001A"_s});
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(u"out.qbj"_s);
+    for (const int codePage : {1252, 1250, 932}) {
+        SCOPED_TRACE(codePage);
+        TRegionalSettings settings = TRegionalSettings::usLike();
+        settings.AnsiCodePage = codePage;
+        SetRegionalSettings(settings);
+        ASSERT_TRUE(SaveJournalFile(path, list));
+        const QByteArray saved = readFile(path);
+        EXPECT_EQ(saved, EncodeAnsi(document()));
+        EXPECT_TRUE(saved.endsWith("</SGJEChangeList>\r\n"));
+    }
+    SetRegionalSettings(TRegionalSettings::usLike());
     ASSERT_TRUE(SaveJournalFile(path, list));
-    const QByteArray saved = readFile(path);
-    EXPECT_EQ(saved, EncodeAnsi(document()));
-    EXPECT_TRUE(saved.contains("<Memo>? \xfc</Memo>")) << "missing characters become ?";
-    EXPECT_TRUE(saved.endsWith("</SGJEChangeList>\r\n"));
+    EXPECT_TRUE(readFile(path).contains("<Memo>? \xfc ? ?</Memo>")) << "missing characters become ?";
 }
 
 TEST_F(GoldenJournalTest, LongDocumentsStreamAcrossChunks)

@@ -1,5 +1,4 @@
 #include "mapping/CSVConfig.h"
-#include "source/LineSplitter.h"
 #include "support/TestEnvironment.h"
 #include "transactions/DateHelper.h"
 #include "transactions/ParsedTransaction.h"
@@ -26,8 +25,6 @@ protected:
     {
         ResetProcessWideState();
         ResetTransactionModel();
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
     }
 
     static TCSVConfig clearedConfig()

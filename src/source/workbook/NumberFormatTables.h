@@ -6,9 +6,10 @@
 
 // Built-in number formats by id, as a US English spreadsheet shows them.
 // Id 14 (and the date part of 22) is the locale's short date and is taken
-// from the regional settings instead; ids 23-36 are East Asian and empty
-// here, which renders them as General.
-inline constexpr std::array<QStringView, 50> kBuiltInFormatCodes = {
+// from the regional settings instead. Ids 27-36 and 50-58 are East Asian
+// calendar formats that a US English spreadsheet shows as plain dates;
+// 23-26 are unassigned and render as General.
+inline constexpr std::array<QStringView, 59> kBuiltInFormatCodes = {
     u"General",
     u"0",
     u"0.00",
@@ -32,7 +33,9 @@ inline constexpr std::array<QStringView, 50> kBuiltInFormatCodes = {
     u"h:mm",
     u"h:mm:ss",
     u"m/d/yyyy h:mm",
-    u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
+    u"", u"", u"", u"",
+    u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy",
+    u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy",
     u"#,##0_);(#,##0)",
     u"#,##0_);[Red](#,##0)",
     u"#,##0.00_);(#,##0.00)",
@@ -46,6 +49,8 @@ inline constexpr std::array<QStringView, 50> kBuiltInFormatCodes = {
     u"mmss.0",
     u"##0.0E+0",
     u"@",
+    u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy",
+    u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy", u"m/d/yyyy",
 };
 
 inline constexpr int kShortDateFormatId = 14;

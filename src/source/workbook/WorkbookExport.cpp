@@ -1,5 +1,7 @@
 #include "source/workbook/WorkbookExport.h"
 
+#include "source/workbook/BiffReader.h"
+#include "source/workbook/HtmlTableReader.h"
 #include "source/workbook/SheetGrid.h"
 #include "source/workbook/XlsxReader.h"
 
@@ -15,8 +17,6 @@ namespace {
 const QByteArray kZipSignature("PK\x03\x04", 4);
 const QByteArray kEmptyZipSignature("PK\x05\x06", 4);
 const QByteArray kCompoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-// An encrypted Office Open XML package is a compound file with this stream.
-const QByteArray kEncryptionInfoName("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28);
 constexpr qsizetype kSniffLength = 4096;
 // Far beyond any real statement; refuses sheets whose used range is absurd.
 constexpr qint64 kMaxExportLength = qint64(256) * 1024 * 1024;
@@ -32,22 +32,6 @@ bool looksLikeText(const QByteArray &head)
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
         return true;
     return !head.isEmpty() && !head.left(kSniffLength).contains('\0');
-}
-
-bool readCompoundFile(const QByteArray &data, TSheetGrid &, QString &error)
-{
-    if (data.contains(kEncryptionInfoName)) {
-        error = QStringLiteral("The workbook is password protected");
-        return false;
-    }
-    error = QStringLiteral("Excel 97-2003 workbooks cannot be read yet");
-    return false;
-}
-
-bool readHtml(const QByteArray &, TSheetGrid &, QString &error)
-{
-    error = QStringLiteral("HTML tables saved as workbooks cannot be read yet");
-    return false;
 }
 
 } // namespace
@@ -75,8 +59,8 @@ bool ExportActiveSheetData(const QByteArray &data, QChar delimiter, QString &tex
     bool ok = false;
     switch (kind) {
     case TWorkbookContent::OfficeOpenXml: ok = ReadXlsxWorkbook(data, grid, error); break;
-    case TWorkbookContent::CompoundFile: ok = readCompoundFile(data, grid, error); break;
-    case TWorkbookContent::HtmlTable: ok = readHtml(data, grid, error); break;
+    case TWorkbookContent::CompoundFile: ok = ReadBiffWorkbook(data, grid, error); break;
+    case TWorkbookContent::HtmlTable: ok = ReadHtmlTable(data, grid, error); break;
     case TWorkbookContent::DelimitedText: error = QStringLiteral("The file is plain text"); break;
     case TWorkbookContent::Unknown: error = QStringLiteral("The file is no workbook"); break;
     }

@@ -410,6 +410,8 @@ bool ParseCellReference(QStringView reference, int &row, int &column)
 {
     qsizetype i = 0;
     qint64 col = 0;
+    if (i < reference.size() && reference.at(i) == u'$')
+        ++i;
     while (i < reference.size() && reference.at(i).isLetter() && reference.at(i).unicode() < 128) {
         col = col * 26 + (reference.at(i).toUpper().unicode() - u'A' + 1);
         if (col > kMaxColumns)

@@ -181,7 +181,8 @@ TEST(NumberFormat, BuiltInFormats)
         {12345, 48, "12.3E+3", "engineering"},
         {44317, 14, "2021/05/01", "short date follows the regional setting"},
         {44317.75, 22, "2021/05/01 18:00", "short date and time"},
-        {7, 30, "7", "East Asian ids render as General"},
+        {7, 24, "7", "unassigned ids render as General"},
+        {37438, 56, "7/1/2002", "East Asian date ids show a plain date"},
     };
     TShortDateFormatGuard guard;
     for (const auto &c : cases) {
