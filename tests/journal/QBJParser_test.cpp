@@ -315,3 +315,34 @@ TEST_F(JournalTest, EmptyListGivesTheBareDocument)
                            u"</SGJEChangeList>"_s,
                        }));
 }
+
+TEST_F(JournalTest, ParentAccountsComeFirstLaterParentsFurtherForward)
+{
+    TParsedAccount *firstParent = makeAccount(u"Parent One"_s, u"1"_s, u"Bank"_s);
+    TParsedAccount *secondParent = makeAccount(u"Parent Two"_s, u"2"_s, u"Bank"_s);
+    TParsedAccount *firstChild = makeAccount(u"Child One"_s, u"11"_s, u"Bank"_s);
+    TParsedAccount *secondChild = makeAccount(u"Child Two"_s, u"22"_s, u"Bank"_s);
+    TParsedAccount *twin = makeAccount(u"child one"_s, u"11"_s, u"Bank"_s);
+    firstChild->SetParentAccount(firstParent);
+    secondChild->SetParentAccount(secondParent);
+    add({firstChild, u"1"_s, day(2026, 1, 1), 1, 0});
+    add({secondChild, u"1"_s, day(2026, 1, 1), 0, 1});
+    add({twin, u"1"_s, day(2026, 1, 1), 0, 0});
+    add({firstParent, u"1"_s, day(2026, 1, 1), 0, 0});
+    QStringList names;
+    for (const QString &line : build()) {
+        if (line.startsWith(u"<Name>"_s))
+            names.append(line);
+    }
+    EXPECT_EQ(names, (QStringList{u"<Name>Parent Two</Name>"_s, u"<Name>Parent One</Name>"_s,
+                                  u"<Name>Child One</Name>"_s, u"<Name>Child Two</Name>"_s}))
+        << "one request per journal name, the first account met is declared";
+}
+
+TEST_F(JournalTest, ExtremeEntryNumbersStillSortInOrder)
+{
+    TParsedAccount *account = makeAccount(u"A"_s, u"1"_s, u"Bank"_s);
+    TParsedTransaction *high = add({account, u"2000000000"_s, day(2026, 1, 1), 1, 0});
+    TParsedTransaction *low = add({account, u"-2000000000"_s, day(2026, 1, 1), 1, 0});
+    EXPECT_LT(QBJTransactionComparer()(low, high), 0) << "a subtraction would overflow here";
+}
