@@ -143,7 +143,7 @@ TEST_F(TextFileReaderTest, SingleLongLineIsReadAgainAsWideText)
     const TCase cases[] = {
         {QByteArray(398, 'a'), {QString(398, u'a')}, "398 characters and CR LF make 400: kept"},
         {QByteArray(400, 'a'), {QString(200, QChar(0x6161))}, "longer: read again as UTF-16"},
-        {QByteArray(420, 'A') + QByteArray("\n\0B\0C\0\r\0\n\0D\0", 14),
+        {QByteArray(420, 'A') + B("\n\0B\0C\0\r\0\n\0D\0"),
          {QString(210, QChar(0x4141)), u"BC\r"_s, u"D"_s},
          "the wide read splits at LF only"},
         {"caf\xC3\xA9" + QByteArray(420, 'x'), {u"café"_s + QString(420, u'x')},
@@ -252,4 +252,22 @@ TEST(CorpusFiles, AllReadWithTheAutomaticRule)
     QString error;
     ReadTextFileLines(corpus.filePath(u"ch_ubs_fr.csv"_s), u"[auto]"_s, ubs, error);
     EXPECT_TRUE(ubs.join(u'\n').contains(u"Crédit"_s)) << "UTF-8 read again after the copyright sign";
+}
+
+TEST_F(TextFileReaderTest, BinaryBytesReadInEveryEncodingWithoutHarm)
+{
+    QByteArray bytes;
+    for (int round = 0; round < 64; ++round)
+        for (int value = 0; value < 255; ++value) // no NUL, so the whole text is decoded
+            bytes.append(static_cast<char>((value * 37 + round) % 255 + 1));
+    const QString path = fixture(u"binary.txt"_s, bytes);
+    for (const QString &choice : InputEncodingNames()) {
+        SCOPED_TRACE(choice.toStdString());
+        QStringList lines;
+        QString error;
+        EXPECT_TRUE(ReadTextFileLines(path, choice, lines, error));
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString &line : lines)
+            EXPECT_FALSE(line.contains(QChar(u'\0')));
+    }
 }
