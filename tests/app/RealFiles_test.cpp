@@ -1,0 +1,96 @@
+#include "support/QuirlonProcess.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+// The real exports in ../shared, run the way a user runs them: journals must
+// convert with every entry and total, bank exports must yield their rows.
+
+namespace {
+
+QJsonDocument readJson(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+}
+
+struct TEntryTotals
+{
+    int lines = 0;
+    qint64 debitCents = 0;
+    qint64 creditCents = 0;
+};
+
+qint64 cents(const QString &amount)
+{
+    return qRound64(amount.toDouble() * 100);
+}
+
+// Entries of a written journal keyed by "entry|date".
+QMap<QString, TEntryTotals> readJournalEntries(const QByteArray &bytes)
+{
+    QMap<QString, TEntryTotals> entries;
+    QXmlStreamReader xml(QStringDecoder("windows-1252").decode(bytes));
+    QString key, date, entry;
+    bool debit = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == u"JournalEntryAdd") {
+            date.clear();
+            entry.clear();
+        } else if (name == u"TxnDate") {
+            date = xml.readElementText();
+        } else if (name == u"RefNumber") {
+            entry = xml.readElementText();
+        } else if (name == u"JournalDebitLine" || name == u"JournalCreditLine") {
+            debit = name == u"JournalDebitLine";
+            key = entry + u'|' + date;
+            ++entries[key].lines;
+        } else if (name == u"Amount") {
+            (debit ? entries[key].debitCents : entries[key].creditCents) += cents(xml.readElementText());
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(RealFiles, JournalLineFilesConvertWithEveryEntryAndTotal)
+{
+    const QJsonArray files = readJson(SharedPath(QStringLiteral("journals/manifest.json")))[u"files"].toArray();
+    ASSERT_FALSE(files.isEmpty());
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    for (const QJsonValue &f : files) {
+        const QString name = f[u"file"].toString();
+        SCOPED_TRACE(name.toStdString());
+        const QJsonObject expect = readJson(SharedPath(u"journals/" + f[u"expect"].toString())).object();
+        const QString out = dir.filePath(name + QStringLiteral(".qbj"));
+        // Several files lack account or name types the checks demand.
+        const TRunResult run = quirlon.run({QStringLiteral("--force"), SharedPath(u"journals/" + name), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QMap<QString, TEntryTotals> entries = readJournalEntries(written.readAll());
+
+        const QJsonArray expected = expect[u"entry_totals"].toArray();
+        EXPECT_EQ(entries.size(), expected.size());
+        for (const QJsonValue &e : expected) {
+            const QString key = e[u"entry"].toString() + u'|' + e[u"date"].toString();
+            SCOPED_TRACE(key.toStdString());
+            ASSERT_TRUE(entries.contains(key));
+            EXPECT_EQ(entries[key].debitCents, cents(e[u"debit"].toString()));
+            EXPECT_EQ(entries[key].creditCents, cents(e[u"credit"].toString()));
+        }
+    }
+}

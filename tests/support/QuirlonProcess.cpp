@@ -1,0 +1,36 @@
+#include "support/QuirlonProcess.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+TQuirlonRunner::TQuirlonRunner() = default;
+
+QString TQuirlonRunner::profilesFolder() const
+{
+    return FConfig.path() + QStringLiteral("/Tallyworks/CSV Mappings");
+}
+
+TRunResult TQuirlonRunner::run(const QStringList &arguments, const QByteArray &input) const
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), FConfig.path());
+    env.insert(QStringLiteral("QUIRLON_FIXED_CLOCK"), QStringLiteral("2026-01-15"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUIRLON_BINARY), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    TRunResult result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Runs the quirlon program the way a user does, with a throw-away settings
+// folder and a fixed clock, so its output can be compared byte for byte.
+struct TRunResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class TQuirlonRunner
+{
+public:
+    TQuirlonRunner();
+    TRunResult run(const QStringList &arguments, const QByteArray &input = {}) const;
+    QString configFolder() const { return FConfig.path(); }
+    QString profilesFolder() const; // where profiles are looked up
+
+private:
+    QTemporaryDir FConfig;
+};
