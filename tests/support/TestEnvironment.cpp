@@ -4,7 +4,9 @@
 #include "services/desktop.h"
 #include "services/RegionalSettings.h"
 #include "services/settings_helper.h"
+#include "mapping/CSVDetection.h"
 #include "source/LineSplitter.h"
+#include "transactions/ParsedTransaction.h"
 #include "transactions/DateHelper.h"
 
 namespace {
@@ -24,6 +26,8 @@ void ResetProcessWideState()
     ResetMessageBoxes();
     TDateHelper::ResetState();
     ResetSeparatorCandidates();
+    SetNoBodyDetection(false);
+    ResetTransactionModel();
 }
 
 void TestEnvironment::SetUp()
