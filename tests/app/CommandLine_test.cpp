@@ -43,7 +43,7 @@ TEST(CommandLine, ConvertsQuietlyIntoTheNamedJournal)
     const TRunResult run = quirlon.run({dir.filePath(QStringLiteral("journal.csv")), out});
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     const QByteArray journal = readAll(out);
-    EXPECT_TRUE(journal.startsWith("<?xml")) << journal.left(80).constData();
+    EXPECT_TRUE(journal.startsWith("<SGJEChangeList>\r\n")) << journal.left(80).constData();
     EXPECT_TRUE(journal.contains("<JournalDebitLine>"));
     EXPECT_TRUE(journal.contains("<Amount>4.50</Amount>"));
     EXPECT_TRUE(journal.endsWith("</SGJEChangeList>\r\n"));
