@@ -81,6 +81,13 @@ TEST(HtmlTableReader, ClampsSpansToWhatASheetHolds)
                               grid, error));
     EXPECT_EQ(grid.ColumnCount(), 1001);
     EXPECT_EQ(grid.RowCount(), 2);
+
+    // A span covering more cells than any statement has is read as one row,
+    // so a hostile file cannot make every later row skip thousands of cells.
+    grid.Clear();
+    ASSERT_TRUE(ReadHtmlTable("<table><tr><td colspan=1000 rowspan=65534>a</td></tr><tr><td>b</td></tr></table>",
+                              grid, error));
+    EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("b"));
 }
 
 TEST(HtmlTableReader, DecodesTheDeclaredOrDetectedCharset)
