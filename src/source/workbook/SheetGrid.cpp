@@ -39,19 +39,19 @@ void TSheetGrid::SetCell(int row, int column, const QString &text)
 {
     if (text.isEmpty() || row < 0 || column < 0)
         return;
-    if (!FCells.isEmpty()) {
-        const TCell &last = FCells.constLast();
+    if (!FCells.empty()) {
+        const TCell &last = FCells.back();
         if (row < last.row || (row == last.row && column <= last.column))
             FSorted = false;
     }
-    FCells.append({row, column, text});
+    FCells.push_back({row, column, text});
     FLastRow = std::max(FLastRow, row);
     FLastColumn = std::max(FLastColumn, column);
 }
 
 bool TSheetGrid::IsEmpty() const
 {
-    return FCells.isEmpty();
+    return FCells.empty();
 }
 
 int TSheetGrid::RowCount() const
@@ -85,14 +85,13 @@ void TSheetGrid::sortCells() const
     std::stable_sort(FCells.begin(), FCells.end(), [](const TCell &a, const TCell &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
-    QVector<TCell> unique;
+    std::vector<TCell> unique;
     unique.reserve(FCells.size());
     for (TCell &cell : FCells) {
-        if (!unique.isEmpty() && unique.constLast().row == cell.row
-            && unique.constLast().column == cell.column)
-            unique.last().text = std::move(cell.text);
+        if (!unique.empty() && unique.back().row == cell.row && unique.back().column == cell.column)
+            unique.back().text = std::move(cell.text);
         else
-            unique.append(std::move(cell));
+            unique.push_back(std::move(cell));
     }
     FCells = std::move(unique);
     FSorted = true;

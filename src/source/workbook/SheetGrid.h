@@ -2,7 +2,8 @@
 
 #include <QChar>
 #include <QString>
-#include <QVector>
+
+#include <vector>
 
 // The rendered cell texts of one sheet, as the spreadsheet shows them.
 // Rows and columns are 0-based; rows may be sparse. Readers add cells as
@@ -45,7 +46,7 @@ private:
 
     void sortCells() const;
 
-    mutable QVector<TCell> FCells;
+    mutable std::vector<TCell> FCells;
     mutable bool FSorted = true;
     int FLastRow = -1;
     int FLastColumn = -1;
