@@ -285,15 +285,24 @@ private:
             return false;
         QHash<int, QString> customCodes;
         QXmlStreamReader xml(part.get());
+        // Differential formats (dxfs) carry numFmt elements too; only the
+        // ones under numFmts define codes.
+        bool inNumFmts = false;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs")
-                inCellXfs = false;
+            if (token == QXmlStreamReader::EndElement) {
+                if (xml.name() == u"cellXfs")
+                    inCellXfs = false;
+                else if (xml.name() == u"numFmts")
+                    inNumFmts = false;
+            }
             if (token != QXmlStreamReader::StartElement)
                 continue;
             const QXmlStreamAttributes a = xml.attributes();
-            if (xml.name() == u"numFmt")
+            if (xml.name() == u"numFmts")
+                inNumFmts = true;
+            else if (inNumFmts && xml.name() == u"numFmt")
                 customCodes.insert(attr(a, "numFmtId").toInt(), attr(a, "formatCode").toString());
             else if (xml.name() == u"cellXfs")
                 inCellXfs = true;
