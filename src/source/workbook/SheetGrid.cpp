@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+const QString kSheetTooLargeMessage = QStringLiteral("The sheet is too large to export");
+
 namespace {
 
 bool needsQuotes(const QString &text, QChar delimiter)
@@ -45,6 +47,7 @@ void TSheetGrid::SetCell(int row, int column, const QString &text)
             FSorted = false;
     }
     FCells.push_back({row, column, text});
+    FTextLength += text.size() + 2;
     FLastRow = std::max(FLastRow, row);
     FLastColumn = std::max(FLastColumn, column);
 }
@@ -99,10 +102,7 @@ void TSheetGrid::sortCells() const
 
 qint64 TSheetGrid::DelimitedLength() const
 {
-    qint64 length = qint64(FLastRow + 1) * (FLastColumn + 2);
-    for (const TCell &cell : FCells)
-        length += cell.text.size() + 2;
-    return length;
+    return qint64(FLastRow + 1) * (FLastColumn + 2) + FTextLength;
 }
 
 QString TSheetGrid::ToDelimitedText(QChar delimiter) const
@@ -134,4 +134,5 @@ void TSheetGrid::Clear()
     FSorted = true;
     FLastRow = -1;
     FLastColumn = -1;
+    FTextLength = 0;
 }

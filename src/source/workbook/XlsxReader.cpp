@@ -265,9 +265,14 @@ private:
         if (!part)
             return false;
         QXmlStreamReader xml(part.get());
+        qint64 length = 0;
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
                 FSharedStrings.append(readRichText(xml));
+                length += FSharedStrings.constLast().size();
+                if (length > TSheetGrid::kMaxDelimitedLength)
+                    return fail(error, kSheetTooLargeMessage);
+            }
         }
         if (xml.hasError())
             return fail(error, xmlError(xml, path, *part));
@@ -329,6 +334,8 @@ private:
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"row") {
+                if (FGrid.IsTooLarge())
+                    return fail(error, kSheetTooLargeMessage);
                 const QXmlStreamAttributes rowAttributes = xml.attributes();
                 const QStringView r = attr(rowAttributes, "r");
                 row = r.isEmpty() ? row + 1 : r.toInt() - 1;
