@@ -211,6 +211,7 @@ public:
     }
 
     bool SawCell() const { return FSawCell; }
+    bool TooLarge() const { return FGrid.IsTooLarge(); }
 
     void Text(QStringView text)
     {
@@ -350,7 +351,7 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 {
     const qsizetype n = html.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && !builder.TooLarge()) {
         if (html.at(i) != u'<') {
             qsizetype next = html.indexOf(u'<', i);
             if (next < 0)
@@ -396,6 +397,10 @@ bool ReadHtmlTable(const QByteArray &data, TSheetGrid &grid, QString &error)
 {
     THtmlTableBuilder builder(grid);
     parseHtml(decodeHtml(data), builder);
+    if (builder.TooLarge()) {
+        error = kSheetTooLargeMessage;
+        return false;
+    }
     if (!builder.SawCell()) {
         error = WorkbookReaderMessages::noTable();
         return false;
