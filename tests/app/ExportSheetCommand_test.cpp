@@ -48,7 +48,7 @@ TEST(ExportSheetCommand, ExplainsAFailureOnStandardErrorAndExitsNonZero)
     const QString path = folder.filePath(QStringLiteral("broken.xlsx"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("PK\x03\x04 not really a workbook", 29));
+    file.write("PK\x03\x04 not really a workbook");
     file.close();
     const CommandResult result = runQuirlon({QStringLiteral("--export-sheet"), path});
     EXPECT_NE(result.exitCode, 0);
