@@ -1,5 +1,7 @@
 #include "source/workbook/FormatCode.h"
 
+#include "source/workbook/NumberFormatTables.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -35,6 +37,15 @@ QStringList splitSections(const QString &code)
     }
     sections << current;
     return sections;
+}
+
+QString withSystemFormats(const QString &section)
+{
+    if (section.contains(kSystemLongDateTag, Qt::CaseInsensitive))
+        return kSystemLongDate.toString();
+    if (section.contains(kSystemTimeTag, Qt::CaseInsensitive))
+        return kSystemTime.toString();
+    return section;
 }
 
 class TSectionParser
@@ -380,7 +391,7 @@ std::shared_ptr<const TFormatCode> TFormatCode::Parse(const QString &code)
     auto format = std::make_shared<TFormatCode>();
     const QStringList sections = splitSections(code);
     for (const QString &text : sections)
-        format->sections.append(TSectionParser(text).Parse());
+        format->sections.append(TSectionParser(withSystemFormats(text)).Parse());
     return format;
 }
 

@@ -65,5 +65,12 @@ inline constexpr std::array<QStringView, 7> kDayNames = {
     u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday",
 };
 
+// Tags that stand for the system's long date and time formats, replacing
+// the rest of their section, and those formats in US English.
+inline constexpr QStringView kSystemLongDateTag = u"[$-F800]";
+inline constexpr QStringView kSystemLongDate = u"dddd, mmmm d, yyyy";
+inline constexpr QStringView kSystemTimeTag = u"[$-F400]";
+inline constexpr QStringView kSystemTime = u"h:mm:ss AM/PM";
+
 // What a date that cannot be shown looks like (a negative serial).
 inline constexpr QStringView kUnshowableDate = u"########";

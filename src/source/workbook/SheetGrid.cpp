@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+const QString kSheetTooLargeMessage = QStringLiteral("The sheet is too large to export");
+
 namespace {
 
 bool needsQuotes(const QString &text, QChar delimiter)
@@ -39,19 +41,20 @@ void TSheetGrid::SetCell(int row, int column, const QString &text)
 {
     if (text.isEmpty() || row < 0 || column < 0)
         return;
-    if (!FCells.isEmpty()) {
-        const TCell &last = FCells.constLast();
+    if (!FCells.empty()) {
+        const TCell &last = FCells.back();
         if (row < last.row || (row == last.row && column <= last.column))
             FSorted = false;
     }
-    FCells.append({row, column, text});
+    FCells.push_back({row, column, text});
+    FTextLength += text.size() + 2;
     FLastRow = std::max(FLastRow, row);
     FLastColumn = std::max(FLastColumn, column);
 }
 
 bool TSheetGrid::IsEmpty() const
 {
-    return FCells.isEmpty();
+    return FCells.empty();
 }
 
 int TSheetGrid::RowCount() const
@@ -85,14 +88,13 @@ void TSheetGrid::sortCells() const
     std::stable_sort(FCells.begin(), FCells.end(), [](const TCell &a, const TCell &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
-    QVector<TCell> unique;
+    std::vector<TCell> unique;
     unique.reserve(FCells.size());
     for (TCell &cell : FCells) {
-        if (!unique.isEmpty() && unique.constLast().row == cell.row
-            && unique.constLast().column == cell.column)
-            unique.last().text = std::move(cell.text);
+        if (!unique.empty() && unique.back().row == cell.row && unique.back().column == cell.column)
+            unique.back().text = std::move(cell.text);
         else
-            unique.append(std::move(cell));
+            unique.push_back(std::move(cell));
     }
     FCells = std::move(unique);
     FSorted = true;
@@ -100,10 +102,7 @@ void TSheetGrid::sortCells() const
 
 qint64 TSheetGrid::DelimitedLength() const
 {
-    qint64 length = qint64(FLastRow + 1) * (FLastColumn + 2);
-    for (const TCell &cell : FCells)
-        length += cell.text.size() + 2;
-    return length;
+    return qint64(FLastRow + 1) * (FLastColumn + 2) + FTextLength;
 }
 
 QString TSheetGrid::ToDelimitedText(QChar delimiter) const
@@ -135,4 +134,5 @@ void TSheetGrid::Clear()
     FSorted = true;
     FLastRow = -1;
     FLastColumn = -1;
+    FTextLength = 0;
 }

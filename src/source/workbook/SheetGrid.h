@@ -2,7 +2,11 @@
 
 #include <QChar>
 #include <QString>
-#include <QVector>
+
+#include <vector>
+
+// Why a reader gives up on a sheet that IsTooLarge.
+extern const QString kSheetTooLargeMessage;
 
 // The rendered cell texts of one sheet, as the spreadsheet shows them.
 // Rows and columns are 0-based; rows may be sparse. Readers add cells as
@@ -29,9 +33,13 @@ public:
     // quote, CR or LF is quoted with inner quotes doubled.
     QString ToDelimitedText(QChar delimiter) const;
 
-    // The length ToDelimitedText would produce, without building it, so a
-    // caller can refuse a sheet whose far corner would need gigabytes.
+    // About the length ToDelimitedText would produce (an upper bound),
+    // known without building it, so a reader can refuse a sheet whose far
+    // corner or sheer text would need gigabytes.
     qint64 DelimitedLength() const;
+    // Far beyond any real statement.
+    static constexpr qint64 kMaxDelimitedLength = qint64(256) * 1024 * 1024;
+    bool IsTooLarge() const { return DelimitedLength() > kMaxDelimitedLength; }
 
     void Clear();
 
@@ -45,8 +53,9 @@ private:
 
     void sortCells() const;
 
-    mutable QVector<TCell> FCells;
+    mutable std::vector<TCell> FCells;
     mutable bool FSorted = true;
     int FLastRow = -1;
     int FLastColumn = -1;
+    qint64 FTextLength = 0; // cell texts plus room for quoting
 };

@@ -18,8 +18,6 @@ const QByteArray kZipSignature("PK\x03\x04", 4);
 const QByteArray kEmptyZipSignature("PK\x05\x06", 4);
 const QByteArray kCompoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 constexpr qsizetype kSniffLength = 4096;
-// Far beyond any real statement; refuses sheets whose used range is absurd.
-constexpr qint64 kMaxExportLength = qint64(256) * 1024 * 1024;
 
 bool looksLikeHtml(const QByteArray &head)
 {
@@ -66,8 +64,8 @@ bool ExportActiveSheetData(const QByteArray &data, QChar delimiter, QString &tex
     }
     if (!ok)
         return false;
-    if (grid.DelimitedLength() > kMaxExportLength) {
-        error = QStringLiteral("The sheet is too large to export");
+    if (grid.IsTooLarge()) {
+        error = kSheetTooLargeMessage;
         return false;
     }
     text = grid.ToDelimitedText(delimiter);

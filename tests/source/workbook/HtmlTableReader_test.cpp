@@ -56,9 +56,13 @@ TEST(HtmlTableReader, TurnsRowsAndCellsIntoTheGrid)
          "<tr><td>yes</td></tr></table>",
          "yes\r\n"},
         {"a '>' inside a quoted attribute", "<table><tr><td title=\"a>b\" class='c'>x</td></tr></table>", "x\r\n"},
-        {"a nested table adds its text to the outer cell",
+        {"nested tables are flattened into rows",
          "<table><tr><td>a<table><tr><td>b</td><td>c</td></tr></table></td><td>d</td></tr></table>",
-         "a b c,d\r\n"},
+         "a,\r\nb,c\r\nd,\r\n"},
+        {"a layout table around the statement",
+         "<table><tr><td><table><tr><th>Date</th><th>Amount</th></tr><tr><td>01.05.</td><td>-5,00</td></tr>"
+         "</table></td></tr></table>",
+         ",\r\nDate,Amount\r\n01.05.,\"-5,00\"\r\n"},
         {"empty rows stay rows", "<table><tr><td>a</td><td>b</td></tr><tr><td>\n</td></tr><tr><td>c</td></tr></table>",
          "a,b\r\n,\r\nc,\r\n"},
         {"text outside the cells is not a cell", "<h1>Title</h1><table><caption>cap</caption><tr><td>a</td></tr></table>",
@@ -81,6 +85,13 @@ TEST(HtmlTableReader, ClampsSpansToWhatASheetHolds)
                               grid, error));
     EXPECT_EQ(grid.ColumnCount(), 1001);
     EXPECT_EQ(grid.RowCount(), 2);
+
+    // A span covering more cells than any statement has is read as one row,
+    // so a hostile file cannot make every later row skip thousands of cells.
+    grid.Clear();
+    ASSERT_TRUE(ReadHtmlTable("<table><tr><td colspan=1000 rowspan=65534>a</td></tr><tr><td>b</td></tr></table>",
+                              grid, error));
+    EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("b"));
 }
 
 TEST(HtmlTableReader, DecodesTheDeclaredOrDetectedCharset)
