@@ -1,5 +1,7 @@
 #include "services/desktop.h"
 
+#include "services/TextScan.h"
+
 #include "services/CodePage.h"
 
 #include <QCoreApplication>
@@ -48,16 +50,6 @@ const QString kOriginFileName = u"origin.txt"_s;
 constexpr qsizetype kMaxOriginTagLength = 50;
 constexpr qint64 kMaxOriginBytes = 4096; // the tag is on the first line
 
-QString trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1] <= u' ')
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
 
 QString originTag(const QString &folder)
 {
@@ -69,7 +61,7 @@ QString originTag(const QString &folder)
     if (lineEnd >= 0)
         bytes.truncate(lineEnd);
     const QString firstLine = DecodeAnsi(bytes).section(u'\r', 0, 0);
-    return trimBlanks(QStringView(firstLine).left(kMaxOriginTagLength));
+    return TrimBlanks(QStringView(firstLine).left(kMaxOriginTagLength)).toString();
 }
 
 bool isOwnExecutable(const QString &fileName)

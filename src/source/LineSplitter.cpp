@@ -1,6 +1,7 @@
 // Cutting one line into cells and choosing a file's separator.
 #include "source/LineSplitter.h"
 
+#include "services/TextScan.h"
 #include "transactions/DateHelper.h"
 
 using namespace Qt::StringLiterals;
@@ -22,16 +23,6 @@ QStringList initialCandidates()
     return {u","_s, u"\t"_s, u";"_s, u"|"_s};
 }
 
-QStringView trimControls(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] <= u' ')
-        ++begin;
-    while (end > begin && text[end - 1] <= u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
 
 // A whole line in one pair of quotes, with separators and no other quote
 // inside, stands for its inner text.
@@ -60,7 +51,7 @@ void applyDateDotRule(const QString &cell)
 
 void appendCell(QStringList &cells, QStringView buffer)
 {
-    cells.append(withoutCellQuotes(trimControls(buffer)).toString());
+    cells.append(withoutCellQuotes(TrimBlanks(buffer)).toString());
     applyDateDotRule(cells.last());
 }
 
@@ -102,7 +93,7 @@ void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator
     const qsizetype n = line.size();
     if (n == 0)
         return;
-    const QStringView text = withoutWholeLineQuotes(trimControls(line), separator);
+    const QStringView text = withoutWholeLineQuotes(TrimBlanks(line), separator);
     const qsizetype length = text.size();
     QString &buffer = cellBuffer();
     buffer.resize(0);
