@@ -253,3 +253,21 @@ TEST(CorpusFiles, AllReadWithTheAutomaticRule)
     ReadTextFileLines(corpus.filePath(u"ch_ubs_fr.csv"_s), u"[auto]"_s, ubs, error);
     EXPECT_TRUE(ubs.join(u'\n').contains(u"Crédit"_s)) << "UTF-8 read again after the copyright sign";
 }
+
+TEST_F(TextFileReaderTest, BinaryBytesReadInEveryEncodingWithoutHarm)
+{
+    QByteArray bytes;
+    for (int round = 0; round < 64; ++round)
+        for (int value = 0; value < 255; ++value) // no NUL, so the whole text is decoded
+            bytes.append(static_cast<char>((value * 37 + round) % 255 + 1));
+    const QString path = fixture(u"binary.txt"_s, bytes);
+    for (const QString &choice : InputEncodingNames()) {
+        SCOPED_TRACE(choice.toStdString());
+        QStringList lines;
+        QString error;
+        EXPECT_TRUE(ReadTextFileLines(path, choice, lines, error));
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString &line : lines)
+            EXPECT_FALSE(line.contains(QChar(u'\0')));
+    }
+}
