@@ -163,8 +163,8 @@ public:
 
     void write()
     {
-        line(u"<SGJEChangeList>"_s);
-        line(u"<AdditionalInfo>"_s);
+        line({u"<SGJEChangeList>"});
+        line({u"<AdditionalInfo>"});
         requestId = Clock().TickCount();
         writeAccountRequests();
         writeClassRequests();
@@ -174,11 +174,11 @@ public:
         writeNameRequests(lists.others, &TDocumentWriter::writeOtherName);
         writeInfoEnd();
         writeEntries();
-        line(u"</SGJEChangeList>"_s);
+        line({u"</SGJEChangeList>"});
     }
 
 private:
-    void line(const QString &text) { sink.addLine(text); }
+    void line(std::initializer_list<QStringView> parts) { sink.addLine(parts); }
 
     QString nextRequestId() { return number(++requestId); }
 
@@ -192,29 +192,28 @@ private:
     {
         const QString accountNumber =
             account.AccountID().isEmpty() ? QString::number(position + 10000) : account.AccountID();
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<AccountAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<AccountAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + account.ListID() + u"</ListID>"_s);
-        line(u"<AccountNumber>"_s + accountNumber + u"</AccountNumber>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<Name>"_s + EscapeXmlText(account.AccountName()) + u"</Name>"_s);
-        line(u"<IsActive>true</IsActive>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<AccountAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<AccountAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", account.ListID(), u"</ListID>"});
+        line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(account.AccountName()), u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
         if (const TParsedAccount *parent = account.ParentAccount()) {
-            line(u"<ParentRef>"_s);
-            line(u"<ListID>"_s + parent->ListID() + u"</ListID><FullName>"_s
-                 + EscapeXmlText(accountFullName(*parent)) + u"</FullName>"_s);
-            line(u"</ParentRef>"_s);
+            line({u"<ParentRef>"});
+            line({u"<ListID>", parent->ListID(), u"</ListID><FullName>", EscapeXmlText(accountFullName(*parent)), u"</FullName>"});
+            line({u"</ParentRef>"});
             addAccountDependency(account);
         }
-        line(u"<AccountType>"_s + NormalizeAccountType(account.AccountRawType(), QString()) + u"</AccountType>"_s);
-        line(u"<AccountNumber>"_s + accountNumber + u"</AccountNumber>"_s);
-        line(u"</AccountAdd>"_s);
-        line(u"</AccountAddRq>"_s);
-        line(u"</QBXMLMsgsRq>"_s);
-        line(u"</QBXML>"_s);
+        line({u"<AccountType>", NormalizeAccountType(account.AccountRawType(), QString()), u"</AccountType>"});
+        line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
+        line({u"</AccountAdd>"});
+        line({u"</AccountAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
     }
 
     void addAccountDependency(const TParsedAccount &account)
@@ -236,24 +235,24 @@ private:
     void writeClass(const TParsedName &record, const QString &parentName)
     {
         const TParsedName *parent = parentName.isEmpty() ? nullptr : FindClassName(parentName);
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<ClassAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<ClassAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + record.ListID() + u"</ListID>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<Name>"_s + EscapeXmlText(record.Name()) + u"</Name>"_s);
-        line(u"<IsActive>true</IsActive>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<ClassAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<ClassAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
         if (parent) {
-            line(u"<ParentRef><ListID>"_s + parent->ListID() + u"</ListID>"_s);
-            line(u"<FullName>"_s + EscapeXmlText(parent->Name()) + u"</FullName></ParentRef>"_s);
+            line({u"<ParentRef><ListID>", parent->ListID(), u"</ListID>"});
+            line({u"<FullName>", EscapeXmlText(parent->Name()), u"</FullName></ParentRef>"});
             dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + record.ListID()
                 + u"</ListIDInRequest><listIDDependency>"_s + parent->ListID()
                 + u"</listIDDependency></ParentRefDependency>"_s;
         }
-        line(u"</ClassAdd>"_s);
-        line(u"</ClassAddRq></QBXMLMsgsRq></QBXML>"_s);
+        line({u"</ClassAdd>"});
+        line({u"</ClassAddRq></QBXMLMsgsRq></QBXML>"});
     }
 
     void writeNameRequests(const TNameList &names, void (TDocumentWriter::*writeOne)(const TParsedName &))
@@ -266,79 +265,79 @@ private:
 
     void writeVendor(const TParsedName &record)
     {
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<VendorAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<VendorAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + record.ListID() + u"</ListID>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<Name>"_s + EscapeXmlText(record.Name()) + u"</Name>"_s);
-        line(u"<IsVendorEligibleFor1099>false</IsVendorEligibleFor1099>"_s);
-        line(u"</VendorAdd>"_s);
-        line(u"</VendorAddRq></QBXMLMsgsRq></QBXML>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<VendorAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<VendorAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"<IsVendorEligibleFor1099>false</IsVendorEligibleFor1099>"});
+        line({u"</VendorAdd>"});
+        line({u"</VendorAddRq></QBXMLMsgsRq></QBXML>"});
     }
 
     void writeCustomer(const TParsedName &record)
     {
         const QString name = EscapeXmlText(record.Name());
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<CustomerAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<CustomerAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + record.ListID() + u"</ListID>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<Name>"_s + name + u"</Name>"_s);
-        line(u"<IsActive>true</IsActive>"_s);
-        line(u"<CompanyName>"_s + name + u"</CompanyName>"_s);
-        line(u"</CustomerAdd>"_s);
-        line(u"</CustomerAddRq>"_s);
-        line(u"</QBXMLMsgsRq>"_s);
-        line(u"</QBXML>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<CustomerAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<CustomerAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", name, u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
+        line({u"<CompanyName>", name, u"</CompanyName>"});
+        line({u"</CustomerAdd>"});
+        line({u"</CustomerAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
     }
 
     void writeEmployee(const TParsedName &record)
     {
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<EmployeeAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<EmployeeAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + record.ListID() + u"</ListID>"_s);
-        line(u"<Name>"_s + EscapeXmlText(record.Name()) + u"</Name>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<FirstName>"_s + EscapeXmlText(record.FirstName()) + u"</FirstName>"_s);
-        line(u"<LastName>"_s + EscapeXmlText(record.LastName()) + u"</LastName>"_s);
-        line(u"</EmployeeAdd>"_s);
-        line(u"</EmployeeAddRq>"_s);
-        line(u"</QBXMLMsgsRq>"_s);
-        line(u"</QBXML>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<EmployeeAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<EmployeeAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"</AFXInfo>"});
+        line({u"<FirstName>", EscapeXmlText(record.FirstName()), u"</FirstName>"});
+        line({u"<LastName>", EscapeXmlText(record.LastName()), u"</LastName>"});
+        line({u"</EmployeeAdd>"});
+        line({u"</EmployeeAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
     }
 
     void writeOtherName(const TParsedName &record)
     {
-        line(u"<QBXML>"_s);
-        line(u"<QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<OtherNameAddRq requestID=\""_s + nextRequestId() + u"\">"_s);
-        line(u"<OtherNameAdd>"_s);
-        line(u"<AFXInfo>"_s);
-        line(u"<ListID>"_s + record.ListID() + u"</ListID>"_s);
-        line(u"</AFXInfo>"_s);
-        line(u"<Name>"_s + EscapeXmlText(record.Name()) + u"</Name>"_s);
-        line(u"</OtherNameAdd>"_s);
-        line(u"</OtherNameAddRq>"_s);
-        line(u"</QBXMLMsgsRq>"_s);
-        line(u"</QBXML>"_s);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<OtherNameAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<OtherNameAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"</OtherNameAdd>"});
+        line({u"</OtherNameAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
     }
 
     void writeInfoEnd()
     {
-        line(u"<ClientCanSelectGJE>true</ClientCanSelectGJE>"_s);
-        line(u"<UUID>"_s + Clock().NewGuid().toString(QUuid::WithoutBraces).toUpper() + u"</UUID>"_s);
-        line(u"<CompanyName>Company1</CompanyName>"_s);
-        line(u"</AdditionalInfo>"_s);
-        line(u"<ParentRefDependencies>"_s + dependencies + u"</ParentRefDependencies>"_s);
+        line({u"<ClientCanSelectGJE>true</ClientCanSelectGJE>"});
+        line({u"<UUID>", Clock().NewGuid().toString(QUuid::WithoutBraces).toUpper(), u"</UUID>"});
+        line({u"<CompanyName>Company1</CompanyName>"});
+        line({u"</AdditionalInfo>"});
+        line({u"<ParentRefDependencies>", dependencies, u"</ParentRefDependencies>"});
     }
 
     // Consecutive written lines with the same entry number and date form one
@@ -364,38 +363,48 @@ private:
     void openEntry(const TParsedTransaction &t)
     {
         const QString tick = number(Clock().TickCount());
-        line(u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"_s);
-        line(u"<JournalEntryAddRq requestID=\""_s + tick + u"\">"_s);
-        line(u"<JournalEntryAdd><AFXInfo><TxnID>"_s + t.Entry() + u'-' + tick + u"</TxnID></AFXInfo>"_s);
-        line(u"<TxnDate>"_s + formatDate(t.Date()) + u"</TxnDate>"_s);
+        line({u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<JournalEntryAddRq requestID=\"", tick, u"\">"});
+        line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick, u"</TxnID></AFXInfo>"});
+        line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
         if (!t.Entry().isEmpty())
-            line(u"<RefNumber>"_s + t.Entry() + u"</RefNumber>"_s);
-        line(u"<IsAdjustment>"_s + (t.IsAdjustment() ? u"true"_s : u"false"_s) + u"</IsAdjustment>"_s);
+            line({u"<RefNumber>", t.Entry(), u"</RefNumber>"});
+        line({u"<IsAdjustment>", (t.IsAdjustment() ? u"true" : u"false"), u"</IsAdjustment>"});
     }
 
     void closeEntry()
     {
-        line(u"</JournalEntryAdd>"_s);
-        line(u"</JournalEntryAddRq>"_s);
-        line(u"</QBXMLMsgsRq>"_s);
-        line(u"</QBXML>"_s);
+        line({u"</JournalEntryAdd>"});
+        line({u"</JournalEntryAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
     }
 
     void writeLine(const TParsedTransaction &t)
     {
         const bool debit = t.AmountOut() > 0;
-        line(debit ? u"<JournalDebitLine>"_s : u"<JournalCreditLine>"_s);
-        line(u"<AFXInfo><TxnLineID>"_s + QString::number(t.Row()) + u'-' + number(Clock().TickCount())
-             + u"</TxnLineID></AFXInfo>"_s);
-        line(accountRef(t.Account()));
-        line(u"<Amount>"_s + formatAmount(std::abs(t.Amount())) + u"</Amount>"_s);
+        line({debit ? u"<JournalDebitLine>" : u"<JournalCreditLine>"});
+        line({u"<AFXInfo><TxnLineID>", QString::number(t.Row()), u"-", number(Clock().TickCount()), u"</TxnLineID></AFXInfo>"});
+        line({accountRef(t.Account())});
+        line({u"<Amount>", formatAmount(std::abs(t.Amount())), u"</Amount>"});
         if (!t.Memo().isEmpty())
-            line(u"<Memo>"_s + EscapeXmlText(t.Memo()) + u"</Memo>"_s);
+            line({u"<Memo>", EscapeXmlText(t.Memo()), u"</Memo>"});
         if (!t.Payee().isEmpty())
-            line(entityRef(t.Payee()));
+            line({entityRef(t.Payee())});
         if (!t.RawClass().isEmpty())
-            line(classRef(t.RawClass()));
-        line(debit ? u"</JournalDebitLine>"_s : u"</JournalCreditLine>"_s);
+            line({classRef(t.RawClass())});
+        line({debit ? u"</JournalDebitLine>" : u"</JournalCreditLine>"});
+    }
+
+    // Consecutive entries mostly share their day.
+    const QString &entryDate(double date)
+    {
+        const auto day = static_cast<qint64>(date);
+        if (dateText.isEmpty() || day != dateDay) {
+            dateDay = day;
+            dateText = formatDate(date);
+        }
+        return dateText;
     }
 
     // The reference lines repeat for every line of an account, payee or
@@ -436,6 +445,8 @@ private:
     TJournalLists lists;
     uint32_t requestId = 0;
     QString dependencies;
+    qint64 dateDay = 0;
+    QString dateText;
     QHash<const TParsedAccount *, QString> accountRefs;
     QHash<QString, QString> entityRefs;
     QHash<QString, QString> classRefs;

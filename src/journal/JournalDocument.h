@@ -2,15 +2,18 @@
 
 #include "journal/QBJParser.h"
 
-#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
 
 // Receives the journal document one line at a time (without line end), so
-// the same generator fills a line list or streams into a file.
+// the same generator fills a line list or streams into a file. A line comes
+// in parts that the sink joins, so streaming builds no string per line.
 class IJournalLineSink
 {
 public:
     virtual ~IJournalLineSink() = default;
-    virtual void addLine(const QString &line) = 0;
+    virtual void addLine(std::initializer_list<QStringView> parts) = 0;
 };
 
 // Writes the whole document for an ordered journal list into sink.

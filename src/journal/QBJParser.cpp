@@ -3,9 +3,11 @@
 #include "journal/JournalDocument.h"
 #include "journal/JournalWords.h"
 #include "services/CodePage.h"
+#include "services/RegionalSettings.h"
 
 #include <QHash>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -18,23 +20,42 @@ class TLineListSink : public IJournalLineSink
 {
 public:
     explicit TLineListSink(QStringList &lines) : lines(lines) {}
-    void addLine(const QString &line) override { lines.append(line); }
+
+    void addLine(std::initializer_list<QStringView> parts) override
+    {
+        qsizetype length = 0;
+        for (QStringView part : parts)
+            length += part.size();
+        QString line;
+        line.reserve(length);
+        for (QStringView part : parts)
+            line.append(part);
+        lines.append(line);
+    }
 
 private:
     QStringList &lines;
 };
 
-// Encodes the lines in chunks as they come and writes them through; the
-// first failure stops all further writing.
+// Encodes the lines in the regional code page as they come and writes them
+// through in chunks; the first failure stops all further writing.
 class TFileSink : public IJournalLineSink
 {
 public:
-    explicit TFileSink(QSaveFile &file) : file(file) { buffer.reserve(chunkSize + 1024); }
-
-    void addLine(const QString &line) override
+    explicit TFileSink(QSaveFile &file)
+        : file(file)
+        , encoder(CodecNameForCodePage(RegionalSettings().AnsiCodePage).constData())
     {
-        buffer += line;
-        buffer += u"\r\n"_s;
+        if (!encoder.isValid())
+            encoder = QStringEncoder(QStringConverter::Latin1);
+        buffer.reserve(chunkSize + 4096);
+    }
+
+    void addLine(std::initializer_list<QStringView> parts) override
+    {
+        for (QStringView part : parts)
+            encode(part);
+        buffer.append("\r\n", 2);
         if (buffer.size() >= chunkSize)
             flush();
     }
@@ -48,17 +69,41 @@ public:
 private:
     static constexpr qsizetype chunkSize = 1 << 16;
 
+    // Every code page we write keeps ASCII as it is, so most text needs no
+    // converter. SUB becomes "?" as in EncodeAnsi, whose bytes these must equal.
+    void encode(QStringView text)
+    {
+        const qsizetype start = buffer.size();
+        buffer.resize(start + text.size());
+        char *out = buffer.data() + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80) {
+                buffer.resize(start);
+                encodeWithConverter(text);
+                return;
+            }
+            out[i] = c == 0x1a ? '?' : char(c);
+        }
+    }
+
+    void encodeWithConverter(QStringView text)
+    {
+        QByteArray bytes = encoder.encode(text);
+        bytes.replace('\x1a', '?');
+        buffer.append(bytes);
+    }
+
     void flush()
     {
-        if (ok && !buffer.isEmpty()) {
-            const QByteArray bytes = EncodeAnsi(buffer);
-            ok = file.write(bytes) == bytes.size();
-        }
-        buffer.clear();
+        if (ok && !buffer.isEmpty())
+            ok = file.write(buffer) == buffer.size();
+        buffer.resize(0);
     }
 
     QSaveFile &file;
-    QString buffer;
+    QStringEncoder encoder;
+    QByteArray buffer;
     bool ok = true;
 };
 
