@@ -94,11 +94,15 @@ QStringList normaliseKeywordList(const QString &list)
 // each once keeps the matcher cheap. Bounded in case callers build lists.
 QStringList keywordsOf(const QString &list)
 {
+    constexpr qsizetype maxCachedLists = 512;
+    constexpr qsizetype maxCachedLength = 64 * 1024;
+    if (list.size() > maxCachedLength)
+        return normaliseKeywordList(list);
     thread_local QHash<QString, QStringList> cache;
     const auto found = cache.constFind(list);
     if (found != cache.constEnd())
         return found.value();
-    if (cache.size() >= 512)
+    if (cache.size() >= maxCachedLists)
         cache.clear();
     return cache.insert(list, normaliseKeywordList(list)).value();
 }

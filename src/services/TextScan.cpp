@@ -91,3 +91,25 @@ bool RemoveFirst(QString &s, QStringView what, Qt::CaseSensitivity cs)
 {
     return ReplaceFirst(s, what, QStringView(), cs);
 }
+
+TLetterMask LetterMaskOf(QStringView text)
+{
+    TLetterMask mask;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            mask.nonAscii = true;
+        else if (u >= u'a' && u <= u'z')
+            mask.letters |= 1u << (u - u'a');
+        else if (u >= u'A' && u <= u'Z')
+            mask.letters |= 1u << (u - u'A');
+    }
+    return mask;
+}
+
+bool MayContain(const TLetterMask &text, const TLetterMask &pattern)
+{
+    if (text.nonAscii)
+        return true;
+    return !pattern.nonAscii && (pattern.letters & ~text.letters) == 0;
+}

@@ -23,3 +23,15 @@ void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivit
 bool ReplaceFirst(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 void RemoveAll(QString &s, QStringView what, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 bool RemoveFirst(QString &s, QStringView what, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// Which ASCII letters a text holds (case-blind) and whether it holds any
+// other character: rules out most word searches before they run.
+struct TLetterMask
+{
+    quint32 letters = 0;
+    bool nonAscii = false;
+};
+TLetterMask LetterMaskOf(QStringView text);
+// False only when pattern cannot occur in text, with or without case. Valid
+// for patterns whose non-ASCII characters never fold to ASCII letters.
+bool MayContain(const TLetterMask &text, const TLetterMask &pattern);

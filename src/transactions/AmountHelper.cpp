@@ -4,6 +4,7 @@
 #include "services/TextScan.h"
 #include "transactions/AmountTables.h"
 
+#include <QVarLengthArray>
 #include <charconv>
 
 namespace {
@@ -169,9 +170,7 @@ bool convertNumber(QStringView text, QChar decimal, bool allowExponent, double &
 {
     number = 0;
     text = TrimBlanks(text);
-    char buffer[160];
-    if (text.size() >= qsizetype(sizeof buffer))
-        return false;
+    QVarLengthArray<char, 160> buffer(text.size() + 1);
     qsizetype n = 0;
     qsizetype i = 0;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
@@ -207,8 +206,9 @@ bool convertNumber(QStringView text, QChar decimal, bool allowExponent, double &
     }
     if (i != text.size())
         return false;
-    const auto [end, error] = std::from_chars(buffer, buffer + n, number);
-    if (error != std::errc() || end != buffer + n) {
+    const char *begin = buffer.data();
+    const auto [end, error] = std::from_chars(begin, begin + n, number);
+    if (error != std::errc() || end != begin + n) {
         number = 0;
         return false;
     }

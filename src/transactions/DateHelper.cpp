@@ -1,31 +1,20 @@
 #include "transactions/DateHelper.h"
 
-#include "mapping/MatchHelper.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/TextScan.h"
+#include "transactions/DateOrderSteps.h"
 #include "transactions/DateTables.h"
+#include "transactions/DateTextSteps.h"
 
-#include <QDate>
 #include <algorithm>
-#include <cmath>
+
+using namespace DateTextSteps;
+using namespace DateOrderSteps;
 
 namespace {
 
-QStringView view(std::u16string_view text)
-{
-    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // --- process-wide state ----------------------------------------------------
-
-struct TDateOrder
-{
-    QString format;
-    int day = 0;
-    int month = 1;
-    int year = 2;
-};
 
 struct TDateState
 {
@@ -65,34 +54,6 @@ TDateState &state()
     return st;
 }
 
-TDateOrder orderOf(const QString &format)
-{
-    TDateOrder order;
-    order.format = format;
-    const QStringList parts = format.split(u'/');
-    for (int i = 0; i < parts.size() && i < 3; ++i) {
-        const QChar letter = parts.at(i).isEmpty() ? QChar() : parts.at(i).at(0).toLower();
-        if (letter == u'd')
-            order.day = i;
-        else if (letter == u'm')
-            order.month = i;
-        else if (letter == u'y')
-            order.year = i;
-    }
-    return order;
-}
-
-const QList<TDateOrder> &defaultOrders()
-{
-    static const QList<TDateOrder> orders = [] {
-        QList<TDateOrder> list;
-        for (const QString &format : TDateHelper::GetDefaultDateFormats())
-            list.append(orderOf(format));
-        return list;
-    }();
-    return orders;
-}
-
 const QStringList &upperCased(const QStringList &source, QStringList &cachedSource, QStringList &cachedUpper)
 {
     if (cachedSource != source || cachedUpper.size() != source.size()) {
@@ -104,407 +65,6 @@ const QStringList &upperCased(const QStringList &source, QStringList &cachedSour
     return cachedUpper;
 }
 
-// --- small predicates --------------------------------------------------------
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isEnglishAbbreviation(const QString &text)
-{
-    static const QString keywords = view(EnglishMonthAbbreviationKeywords).toString();
-    return TMatchHelper::Match(text, keywords, true, false);
-}
-
-// A month abbreviation once foreign names are translated.
-bool isMonthAbbreviation(const QString &text)
-{
-    return isEnglishAbbreviation(TDateHelper::MonthToEnglish(text));
-}
-
-// In the space and dot rules a non-integer counts as 99.
-int numberOr99(QStringView text)
-{
-    return IntegerOr(text, 99);
-}
-
-bool isMonthAbbreviationOrBelow13(const QString &text)
-{
-    return isMonthAbbreviation(text) || numberOr99(text) < 13;
-}
-
-// --- ConvertDate steps, in order -------------------------------------------
-
-// 3. "01/02/2020 10:30" and "2020-01-02T10:30:00" lose their times.
-void cutTimeTail(QString &s)
-{
-    const qsizetype colon = s.indexOf(u':');
-    if (colon < 0)
-        return;
-    qsizetype mark = -1;
-    for (qsizetype i = 0; i < colon; ++i) {
-        if (s.at(i) == u' ' || s.at(i) == u'T')
-            mark = i;
-    }
-    if (colon - mark <= 3)
-        s.truncate(mark < 0 ? 0 : mark);
-}
-
-// 4. "... (UTC...)" tails.
-void cutUtcTail(QString &s)
-{
-    const qsizetype utc = s.indexOf(u"UTC");
-    const qsizetype paren = s.indexOf(u'(');
-    const qsizetype space = s.indexOf(u' ');
-    if (utc >= 0 && paren >= 0 && space >= 0 && space < paren && paren < utc)
-        s.truncate(space);
-}
-
-// 5.
-void removeWeekdays(QString &s)
-{
-    for (int i = 0; i < 7; ++i) {
-        RemoveFirst(s, view(EnglishWeekdayNames[i]), Qt::CaseInsensitive);
-        RemoveFirst(s, view(EnglishWeekdayAbbreviations[i]), Qt::CaseInsensitive);
-    }
-}
-
-// 7. A time "HH:MM:SS" left inside the text becomes one space.
-void removeTimeInside(QString &s)
-{
-    const qsizetype g = s.indexOf(u':');
-    if (g < 2 || g + 5 >= s.size() || s.at(g + 3) != u':')
-        return;
-    for (const qsizetype i : {g - 2, g - 1, g + 1, g + 2, g + 4, g + 5}) {
-        if (!isAsciiDigit(s.at(i)))
-            return;
-    }
-    s.replace(g - 2, 8, u' ');
-}
-
-// 8.
-void removeTimeZones(QString &s)
-{
-    for (const std::u16string_view zone : DateTimeZones)
-        ReplaceFirst(s, view(zone), u" ");
-}
-
-// 9. Ordinals, "de", apostrophes and stray marks.
-void removeOrdinalsAndMarks(QString &s)
-{
-    s.remove(u'#');
-    ReplaceFirst(s, u" - ", u"/");
-    ReplaceFirst(s, u"-", u"/");
-    ReplaceFirst(s, u"/ ", u"/");
-    RemoveFirst(s, u"ST");
-    ReplaceAll(s, u"DE C", u"DEC");
-    RemoveFirst(s, u"DE ");
-    for (const std::u16string_view leftover : DateOrdinalLeftovers)
-        RemoveFirst(s, view(leftover), Qt::CaseInsensitive);
-    ReplaceFirst(s, u"' ", u"/");
-    ReplaceFirst(s, u"'", u"/");
-    ReplaceFirst(s, u"'", u"/");
-    s.remove(QChar(0x00C2));
-    s.remove(QChar(0x00A0));
-    s.remove(u'*');
-    ReplaceAll(s, u", ", u",");
-}
-
-bool hasNoSlashOrComma(const QString &s)
-{
-    return !s.contains(u'/') && !s.contains(u',');
-}
-
-// 10. "12.05.2020" and "JAN.05": dots after a month or a small day become "/".
-void dotsAfterMonthOrDay(QString &s, bool dotIsSeparator)
-{
-    const qsizetype h = s.indexOf(u'.');
-    if (h < 1 || !hasNoSlashOrComma(s))
-        return;
-    const QString first = s.left(h);
-    if (!isMonthAbbreviation(first) && !(numberOr99(first) < 13 && dotIsSeparator))
-        return;
-    const QStringView rest = TrimBlanks(QStringView(s).sliced(qMin(h + 2, s.size())));
-    int number = 0;
-    if (!TryParseInteger(rest, number) || number < 32)
-        s.replace(u'.', u'/');
-}
-
-// 11. "5 JAN", "JAN 5 2020".
-void firstSpaceRule(QString &s)
-{
-    const qsizetype l = s.indexOf(u' ');
-    if (l < 1 || !hasNoSlashOrComma(s))
-        return;
-    const QString rest = s.mid(l + 1);
-    if (!isMonthAbbreviationOrBelow13(rest))
-        return;
-    if (rest.indexOf(u' ') >= 1 || numberOr99(QStringView(s).first(l)) < 32)
-        s.replace(u' ', u'/');
-}
-
-// 12. "JAN 06 2020".
-void secondSpaceRule(QString &s)
-{
-    const qsizetype m = s.indexOf(u' ');
-    if (m < 1)
-        return;
-    const QString first = s.left(m);
-    const QStringView rest = QStringView(s).sliced(m + 1);
-    const qsizetype restSpace = rest.indexOf(u' ');
-    if (!isMonthAbbreviationOrBelow13(first) || restSpace < 0)
-        return;
-    if (IntegerOr(rest.sliced(restSpace + 1), 0) > 0)
-        s.replace(u' ', u'/');
-}
-
-// 13. "JAN 06", "06 JAN", "1 15".
-void thirdSpaceRule(QString &s)
-{
-    const qsizetype m = s.indexOf(u' ');
-    if (m < 1)
-        return;
-    const QString first = s.left(m);
-    const QString rest = s.mid(m + 1);
-    const bool monthThenDay = isMonthAbbreviationOrBelow13(first) && numberOr99(rest) < 32;
-    const bool dayThenMonth = isMonthAbbreviationOrBelow13(rest) && numberOr99(first) < 32;
-    if (monthThenDay || dayThenMonth)
-        s.replace(u' ', u'/');
-}
-
-// 15. "JAN05/JAN..." written twice.
-void dropRepeatedMonth(QString &s)
-{
-    const qsizetype t = s.indexOf(u'/');
-    if (t < 4 || t > 6)
-        return;
-    const QString first = s.left(3);
-    if (first == QStringView(s).sliced(t + 1).left(3) && isEnglishAbbreviation(first))
-        s.truncate(t);
-}
-
-// 16. A significant digit must come before any currency or plus sign.
-bool hasDigitBeforeMarks(const QString &s)
-{
-    static constexpr std::u16string_view refused = DateRefusedLeadingMarks;
-    for (const QChar c : s) {
-        if (c >= u'1' && c <= u'9')
-            return true;
-        if (refused.find(c.unicode()) != std::u16string_view::npos)
-            return false;
-    }
-    return false;
-}
-
-int characterClass(QChar c)
-{
-    if (isAsciiDigit(c))
-        return 1;
-    if (c == u' ' || c == u',' || c == u'-' || c == u'.' || c == u'/')
-        return 0;
-    return 2;
-}
-
-// 19. "05JAN2020" becomes "05/JAN/2020".
-void separateLettersFromDigits(QString &s)
-{
-    QString out;
-    out.reserve(s.size() + 4);
-    int previous = 0;
-    for (const QChar c : s) {
-        const int current = characterClass(c);
-        if (current != 0 && previous != 0 && current != previous)
-            out.append(u'/');
-        out.append(c);
-        previous = current;
-    }
-    s = out;
-}
-
-// 20. False when a dot remains while dots are no separators.
-bool dotsAfterMonthName(QString &s, bool dotIsSeparator)
-{
-    qsizetype dot = s.indexOf(u'.');
-    if (dot < 0)
-        return true;
-    if (!dotIsSeparator)
-        return false;
-    if (TDateHelper::LocateMonth(s.left(dot)) > 0)
-        s[dot] = u'/';
-    dot = s.indexOf(u'.');
-    if (dot == 2)
-        s.replace(u'.', u'/');
-    return true;
-}
-
-// 21.
-void commasToSlashes(QString &s)
-{
-    ReplaceAll(s, u", ", u"/");
-    s.replace(u',', u'/');
-}
-
-// 22. "JAN05" becomes "JAN/05".
-void monthDayWithoutSeparator(QString &s)
-{
-    if (s.size() != 5 || s.contains(u'/') || s.at(3) < u'0' || s.at(3) > u'3')
-        return;
-    const QString month = s.left(3);
-    QString key;
-    key.append(u',');
-    key.append(month);
-    if (view(DateCompactMonthList).indexOf(key) < 0)
-        return;
-    s = month + u'/' + QStringView(s).sliced(3, 2);
-}
-
-// 23.
-void separatorsToSlashes(QString &s)
-{
-    for (const QString &separator : TDateHelper::GetDateSeparators()) {
-        if (separator != u"/")
-            ReplaceAll(s, separator, u"/");
-    }
-}
-
-// 24. "20200102" becomes "2020/01/02".
-void compactYearFirst(QString &s)
-{
-    if (s.contains(u'/') || s.size() != 8 || IntegerOr(QStringView(s).first(4), 0) <= 1900)
-        return;
-    s = s.left(4) + u'/' + QStringView(s).sliced(4, 2) + u'/' + QStringView(s).sliced(6, 2);
-}
-
-// 25-27. Three parts, or false.
-bool splitIntoParts(QString &s, int yearToUse, QStringList &parts)
-{
-    parts = s.split(u'/');
-    if (parts.size() == 2) {
-        if (yearToUse < 1)
-            return false;
-        parts.append(QString::number(yearToUse));
-    }
-    if (parts.size() == 3)
-        return true;
-    if (s.size() == 6)
-        s = s.left(2) + u'/' + QStringView(s).sliced(2, 2) + u'/' + QStringView(s).sliced(4, 2);
-    else if (s.size() == 8)
-        s = s.left(2) + u'/' + QStringView(s).sliced(2, 2) + u'/' + QStringView(s).sliced(4, 4);
-    else
-        return false;
-    parts = s.split(u'/');
-    return parts.size() == 3;
-}
-
-struct TDateParts
-{
-    int day = 0;
-    int month = 0;
-    int year = 0;        // four digits
-    int writtenYear = 0; // as it stood in the text
-    bool named = false;  // month given by name
-};
-
-bool readDay(const QStringList &parts, const TDateOrder &order, TDateParts &date)
-{
-    const QStringView day = TrimBlanks(parts.at(order.day));
-    if (day.size() > 2)
-        return false;
-    date.day = IntegerOr(day, 0);
-    return date.day >= 1;
-}
-
-bool isYearInWindow(int y, int currentYear)
-{
-    if (y < 0 || y >= 9999)
-        return false;
-    return y > 1901 || (y < 70 && y + 2000 < currentYear + 30) || (y >= 70 && y <= 1901 && y + 1900 < currentYear + 30);
-}
-
-bool readYear(const QStringList &parts, const TDateOrder &order, int currentYear, TDateParts &date)
-{
-    const QString &year = parts.at(order.year);
-    const int y = !year.isEmpty() && year.size() <= 4 ? IntegerOr(TrimBlanks(year), -1) : -1;
-    if (!isYearInWindow(y, currentYear))
-        return false;
-    date.writtenYear = y;
-    date.year = y >= 100 ? y : (y < 50 ? y + 2000 : y + 1900);
-    return true;
-}
-
-bool readMonth(const QStringList &parts, const TDateOrder &order, TDateParts &date)
-{
-    const QStringView month = TrimBlanks(parts.at(order.month));
-    if (month.isEmpty())
-        return false;
-    if (!TryParseInteger(month, date.month)) {
-        date.month = TDateHelper::LocateMonth(month.toString());
-        date.named = true;
-    }
-    return date.month >= 1;
-}
-
-double daysSince1899(const QDate &date)
-{
-    static const qint64 base = QDate(1899, 12, 30).toJulianDay();
-    return static_cast<double>(date.toJulianDay() - base);
-}
-
-// Only a day of 13 or more proves the order; years must look deliberate.
-void confirmOrder(const TDateParts &date, const TDateOrder &order, const QString &original, bool plainInteger)
-{
-    if (date.day < 13 || date.day > 31 || plainInteger || date.named)
-        return;
-    const int y4 = Clock().CurrentYear();
-    const int y = date.writtenYear;
-    const bool separated = original.contains(u'/') || original.contains(u'.') || original.contains(u'-');
-    if (!separated && !(y > 2000 && y < y4 + 100))
-        return;
-    const int century = y4 % 100;
-    if (y < 0 || y > 2000 || (century - 5 < y && y <= century))
-        TDateHelper::SetConfirmedDateFormat(order.format);
-}
-
-qsizetype indexOfFormat(const QString &format)
-{
-    const QStringList &formats = TDateHelper::GetDefaultDateFormats();
-    for (qsizetype i = 0; i < formats.size(); ++i) {
-        if (formats.at(i).compare(format, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// 28. The orders in turn, starting with the requested one.
-bool tryOrders(const QStringList &parts, const QString &format, const QString &original, bool plainInteger,
-               int currentYear, double &aDate)
-{
-    const QList<TDateOrder> &orders = defaultOrders();
-    const qsizetype start = qMax<qsizetype>(0, indexOfFormat(format));
-    for (qsizetype k = 0; k < orders.size(); ++k) {
-        const TDateOrder &order = orders.at((start + k) % orders.size());
-        TDateParts date;
-        if (!readDay(parts, order, date) || !readYear(parts, order, currentYear, date)
-            || !readMonth(parts, order, date))
-            continue;
-        if (QDate::isValid(date.year, date.month, date.day))
-            aDate = daysSince1899(QDate(date.year, date.month, date.day));
-        else if (!(date.month == 2 && date.day == 29))
-            continue;
-        confirmOrder(date, order, original, plainInteger);
-        return true;
-    }
-    return false;
-}
-
-// 30. Recognised dates carry 13:00.
-void atOnePm(double &aDate)
-{
-    if (aDate > 0)
-        aDate = std::floor(aDate) + 780.0 / 1440.0;
-}
-
 } // namespace
 
 bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse)
@@ -512,14 +72,14 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     aDate = 0;
     TDateState &st = state();
     QString S = s.toUpper();
-    if (S.contains(u"BALANCE"))
+    if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
         return false;
-    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse;
+    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
     const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
     cutTimeTail(S);
     cutUtcTail(S);
     removeWeekdays(S);
-    S = TrimmedBlanks(S);
+    S = TrimmedBlanks(S); // 6.
     removeTimeInside(S);
     removeTimeZones(S);
     removeOrdinalsAndMarks(S);
@@ -527,11 +87,11 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     firstSpaceRule(S);
     secondSpaceRule(S);
     thirdSpaceRule(S);
-    S.remove(u' ');
+    S.remove(u' '); // 14.
     dropRepeatedMonth(S);
-    if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE"))
+    if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
         return false;
-    S = MonthToEnglish(S);
+    S = MonthToEnglish(S); // 18.
     separateLettersFromDigits(S);
     if (!dotsAfterMonthName(S, st.dotIsSeparator))
         return false;
@@ -539,6 +99,7 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     monthDayWithoutSeparator(S);
     separatorsToSlashes(S);
     compactYearFirst(S);
+    // Digits alone (cut into parts below) never prove an order.
     const bool plainInteger = IsInteger(S);
     QStringList parts;
     if (!splitIntoParts(S, yearToUse, parts))
@@ -570,8 +131,8 @@ int TDateHelper::LocateMonth(const QString &s)
     const QStringList &shortNames = upperCased(regional.ShortMonthNames, st.regionalShortSource, st.regionalShortUpper);
     const QStringList &longNames = upperCased(regional.LongMonthNames, st.regionalLongSource, st.regionalLongUpper);
     for (int n = 0; n < 12; ++n) {
-        if (view(EnglishMonthAbbreviations[n]).startsWith(t, Qt::CaseInsensitive)
-            || view(EnglishMonthNames[n]).startsWith(t, Qt::CaseInsensitive)
+        if (TableText(EnglishMonthAbbreviations[n]).startsWith(t, Qt::CaseInsensitive)
+            || TableText(EnglishMonthNames[n]).startsWith(t, Qt::CaseInsensitive)
             || (n < shortNames.size() && shortNames.at(n).startsWith(t))
             || (n < longNames.size() && longNames.at(n).startsWith(t)))
             return n + 1;
@@ -584,18 +145,33 @@ QString TDateHelper::MonthToEnglish(const QString &s)
     // Every name in the table has letters; texts without any stay as they are.
     if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); }))
         return s;
+    struct TRow
+    {
+        TWord from;
+        TWord unlessContains;
+    };
+    static const auto rows = [] {
+        QList<TRow> list;
+        for (const TMonthTranslation &row : MonthTranslations)
+            list.append({wordOf(row.from), wordOf(row.unlessContains)});
+        return list;
+    }();
     QString result = s;
-    for (const TMonthTranslation &row : MonthTranslations) {
-        if (!row.unlessContains.empty() && result.contains(view(row.unlessContains), Qt::CaseInsensitive))
+    TLetterMask mask = LetterMaskOf(result);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TRow &row = rows.at(i);
+        const TWord &unless = row.unlessContains;
+        if (!unless.text.isEmpty() && MayContain(mask, unless.mask)
+            && result.contains(unless.text, Qt::CaseInsensitive))
             continue;
-        ReplaceFirst(result, view(row.from), view(row.to), Qt::CaseInsensitive);
+        replaceWord(result, mask, row.from, TableText(MonthTranslations[i].to), Qt::CaseInsensitive);
     }
     return result;
 }
 
 const QStringList &TDateHelper::GetDefaultDateFormats()
 {
-    static const QStringList formats = view(DateDefaultFormatsText).toString().split(u',');
+    static const QStringList formats = TableText(DateDefaultFormatsText).toString().split(u',');
     return formats;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QStringView>
 #include <string_view>
 
 // Word lists of the date recogniser, verbatim. Some entries are month names
 // mis-decoded from legacy code pages and must stay as written.
+
+inline QStringView TableText(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 inline constexpr std::u16string_view DateDefaultFormatsText = u"m/d/y,d/m/y,y/m/d";
 

@@ -1,7 +1,9 @@
 #include "services/RegionalSettings.h"
+#include "support/CorpusCells.h"
 #include "support/TestEnvironment.h"
 #include "transactions/AmountHelper.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +164,7 @@ TEST(AmountHelper, IsAmountAndIsExponentNumber)
         {u"4.1E"_s, false, "no exponent digits"},
         {u"1E999"_s, false, "overflow is a conversion error"},
         {u"4,12345E+15"_s, false, "comma is not the regional decimal mark"},
+        {u"1"_s + QString(300, u'0') + u"E0"_s, true, "very long mantissa"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
@@ -169,4 +172,46 @@ TEST(AmountHelper, IsAmountAndIsExponentNumber)
     }
     SetRegionalSettings(TRegionalSettings::germanLike());
     EXPECT_TRUE(IsExponentNumber(u"4,12345E+15"_s));
+}
+
+TEST(AmountHelper, NeverFailsHalfway)
+{
+    // Texts built from the characters the rules react to: a refusal leaves the
+    // value at 0, an acceptance stays within the upper bound.
+    ScopedDefaults defaults;
+    const QString alphabet = u"0123456789.,- '()$€£+#CRDBOKTUSE\u00A0\u0096¯_â‚¬Â"_s;
+    QRandomGenerator random(99);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = random.bounded(0, 20);
+        for (int k = 0; k < length; ++k)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        for (const bool strict : {true, false}) {
+            double value = -1;
+            if (TryParseAmount(text, value, strict))
+                ASSERT_LE(value, 999999999999.99) << text.toStdString();
+            else
+                ASSERT_EQ(value, 0.0) << text.toStdString();
+        }
+    }
+}
+
+TEST(AmountHelper, RealStatementAmounts)
+{
+    ScopedDefaults defaults;
+    const QList<TCorpusColumn> columns = ReadCorpusColumns();
+    ASSERT_GE(columns.size(), 28);
+    for (const TCorpusColumn &column : columns) {
+        SCOPED_TRACE(column.file.toStdString());
+        for (const QString &text : column.amounts) {
+            SCOPED_TRACE(text.toStdString());
+            if (text.endsWith(u"Dr"_s)) {
+                // "0.80Dr": the unspaced DR loses its R and the D is no suffix any more.
+                EXPECT_FALSE(IsAmount(text));
+                EXPECT_GT(AmountOrZero(text), 0.0);
+            } else {
+                EXPECT_TRUE(IsAmount(text));
+            }
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "services/RegionalSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/CorpusCells.h"
 #include "transactions/DateHelper.h"
 
 #include <QDate>
@@ -284,6 +285,17 @@ TEST(DateHelperState, NormalizeDateFormat)
     }
 }
 
+TEST_F(DateHelperTest, LongTextsAreRefused)
+{
+    const QString texts[] = {QString(100000, u'1'), u"1/"_s.repeated(50000), u"Jan 1 "_s.repeated(20000),
+                             u"12:30:45 "_s.repeated(10000)};
+    for (const QString &text : texts) {
+        double date = -1;
+        EXPECT_FALSE(TDateHelper::ConvertDate(text, date, 0));
+        EXPECT_EQ(date, 0.0);
+    }
+}
+
 TEST_F(DateHelperTest, NeverFailsHalfway)
 {
     // Texts built from the characters the rules react to: a rejection always
@@ -301,5 +313,38 @@ TEST_F(DateHelperTest, NeverFailsHalfway)
             ASSERT_EQ(date, 0.0) << text.toStdString();
         else
             ASSERT_GE(date, 0.0) << text.toStdString();
+    }
+}
+
+TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
+{
+    // Files whose dates the rules do not read, or read without proving the
+    // order a careful reader sees.
+    const QHash<QString, QPair<int, QString>> exceptions = {
+        {u"at_raiffeisen_header_footer.csv"_s, {1, u"d/m/y"_s}}, // a junk row in the date column
+        {u"au_woolworths_money.csv"_s, {2, u"m/d/y"_s}},         // "Pending"; named months prove nothing
+        {u"cd_tmb_drcr_suffix.csv"_s, {0, u"m/d/y"_s}},          // named months
+        {u"de_gls.csv"_s, {0, u"m/d/y"_s}},                      // one row, day 10
+        {u"eu_tab_noheader.csv"_s, {0, u"m/d/y"_s}},             // plain digits
+        {u"lt_danske_multiline.csv"_s, {4, u"m/d/y"_s}},         // "2012:03:01" reads as a time
+        {u"monefy_app.csv"_s, {0, u"m/d/y"_s}},                  // only 06/12/2021
+        {u"uk_johnlewis_card_2020.csv"_s, {0, u"m/d/y"_s}},      // named months
+        {u"us_capitalone.csv"_s, {0, u"m/d/y"_s}},               // day 02 only
+        {u"us_chase_oddate.csv"_s, {9, u"m/d/y"_s}},             // "20091224120000[0:GMT]"
+    };
+    const QList<TCorpusColumn> columns = ReadCorpusColumns();
+    ASSERT_GE(columns.size(), 28);
+    for (const TCorpusColumn &column : columns) {
+        SCOPED_TRACE(column.file.toStdString());
+        ASSERT_FALSE(column.dates.isEmpty());
+        const auto expected = exceptions.value(column.file, {0, column.dateOrder});
+        TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+        int refused = 0;
+        for (const QString &text : column.dates) {
+            double date = 0;
+            refused += TDateHelper::ConvertDate(text, date, 0) ? 0 : 1;
+        }
+        EXPECT_EQ(refused, expected.first);
+        EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), expected.second);
     }
 }
