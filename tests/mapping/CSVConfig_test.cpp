@@ -1,6 +1,7 @@
 #include "mapping/CSVConfig.h"
 
 #include "services/RegionalSettings.h"
+#include "support/MappingPrinters.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
