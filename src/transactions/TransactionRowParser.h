@@ -64,7 +64,3 @@ private:
     };
     std::array<TSplitColumn, 8> FSplits;
 };
-
-// Fills in the investment fields a row implies: the security from the memo,
-// the action from the type column or the amount's sign, absolute figures.
-void CompleteInvestment(TParsedTransaction &t);
