@@ -115,6 +115,7 @@ void completeInvestment(TParsedTransaction &t)
         if (!security.isEmpty())
             t.SetSecurityName(security);
     }
+    // Whole entries only, so a type text such as "UY" names no action.
     if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty()
         && inWordList(u","_s + TransactionWords::InvestmentActions, t.TransType().toUpper()))
         t.SetInvestmentAction(t.TransType());
@@ -141,6 +142,7 @@ QString TMappedColumn::cell(const QStringList &cells) const
 TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName)
     : FFileName(fileName)
     , FDateFormat(config.CDateFormat)
+    , FToday(todayWithoutTime())
     , FDate(mapColumn(config.DateField, header))
     , FMemo(mapColumn(config.MemoField, header))
     , FCheck(mapColumn(config.CheckField, header))
@@ -228,7 +230,7 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
 void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
 {
     if (!FDate.set) {
-        t.SetDate(todayWithoutTime());
+        t.SetDate(FToday);
         return;
     }
     t.SetRawDate(FDate.cell(cells));

@@ -46,6 +46,7 @@ private:
 
     QString FFileName;
     QString FDateFormat;
+    double FToday = 0; // the date of rows when no column holds one
     TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
     TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;
     TMappedColumn FCleared, FReimbursed, FInvestmentAction, FSecurityName, FPrice, FQuantity;
