@@ -352,7 +352,8 @@ public:
     void RefreshMinMaxDate();
     bool HasTransactions() const { return FTransactionCount > 0; }
     qsizetype TransactionCount() const { return FTransactionCount; }
-    // The transactions in order of joining (a snapshot).
+    // The transactions in order of joining: a copy, O(n); use
+    // TransactionCount / HasTransactions for per-row questions.
     QList<TParsedTransaction *> Transactions() const;
 
     QString AccountLabel() const;
