@@ -23,7 +23,10 @@ QString withSeparator(const QString &folder)
 
 int printMessage(const QString &text, uint16_t flags, const QString &caption)
 {
-    QTextStream(stderr) << caption << u": "_s << text << Qt::endl;
+    QTextStream out(stderr);
+    if (!caption.isEmpty())
+        out << caption << u": "_s;
+    out << text << Qt::endl;
     return (flags & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
 }
 

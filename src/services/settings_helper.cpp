@@ -18,6 +18,7 @@ const QString kMainSection = u"main"_s;
 const QString kListSectionPrefix = u"main_"_s;
 constexpr qsizetype kMaxValueLength = 2047; // longer stored values are cut
 const QDate kDateZero(1899, 12, 30);
+const QString kUnableToWrite = u"Unable to write to %1"_s; // %1: the file path
 
 QString listSection(const QString &key)
 {
@@ -229,7 +230,7 @@ bool TStorage::commit(const TIniDocument &document)
         FLastError.clear();
         return true;
     }
-    FLastError = u"Unable to write to %1"_s.arg(FIniFileName);
+    FLastError = kUnableToWrite.arg(FIniFileName);
     return false;
 }
 

@@ -11,8 +11,8 @@ class TIniFile;
 // The settings store: a thin layer over one INI file. Scalar values live in
 // section "main"; a list with key K keeps its count in "main" and its items in
 // section "main_K". Every change goes to disk at once, every read goes to the
-// file. A store without a file is detached: reads give the default, writes do
-// nothing.
+// file. The file's text is UTF-8. A store without a file is detached: reads
+// give the default, writes do nothing.
 //
 // A write the disk refuses keeps the store's error, "Unable to write to <path>",
 // and the write returns false; the caller decides how to report it.
@@ -44,6 +44,7 @@ public:
 
     void DeleteValue(const QString &key); // never reports a failure
     bool ValueStored(const QString &key) const;
+    // Writes reach the disk when made; false when the last one failed.
     bool Flush();
     void Reload();
 

@@ -143,7 +143,7 @@ TEST_F(TextFileReaderTest, SingleLongLineIsReadAgainAsWideText)
     const TCase cases[] = {
         {QByteArray(398, 'a'), {QString(398, u'a')}, "398 characters and CR LF make 400: kept"},
         {QByteArray(400, 'a'), {QString(200, QChar(0x6161))}, "longer: read again as UTF-16"},
-        {QByteArray(420, 'A') + QByteArray("\n\0B\0C\0\r\0\n\0D\0", 14),
+        {QByteArray(420, 'A') + B("\n\0B\0C\0\r\0\n\0D\0"),
          {QString(210, QChar(0x4141)), u"BC\r"_s, u"D"_s},
          "the wide read splits at LF only"},
         {"caf\xC3\xA9" + QByteArray(420, 'x'), {u"café"_s + QString(420, u'x')},
