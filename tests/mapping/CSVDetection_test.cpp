@@ -239,6 +239,28 @@ TEST_F(CSVDetection, LeadInLineMovesTheStartWithoutHeader)
     EXPECT_EQ(conf, expected);
 }
 
+TEST_F(CSVDetection, DegenerateSourcesGiveTheDefaultLayout)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"no lines", {}, false},
+        {"only separators", {u",,,"_s, u",,,"_s}, false},
+        // No names at all count as all assigned.
+        {"one empty line", {QString()}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TCSVConfig expected = layout(1, false);
+        expected.ReadyWithoutReview = c.ready;
+        EXPECT_EQ(detect(c.lines), expected);
+    }
+}
+
 TEST_F(CSVDetection, UsedColumnNamesAreTheDistinctAssignedColumns)
 {
     TCSVConfig conf;
