@@ -1,4 +1,5 @@
 #include "mapping/CSVConfig.h"
+#include "source/TextFileReader.h"
 #include "support/TestEnvironment.h"
 #include "transactions/DateHelper.h"
 #include "transactions/ParsedTransaction.h"
@@ -556,4 +557,43 @@ TEST_F(TransactionParserTest, SmallBankFilesEndToEnd)
     EXPECT_EQ(shares->InvestmentAction(), u"SELL"_s);
     EXPECT_DOUBLE_EQ(shares->Price(), 100);
     EXPECT_EQ(shares->Row(), 5);
+}
+
+// A real Dutch export: title line, header on line 2, ";" separator, C/D type
+// column, unsigned amounts with decimal commas, day-first dates.
+TEST_F(TransactionParserTest, RealExportWithCreditDebitColumn)
+{
+    QStringList lines;
+    QString error;
+    ASSERT_TRUE(ReadTextFileLines(SharedPath(u"corpus/nl_knab.csv"_s), u"[auto]"_s, lines, error)) << error.toStdString();
+
+    TCSVConfig config = clearedConfig();
+    config.CFieldSeparator = u';';
+    config.StartLine = 2;
+    config.DateField = u"Transactiedatum"_s;
+    config.ColumnTypeField = u"CreditDebet"_s;
+    config.AmountField = u"Bedrag"_s;
+    config.MemoField = u"Omschrijving"_s;
+    config.NameField = u"Tegenrekeninghouder"_s;
+    config.AccountIDField = u"Rekeningnummer"_s;
+    config.CurrencyField = u"Valutacode"_s;
+
+    ASSERT_EQ(parse(lines, config, u"nl_knab.csv"_s), 28);
+    const TParsedTransaction *first = transactions.first();
+    EXPECT_DOUBLE_EQ(first->Date(), dayAt13(2019, 6, 21));
+    EXPECT_DOUBLE_EQ(first->Amount(), -827.75);
+    EXPECT_EQ(first->Payee(), u"Gert Janssen (FR)"_s);
+    EXPECT_EQ(first->Memo(), u"Tresorie"_s);
+    EXPECT_EQ(first->Currency(), u"EUR"_s);
+    EXPECT_EQ(first->AccountID(), u"NL99KNAB9999999999"_s);
+    EXPECT_DOUBLE_EQ(transactions.at(1)->Amount(), 827.75);
+
+    const TParsedTransaction *last = transactions.last();
+    EXPECT_DOUBLE_EQ(last->Date(), dayAt13(2019, 1, 7)) << "7 January, not 1 July";
+    EXPECT_DOUBLE_EQ(last->Amount(), 7.02);
+    for (const TParsedTransaction *t : transactions) {
+        SCOPED_TRACE(t->Row());
+        EXPECT_EQ(t->Amount() < 0, t->TransType() == u"D"_s);
+        EXPECT_EQ(t->Account(), first->Account());
+    }
 }
