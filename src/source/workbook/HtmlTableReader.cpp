@@ -20,6 +20,7 @@ constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 constexpr int MaxColumnSpan = 1000;
 constexpr int MaxRowSpan = 65534;
+constexpr qint64 MaxRowSpanCells = 20'000'000;
 constexpr qsizetype CharsetSearchLength = 4096;
 
 // ---- charset -----------------------------------------------------------------
@@ -50,6 +51,24 @@ QString decodeUtf8OrAnsi(const QByteArray &data)
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(data);
     return utf8.hasError() ? DecodeAnsi(data) : text;
+}
+
+// The text of the file in its charset.
+QString decodeHtml(const QByteArray &data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(data.mid(3));
+    if (data.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(data.mid(2));
+    if (data.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(data.mid(2));
+    const QByteArray charset = metaCharset(data);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder declared(decoderName(charset).constData());
+        if (declared.isValid())
+            return declared.decode(data);
+    }
+    return decodeUtf8OrAnsi(data);
 }
 
 // ---- text of a cell ----------------------------------------------------------
@@ -180,8 +199,9 @@ int spanAttribute(QStringView attributes, QStringView wanted, int limit)
 
 // ---- table structure -----------------------------------------------------------
 
-// Turns the tag and text events of a document into sheet rows. Tables nested
-// inside a cell add their text to that cell.
+// Turns the tag and text events of a document into sheet rows. Nested tables
+// are flattened: their rows become sheet rows of their own, as a layout table
+// around the statement must not swallow it into one cell.
 class THtmlTableBuilder
 {
 public:
@@ -191,6 +211,7 @@ public:
     }
 
     bool SawCell() const { return FSawCell; }
+    bool TooLarge() const { return FGrid.IsTooLarge(); }
 
     void Text(QStringView text)
     {
@@ -201,10 +222,8 @@ public:
     void Tag(const QString &name, bool closing, QStringView attributes)
     {
         if (name == u"table") {
-            table(closing);
-        } else if (FTableDepth > 1) {
-            if (name == u"tr" || name == u"td" || name == u"th" || isBreak(name))
-                Text(u" ");
+            endCell();
+            endRow();
         } else if (name == u"tr") {
             endCell();
             endRow();
@@ -231,21 +250,6 @@ private:
         return name == u"br" || name == u"p" || name == u"div" || name == u"li";
     }
 
-    void table(bool closing)
-    {
-        if (!closing) {
-            if (FTableDepth >= 1 && FCellOpen)
-                Text(u" ");
-            ++FTableDepth;
-            return;
-        }
-        FTableDepth = qMax(0, FTableDepth - 1);
-        if (FTableDepth == 0) {
-            endCell();
-            endRow();
-        }
-    }
-
     void startRow()
     {
         ++FRow;
@@ -253,27 +257,15 @@ private:
         FColumn = 0;
     }
 
-    // Columns still taken by a rowspan from above count down here.
-    void endRow()
-    {
-        if (!FRowOpen)
-            return;
-        FRowOpen = false;
-        if (FActiveRowSpans == 0)
-            return;
-        FActiveRowSpans = 0;
-        for (int &rows : FRowsCovered)
-            if (rows > 0 && --rows > 0)
-                ++FActiveRowSpans;
-    }
+    void endRow() { FRowOpen = false; }
 
-    bool covered(int column) const { return column < FRowsCovered.size() && FRowsCovered.at(column) > 0; }
+    bool covered(int column) const { return column < FCoveredUntil.size() && FCoveredUntil.at(column) >= FRow; }
 
     void startCell(QStringView attributes)
     {
         if (!FRowOpen)
             startRow();
-        while (covered(FColumn))
+        while (FColumn < MaxColumns && covered(FColumn))
             ++FColumn;
         FCellOpen = true;
         FSawCell = true;
@@ -286,15 +278,19 @@ private:
             coverRows(FCellColumn, FColumn, rows);
     }
 
+    // Each covered cell is skipped at most once, so a budget of covered
+    // cells bounds the work a file of huge spans can cause; past it,
+    // rowspans are read as 1.
     void coverRows(int first, int end, int rows)
     {
-        if (FRowsCovered.size() < end)
-            FRowsCovered.resize(end, 0);
-        for (int column = first; column < end; ++column) {
-            if (FRowsCovered.at(column) == 0)
-                ++FActiveRowSpans;
-            FRowsCovered[column] = qMax(FRowsCovered.at(column), rows);
-        }
+        const qint64 cells = qint64(end - first) * (rows - 1);
+        if (cells > FRowSpanBudget)
+            return;
+        FRowSpanBudget -= cells;
+        if (FCoveredUntil.size() < end)
+            FCoveredUntil.resize(end, -1);
+        for (int column = first; column < end; ++column)
+            FCoveredUntil[column] = qMax(FCoveredUntil.at(column), FRow + rows - 1);
     }
 
     void endCell()
@@ -308,7 +304,6 @@ private:
     }
 
     TSheetGrid &FGrid;
-    int FTableDepth = 0;
     int FRow = -1;
     bool FRowOpen = false;
     int FColumn = 0;
@@ -316,8 +311,8 @@ private:
     int FCellColumn = 0;
     QString FCellText;
     bool FSawCell = false;
-    QVector<int> FRowsCovered; // per column: rows, this one included, a rowspan still takes
-    int FActiveRowSpans = 0;
+    QVector<int> FCoveredUntil; // per column: the last row a rowspan from above takes
+    qint64 FRowSpanBudget = MaxRowSpanCells;
 };
 
 // ---- markup ----------------------------------------------------------------------
@@ -356,7 +351,7 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 {
     const qsizetype n = html.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && !builder.TooLarge()) {
         if (html.at(i) != u'<') {
             qsizetype next = html.indexOf(u'<', i);
             if (next < 0)
@@ -398,27 +393,14 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 
 } // namespace
 
-QString DecodeHtml(const QByteArray &data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(data.mid(3));
-    if (data.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(data.mid(2));
-    if (data.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(data.mid(2));
-    const QByteArray charset = metaCharset(data);
-    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
-        QStringDecoder declared(decoderName(charset).constData());
-        if (declared.isValid())
-            return declared.decode(data);
-    }
-    return decodeUtf8OrAnsi(data);
-}
-
 bool ReadHtmlTable(const QByteArray &data, TSheetGrid &grid, QString &error)
 {
     THtmlTableBuilder builder(grid);
-    parseHtml(DecodeHtml(data), builder);
+    parseHtml(decodeHtml(data), builder);
+    if (builder.TooLarge()) {
+        error = kSheetTooLargeMessage;
+        return false;
+    }
     if (!builder.SawCell()) {
         error = WorkbookReaderMessages::noTable();
         return false;
