@@ -27,7 +27,7 @@ struct TSheetEntry
 struct TWorkbookInfo
 {
     QList<TSheetEntry> sheets;
-    int activeTab = 0;
+    int activeTab = -1; // -1: the workbook does not say
     bool date1904 = false;
 };
 
@@ -265,7 +265,9 @@ private:
                 const QStringView value = attr(a, "date1904");
                 workbook.date1904 = value == u"1" || value == u"true";
             } else if (xml.name() == u"workbookView" && !activeSeen) {
-                workbook.activeTab = attr(a, "activeTab").toInt();
+                bool ok = false;
+                const int tab = attr(a, "activeTab").toInt(&ok);
+                workbook.activeTab = ok ? tab : 0;
                 activeSeen = true;
             } else if (xml.name() == u"sheet") {
                 workbook.sheets.append({attr(a, "name").toString(), relationIdOf(a)});
@@ -284,16 +286,58 @@ private:
         return {};
     }
 
+    QString sheetPath(const TWorkbookInfo &workbook, int index, const QString &workbookPath,
+                      const QHash<QString, QString> &relations) const
+    {
+        QString path = relations.value(workbook.sheets.at(index).relationId);
+        if (path.isEmpty()) // packages without relationships: the usual name
+            path = resolvePath(folderOf(workbookPath), QStringLiteral("worksheets/sheet%1.xml").arg(index + 1));
+        return path;
+    }
+
+    // The sheet selected when the workbook was saved: the workbook view's
+    // active tab, or, for writers that leave the view out, the first sheet
+    // whose own view is marked as selected.
     QString activeSheetPath(const TWorkbookInfo &workbook, const QString &workbookPath,
                             const QHash<QString, QString> &relations)
     {
         if (workbook.sheets.isEmpty())
             return {};
-        const int index = workbook.activeTab >= 0 && workbook.activeTab < workbook.sheets.size() ? workbook.activeTab : 0;
-        QString path = relations.value(workbook.sheets.at(index).relationId);
-        if (path.isEmpty()) // packages without relationships: the usual name
-            path = resolvePath(folderOf(workbookPath), QStringLiteral("worksheets/sheet%1.xml").arg(index + 1));
-        return path;
+        int index = workbook.activeTab;
+        if (index < 0) {
+            index = 0;
+            for (int i = 0; i < workbook.sheets.size() && workbook.sheets.size() > 1; ++i) {
+                if (isTabSelected(sheetPath(workbook, i, workbookPath, relations))) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        if (index >= workbook.sheets.size())
+            index = 0;
+        return sheetPath(workbook, index, workbookPath, relations);
+    }
+
+    // Reads a sheet only up to its data: the views come first.
+    bool isTabSelected(const QString &path)
+    {
+        QString ignored;
+        std::unique_ptr<QIODevice> part = openPart(path, ignored);
+        if (!part)
+            return false;
+        QXmlStreamReader xml(part.get());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"sheetData")
+                return false;
+            if (xml.name() == u"sheetView") {
+                const QXmlStreamAttributes a = xml.attributes();
+                const QStringView selected = attr(a, "tabSelected");
+                return selected == u"1" || selected == u"true";
+            }
+        }
+        return false;
     }
 
     QString partOfType(const QString &type, const QString &workbookPath,
