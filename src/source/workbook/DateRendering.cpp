@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kDaysFrom1900To1904 = 1462;
+constexpr double kFirstSerialAfter9999 = 2958466; // 10000-01-01: spreadsheets stop before
 
 struct TDateTimeParts
 {
@@ -131,7 +132,7 @@ QString renderAmPm(const QString &marker, qint64 hour)
 
 QString RenderDateSection(const TFormatSection &section, double value, bool date1904)
 {
-    if (value < 0)
+    if (value < 0 || value >= kFirstSerialAfter9999)
         return kUnshowableDate.toString();
     const TDateTimeParts parts = splitSerial(value, date1904, section.subSecondDigits);
     QString out;

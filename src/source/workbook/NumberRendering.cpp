@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kSignificantDigits = 15; // what a spreadsheet keeps of a double
 constexpr int kGeneralWidth = 11;      // characters of a standard-width column
+constexpr double kLargestFractionWhole = 1e15;
 
 // ---------------------------------------------------------------------------
 // Decimal digits of a non-negative value, rounded half up on its
@@ -330,6 +331,8 @@ TFractionParts nearestFraction(double value, bool withWhole, int maxDenominator,
 
 QString renderFractionSection(const TFormatSection &section, double value)
 {
+    if (!(value < kLargestFractionWhole)) // no fraction left to show
+        return generalPositive(value);
     const QVector<TFormatToken> &tokens = section.tokens;
     qsizetype bar = 0;
     while (tokens.at(bar).kind != TFormatTokenKind::FractionBar)
@@ -354,7 +357,8 @@ QString renderFractionSection(const TFormatSection &section, double value)
         }
         fixedDenominator = number.toInt();
     }
-    const int maxDenominator = int(std::pow(10, std::max(1, denominatorWidth))) - 1;
+    // Four digits already mean 9,999 candidates per cell.
+    const int maxDenominator = int(std::pow(10, std::clamp(denominatorWidth, 1, 4))) - 1;
     const TFractionParts parts = nearestFraction(value, withWhole, maxDenominator, fixedDenominator);
     const int numeratorWidth = int(bar - numeratorStart);
 
