@@ -125,3 +125,22 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
         EXPECT_EQ(rows, expected);
     }
 }
+
+TEST(RealFiles, EveryWorkbookLoadsAndConverts)
+{
+    const QJsonArray files = readJson(SharedPath(QStringLiteral("workbooks/manifest.json")))[u"workbooks"].toArray();
+    ASSERT_FALSE(files.isEmpty());
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    for (const QJsonValue &f : files) {
+        const QString name = f[u"file"].toString();
+        SCOPED_TRACE(name.toStdString());
+        const QString book = SharedPath(u"workbooks/" + name);
+        const TRunResult source = quirlon.run({QStringLiteral("--source"), book});
+        EXPECT_TRUE(source.exitCode == 0 || source.exitCode == 3) << source.err.constData();
+        EXPECT_FALSE(source.out.isEmpty());
+        // Not every sheet is a statement; none may fail other than by holding no transactions.
+        const TRunResult convert = quirlon.run({QStringLiteral("--force"), book, dir.filePath(QStringLiteral("out.qbj"))});
+        EXPECT_TRUE(convert.exitCode == 0 || convert.exitCode == 3) << convert.err.constData();
+    }
+}
