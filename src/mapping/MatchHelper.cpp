@@ -128,9 +128,16 @@ QString withoutColumnNumber(const QString &name)
 
 } // namespace
 
+// Column names and month words are short; a cell of megabytes (one huge
+// line in a broken file) is never a keyword match, and normalising it for
+// every field and pass would take minutes.
+constexpr qsizetype kLongestMatchableValue = 4096;
+
 bool TMatchHelper::Match(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
                          bool HastoStartWith, const QString &ExtraValue)
 {
+    if (sValue.size() > kLongestMatchableValue)
+        return false;
     const QString value = normaliseValue(sValue);
     const QStringList keywords = keywordsOf(MatchesAsString);
     for (const QString &keyword : keywords) {

@@ -76,6 +76,11 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     writeAll(dir.filePath(QStringLiteral("empty.csv")), QByteArray());
     writeAll(dir.filePath(QStringLiteral("binary.csv")), QByteArray("\x00\x01\x02\xff\xfe\x00PK\x03\x04", 11));
     writeAll(dir.filePath(QStringLiteral("notafolder")), "x");
+    writeAll(dir.filePath(QStringLiteral("oneline.csv")), QByteArray(3'000'000, 'x') + "\n");
+    QByteArray wide = "Date";
+    for (int i = 0; i < 20'000; ++i)
+        wide += ",1.5";
+    writeAll(dir.filePath(QStringLiteral("wide.csv")), wide + "\r\n");
     QDir(dir.path()).mkdir(QStringLiteral("folder.qbj"));
     const QString existing = dir.filePath(QStringLiteral("existing.qbj"));
 
@@ -94,6 +99,8 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         {"output is a folder", {good, dir.filePath(QStringLiteral("folder.qbj"))}, 5, "Could not write"},
         {"output folder is a file", {good, dir.filePath(QStringLiteral("notafolder/out.qbj"))}, 5, "Could not write"},
         {"profile without input", {QStringLiteral("NoSuchProfile"), existing}, 2, "No input file found."},
+        {"one line of megabytes", {dir.filePath(QStringLiteral("oneline.csv")), existing}, 3, "I could not find any transactions"},
+        {"a line of 20,000 cells", {dir.filePath(QStringLiteral("wide.csv")), existing}, 3, "I could not find any transactions"},
     };
     TQuirlonRunner quirlon;
     for (const Case &c : cases) {

@@ -112,3 +112,10 @@ TEST(MatchHelper, MatchListHonoursExcludeAndNegativeLists)
               0)
         << "negative keyword only skips the columns it matches";
 }
+
+TEST(MatchHelper, AHugeCellIsNeverAKeywordMatch)
+{
+    const QString list = QStringLiteral("\"DATE\"");
+    EXPECT_TRUE(TMatchHelper::Match(QString(4092, u'x') + QStringLiteral("DATE"), list, false, false));
+    EXPECT_FALSE(TMatchHelper::Match(QString(5000, u'x') + QStringLiteral("DATE"), list, false, false));
+}

@@ -1,0 +1,157 @@
+#include "app/ImportSession.h"
+#include "services/desktop.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class ImportSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxHandler([this](const QString &text, uint16_t, const QString &) {
+            messages << text;
+            return IDOK;
+        });
+        session.SetProfilesFolder(dir.filePath(QStringLiteral("profiles")));
+        QDir().mkpath(session.ProfilesFolder());
+    }
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeAll(path, bytes);
+        return path;
+    }
+
+    ScopedDefaults defaults;
+    QTemporaryDir dir;
+    QStringList messages;
+    TImportSession session;
+};
+
+const QByteArray kAccountsCsv = "Date,Account,Account Number,Amount\r\n"
+                                "01/05/2024,Checking,1234,-4.50\r\n"
+                                "01/06/2024,Savings,,100.00\r\n"
+                                "01/07/2024,Cash,,-2.00\r\n";
+
+} // namespace
+
+TEST_F(ImportSessionTest, NumbersAccountsWithoutANumberByTheirMappingIndex)
+{
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    const QList<TParsedAccount *> &accounts = session.mappedAccounts();
+    ASSERT_EQ(accounts.size(), 3);
+    EXPECT_EQ(accounts.at(0)->AccountID(), QStringLiteral("1234"));
+    EXPECT_EQ(accounts.at(1)->AccountID(), QStringLiteral("10000002")) << "10000001 + mapping index";
+    EXPECT_EQ(accounts.at(2)->AccountID(), QStringLiteral("10000003"));
+    EXPECT_EQ(accounts.at(2)->OrderID(), 2);
+}
+
+TEST_F(ImportSessionTest, MergesAccountsOfTheSameLabelAcrossFiles)
+{
+    const QByteArray numbered = "Date,Account,Account Number,Amount\r\n01/05/2024,Checking,1234,-4.50\r\n";
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), numbered));
+    session.LoadSourceFile(file(QStringLiteral("b.csv"), numbered));
+    ASSERT_EQ(session.ReviewRows().size(), 2);
+    ASSERT_EQ(session.mappedAccounts().size(), 1) << "the account is declared once";
+    EXPECT_EQ(session.ReviewRows().at(1).Transaction->Account(), session.mappedAccounts().at(0));
+    EXPECT_EQ(session.LoadList(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+TEST_F(ImportSessionTest, AProfileThatYieldsNothingFallsBackToDetectionSilently)
+{
+    writeAll(session.ProfilePath(QStringLiteral("Wrong")), "DATE=Nope\r\nAMOUNT=Nothing\r\nHASHEADER=1\r\n");
+    session.UpdateProfileList();
+    session.SelectProfile(QStringLiteral("Wrong"));
+    ASSERT_EQ(session.CurrentProfileName(), QStringLiteral("Wrong"));
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    EXPECT_EQ(session.ReviewRows().size(), 3);
+    EXPECT_TRUE(session.CurrentProfileName().isEmpty()) << "the selector's text is emptied";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ImportSessionTest, NothingFoundIsToldOnFirstLoadsOnly)
+{
+    session.LoadSourceFile(file(QStringLiteral("prose.csv"), "just some words\r\nand more words\r\n"));
+    EXPECT_EQ(messages, QStringList{kNoTransactionsMessage});
+    session.ReloadCSVFile();
+    EXPECT_EQ(messages.size(), 1) << "a re-parse shows nothing";
+}
+
+TEST_F(ImportSessionTest, ReparsesTheHeldLinesWithANewDateOrder)
+{
+    const QString path = file(QStringLiteral("d.csv"), "Date,Amount\r\n02/03/2024,1.00\r\n");
+    session.LoadSourceFile(path);
+    const double monthFirst = session.ReviewRows().at(0).Transaction->Date();
+    QFile::remove(path); // the re-parse must not read the file again
+    session.Options.InputDateFormat = QStringLiteral("D/M/Y");
+    session.ReloadCSVFile();
+    ASSERT_EQ(session.ReviewRows().size(), 1);
+    EXPECT_EQ(session.ReviewRows().at(0).Transaction->Date() - monthFirst, 28.0) << "3 Feb becomes 2 Mar";
+}
+
+TEST_F(ImportSessionTest, ConvertTakesOnlyCheckedRowsInJournalOrder)
+{
+    session.LoadSourceFile(file(QStringLiteral("j.csv"), "Entry No,Date,Amount\r\n10,01/05/2024,1\r\n2,01/05/2024,2\r\n"
+                                                          "B,01/05/2024,3\r\n"));
+    ASSERT_EQ(session.ReviewRows().size(), 3);
+    session.ReviewRows()[2].Checked = false;
+    const QList<TParsedTransaction *> list = session.PrepareTransactionList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0)->Entry(), QStringLiteral("2"));
+    EXPECT_EQ(list.at(1)->Entry(), QStringLiteral("10"));
+}
+
+TEST_F(ImportSessionTest, NewProfilesAreNamedMappingWithTheFirstFreeNumber)
+{
+    EXPECT_EQ(session.NextMappingName(), QStringLiteral("Mapping1"));
+    writeAll(session.ProfilePath(QStringLiteral("Mapping1")), "");
+    writeAll(session.ProfilePath(QStringLiteral("Mapping2")), "");
+    EXPECT_EQ(session.NextMappingName(), QStringLiteral("Mapping3"));
+}
+
+TEST(ImportSession, ProposesTheOutputNameFromTheSource)
+{
+    struct Case { QString box; QString proposal; const char *rule; };
+    const Case cases[] = {
+        {QStringLiteral("/data/bank.csv"), QStringLiteral("bank.qbj"), "extension replaced"},
+        {QString(), QStringLiteral("file1.qbj"), "no source"},
+        {QStringLiteral("/data/ledger.QBJ"), QStringLiteral("ledger-new.qbj"), "a journal source gets -new"},
+        {QStringLiteral("/data/my.bank.xlsx"), QStringLiteral("my.bank.qbj"), "only the last extension"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(ProposeOutputFileName(c.box), c.proposal);
+    }
+    EXPECT_EQ(ForceJournalExtension(QStringLiteral("/x/out.txt")), QStringLiteral("/x/out.qbj"));
+    EXPECT_EQ(ForceJournalExtension(QStringLiteral("/x/out")), QStringLiteral("/x/out.qbj"));
+}
+
+TEST(ImportSession, MappingCleanupKeepsOneEmptyRow)
+{
+    TMappingGrid single;
+    single.Rows = {{QStringLiteral("ACME"), QString()}};
+    TImportSession::MappingCleanup(single);
+    ASSERT_EQ(single.Rows.size(), 1);
+    EXPECT_TRUE(single.Rows.at(0).first.isEmpty());
+
+    TMappingGrid several;
+    several.Rows = {{QStringLiteral("A"), QString()}, {QStringLiteral("B"), QStringLiteral("Food")},
+                    {QString(), QStringLiteral("x")}};
+    TImportSession::MappingCleanup(several);
+    ASSERT_EQ(several.Rows.size(), 1);
+    EXPECT_EQ(several.Rows.at(0).first, QStringLiteral("B"));
+}
