@@ -157,6 +157,8 @@ int TMatchHelper::MatchList(const QStringList &list, const QString &MatchesAsStr
                             const QString &NegativeMatch, bool NegativeMatchStart, bool dry)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).size() > kLongestMatchableValue)
+            continue; // cannot match; spares upper-casing it for every field
         const QString name = list.at(i).toUpper();
         if (ExcludeList && ExcludeList->contains(name, Qt::CaseInsensitive))
             continue;
