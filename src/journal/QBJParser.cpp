@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -188,9 +189,31 @@ TTransactionComparer QBJTransactionComparer()
     };
 }
 
+// The comparer's keys, read once per transaction instead of once per comparison.
+struct TJournalSortKey
+{
+    int number;
+    const QString *entry;
+    double day;
+    int row;
+    TParsedTransaction *transaction;
+};
+
 void SortJournalList(TJournalList &transactions)
 {
-    const TTransactionComparer compare = QBJTransactionComparer();
-    std::stable_sort(transactions.begin(), transactions.end(),
-                     [&compare](const TParsedTransaction *l, const TParsedTransaction *r) { return compare(l, r) < 0; });
+    std::vector<TJournalSortKey> keys;
+    keys.reserve(size_t(transactions.size()));
+    for (TParsedTransaction *t : std::as_const(transactions))
+        keys.push_back({entryNumber(t->Entry()), &t->Entry(), std::trunc(t->Date()), t->Row(), t});
+    std::stable_sort(keys.begin(), keys.end(), [](const TJournalSortKey &l, const TJournalSortKey &r) {
+        if (const int byNumber = compareValues(l.number, r.number))
+            return byNumber < 0;
+        if (const int byText = l.entry->compare(*r.entry, Qt::CaseSensitive))
+            return byText < 0;
+        if (const int byDay = compareValues(l.day, r.day))
+            return byDay < 0;
+        return l.row < r.row;
+    });
+    for (qsizetype i = 0; i < transactions.size(); ++i)
+        transactions[i] = keys[size_t(i)].transaction;
 }
