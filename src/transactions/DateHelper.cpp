@@ -104,10 +104,19 @@ bool allTextSteps(QString &S, bool dotIsSeparator)
     return true;
 }
 
+// No step before 16 brings in a digit, so a text without a significant
+// digit fails there whatever it holds.
+bool hasSignificantDigit(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
 bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse, bool shortcut)
 {
     aDate = 0;
     TDateState &st = state();
+    if (shortcut && !hasSignificantDigit(s))
+        return false;
     const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
     const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
     QString S;

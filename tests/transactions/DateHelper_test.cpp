@@ -404,13 +404,17 @@ QStringList numericDateTexts()
 
 } // namespace
 
-// The shortcut for dates of digits and separators must read what every step
-// reads, confirmed order included, whatever the order, year and dot rule.
-TEST_F(DateHelperTest, NumericShortcutAgreesWithAllSteps)
+// The shortcuts for dates of digits and separators and for texts without a
+// significant digit must read what every step reads, confirmed order
+// included, whatever the order, year and dot rule.
+TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
 {
     QStringList texts = numericDateTexts();
     for (const TCorpusColumn &column : ReadCorpusColumns())
-        texts << column.dates;
+        texts << column.dates << column.amounts;
+    // Texts without a significant digit are refused at once.
+    texts << u"OPENING BALANCE"_s << u"Auftraggeber / Empfänger"_s << u"JAN 00"_s << u"00.00.0000"_s
+          << u"TRANSFER FROM SMITH, JOHN"_s << u"Wednesday, January"_s << u"0/0/0"_s << u"dec-00"_s;
     const auto fast = [](const QString &s, double &d, const QString &f, int y) {
         return TDateHelper::ConvertDate(s, d, f, y);
     };
