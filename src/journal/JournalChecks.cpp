@@ -62,10 +62,13 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
     report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
     report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
     report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());
-    report.check(!accountType.isEmpty() && NormalizeAccountType(accountType, QString()).isEmpty(),
-                 JournalSeverity::Critical, IssueAccountTypeUnknown().replace(u"{type}"_s, accountType));
-    report.check(!t.Payee().isEmpty() && t.NameType().isEmpty(), JournalSeverity::Critical,
-                 IssueNameTypeMissing().replace(u"{payee}"_s, t.Payee()));
+    // The texts with a placeholder are only built for a line that needs them.
+    const bool typeUnknown = !accountType.isEmpty() && NormalizeAccountType(accountType, QString()).isEmpty();
+    report.check(typeUnknown, JournalSeverity::Critical,
+                 typeUnknown ? IssueAccountTypeUnknown().replace(u"{type}"_s, accountType) : QString());
+    const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
+    report.check(nameTypeMissing, JournalSeverity::Critical,
+                 nameTypeMissing ? IssueNameTypeMissing().replace(u"{payee}"_s, t.Payee()) : QString());
     return report.reported;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -71,20 +72,23 @@ private:
 
     // Every code page we write keeps ASCII as it is, so most text needs no
     // converter. SUB becomes "?" as in EncodeAnsi, whose bytes these must equal.
+    // Plain loops without early exits, so the compiler can widen them.
     void encode(QStringView text)
     {
-        const qsizetype start = buffer.size();
-        buffer.resize(start + text.size());
-        char *out = buffer.data() + start;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c >= 0x80) {
-                buffer.resize(start);
-                encodeWithConverter(text);
-                return;
-            }
-            out[i] = c == 0x1a ? '?' : char(c);
+        const char16_t *in = text.utf16();
+        const qsizetype n = text.size();
+        char16_t seen = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            seen |= in[i];
+        if (seen >= 0x80) {
+            encodeWithConverter(text);
+            return;
         }
+        const qsizetype start = buffer.size();
+        buffer.resize(start + n);
+        char *out = buffer.data() + start;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = in[i] == 0x1a ? '?' : char(in[i]);
     }
 
     void encodeWithConverter(QStringView text)
@@ -188,9 +192,30 @@ TTransactionComparer QBJTransactionComparer()
     };
 }
 
+// The comparer's keys, read once per transaction instead of once per comparison.
+struct TJournalSortKey
+{
+    int number;
+    int row;
+    double day;
+    TParsedTransaction *transaction;
+};
+
 void SortJournalList(TJournalList &transactions)
 {
-    const TTransactionComparer compare = QBJTransactionComparer();
-    std::stable_sort(transactions.begin(), transactions.end(),
-                     [&compare](const TParsedTransaction *l, const TParsedTransaction *r) { return compare(l, r) < 0; });
+    std::vector<TJournalSortKey> keys;
+    keys.reserve(size_t(transactions.size()));
+    for (TParsedTransaction *t : std::as_const(transactions))
+        keys.push_back({entryNumber(t->Entry()), t->Row(), std::trunc(t->Date()), t});
+    std::stable_sort(keys.begin(), keys.end(), [](const TJournalSortKey &l, const TJournalSortKey &r) {
+        if (const int byNumber = compareValues(l.number, r.number))
+            return byNumber < 0;
+        if (const int byText = l.transaction->Entry().compare(r.transaction->Entry(), Qt::CaseSensitive))
+            return byText < 0;
+        if (const int byDay = compareValues(l.day, r.day))
+            return byDay < 0;
+        return l.row < r.row;
+    });
+    for (qsizetype i = 0; i < transactions.size(); ++i)
+        transactions[i] = keys[size_t(i)].transaction;
 }

@@ -95,8 +95,13 @@ void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator
         return;
     const QStringView text = withoutWholeLineQuotes(TrimBlanks(line), separator);
     const qsizetype length = text.size();
+    // A cell is never longer than the line: its characters go straight into
+    // the reused buffer, without a call per character.
     QString &buffer = cellBuffer();
-    buffer.resize(0);
+    if (buffer.size() < length)
+        buffer.resize(length);
+    QChar *const out = buffer.data();
+    qsizetype used = 0;
     bool inQuotes = false;
     for (qsizetype k = 0; k < length; ++k) {
         QChar c = text[k];
@@ -108,29 +113,29 @@ void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator
             if (!inQuotes) {
                 inQuotes = true;
             } else if (k + 1 < length && text[k + 1] == kQuote) {
-                buffer.append(kQuote);
+                out[used++] = kQuote;
                 ++k;
             } else {
                 inQuotes = false;
             }
         } else if (isSeparator) {
             if (inQuotes)
-                buffer.append(c);
+                out[used++] = c;
             else
                 cellEnds = true;
         } else {
-            buffer.append(c);
+            out[used++] = c;
         }
         const bool atLastPosition = k == n - 1;
         if (cellEnds || atLastPosition) {
-            appendCell(cells, buffer);
-            buffer.resize(0);
+            appendCell(cells, QStringView(out, used));
+            used = 0;
         }
         if (isSeparator && atLastPosition)
             cells.append(QString());
     }
     if (length < n)
-        appendCell(cells, buffer);
+        appendCell(cells, QStringView(out, used));
 }
 
 QChar DetectSeparator(const QStringList &lines, QChar seed)

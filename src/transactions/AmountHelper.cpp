@@ -215,9 +215,35 @@ bool convertNumber(QStringView text, QChar decimal, bool allowExponent, double &
     return true;
 }
 
+// Digits, "." and "," with at most one sign anywhere: no blank, letter,
+// parenthesis or mark for the other rules to act on, and no "--".
+bool isPlainNumber(QStringView text)
+{
+    int signs = 0;
+    for (const QChar c : text) {
+        if (isDigit(c) || c == u'.' || c == u',')
+            continue;
+        if ((c != u'+' && c != u'-') || ++signs > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString CleanAmountText(const QString &text)
+{
+    if (!isPlainNumber(text))
+        return CleanAmountTextByAllRules(text);
+    // Of all the rules only the dropped "+" and the decimal comma apply here.
+    QString s = text;
+    if (s.contains(u'+'))
+        s.remove(u'+');
+    decimalCommaBeforeTwoDigits(s);
+    return s;
+}
+
+QString CleanAmountTextByAllRules(const QString &text)
 {
     QString s = TrimmedBlanks(text).toUpper();
     parenthesesToMinus(s);

@@ -8,6 +8,9 @@
 
 // Normalises signs, currency marks and bank suffixes (upper-cased result).
 QString CleanAmountText(const QString &text);
+// The same through every rule, without the shortcut for plain numbers that
+// CleanAmountText takes; the two must always agree.
+QString CleanAmountTextByAllRules(const QString &text);
 // Strict mode refuses stray characters around the number; lenient mode skips
 // them. On failure value is 0.
 bool TryParseAmount(const QString &text, double &value, bool strict);

@@ -65,17 +65,30 @@ const QStringList &upperCased(const QStringList &source, QStringList &cachedSour
     return cachedUpper;
 }
 
-} // namespace
-
-bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse)
+// Digits with "/", "-" or "." only.
+bool isNumericDate(const QString &s)
 {
-    aDate = 0;
-    TDateState &st = state();
-    QString S = s.toUpper();
+    if (s.isEmpty())
+        return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'.';
+    });
+}
+
+// 1-14 for a numeric date: without letters, blanks, colons or marks the
+// word, time and space steps find nothing; of the marks only the first
+// "-" becomes "/".
+void numericTextSteps(QString &S, bool dotIsSeparator)
+{
+    ReplaceFirst(S, u"-", u"/");
+    dotsAfterMonthOrDay(S, dotIsSeparator);
+}
+
+// 1-14 for any text; false for a balance line.
+bool allTextSteps(QString &S, bool dotIsSeparator)
+{
     if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
         return false;
-    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
-    const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
     cutTimeTail(S);
     cutUtcTail(S);
     removeWeekdays(S);
@@ -83,15 +96,42 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     removeTimeInside(S);
     removeTimeZones(S);
     removeOrdinalsAndMarks(S);
-    dotsAfterMonthOrDay(S, st.dotIsSeparator);
+    dotsAfterMonthOrDay(S, dotIsSeparator);
     firstSpaceRule(S);
     secondSpaceRule(S);
     thirdSpaceRule(S);
     S.remove(u' '); // 14.
+    return true;
+}
+
+// No step before 16 brings in a digit, so a text without a significant
+// digit fails there whatever it holds.
+bool hasSignificantDigit(const QString &s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse, bool shortcut)
+{
+    aDate = 0;
+    TDateState &st = state();
+    if (shortcut && !hasSignificantDigit(s))
+        return false;
+    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
+    const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
+    QString S;
+    if (shortcut && isNumericDate(s)) {
+        S = s;
+        numericTextSteps(S, st.dotIsSeparator);
+    } else {
+        S = s.toUpper();
+        if (!allTextSteps(S, st.dotIsSeparator))
+            return false;
+    }
     dropRepeatedMonth(S);
     if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
         return false;
-    S = MonthToEnglish(S); // 18.
+    S = TDateHelper::MonthToEnglish(S); // 18.
     separateLettersFromDigits(S);
     if (!dotsAfterMonthName(S, st.dotIsSeparator))
         return false;
@@ -107,6 +147,18 @@ bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aD
     const bool result = tryOrders(parts, format, s, plainInteger, st.CurrentYear, aDate);
     atOnePm(aDate);
     return result;
+}
+
+} // namespace
+
+bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse)
+{
+    return convertDate(s, aDate, aDateFormat, YearToUse, true);
+}
+
+bool TDateHelper::ConvertDateByAllSteps(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse)
+{
+    return convertDate(s, aDate, aDateFormat, YearToUse, false);
 }
 
 bool TDateHelper::ConvertDate(const QString &s, double &aDate, int YearToUse)

@@ -12,6 +12,9 @@ public:
     // aDateFormat is the order tried first (empty: the preferred one);
     // YearToUse 0 means YearIfMissing, a negative value means no default year.
     static bool ConvertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse);
+    // The same through every step, without the shortcut ConvertDate takes for
+    // dates of digits and separators only; the two must always agree.
+    static bool ConvertDateByAllSteps(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse);
     // The same, trying GetCurrentDateFormat() first.
     static bool ConvertDate(const QString &s, double &aDate, int YearToUse);
     // ignorealphas has no effect; kept for callers.

@@ -4,6 +4,8 @@
 #include "transactions/DateHelper.h"
 #include "transactions/DateTables.h"
 
+#include <algorithm>
+
 namespace DateTextSteps {
 
 namespace {
@@ -237,6 +239,9 @@ static int characterClass(QChar c)
 // 19. "05JAN2020" becomes "05/JAN/2020".
 void separateLettersFromDigits(QString &s)
 {
+    // Without a letter or mark beside digits there is nothing to separate.
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return characterClass(c) == 2; }))
+        return;
     QString out;
     out.reserve(s.size() + 4);
     int previous = 0;

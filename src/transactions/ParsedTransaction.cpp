@@ -158,7 +158,8 @@ void TParsedTransaction::SetCategory(int value) { FCategory = value; FTouched = 
 void TParsedTransaction::SetRate(double value) { FRate = value; FTouched = true; }
 void TParsedTransaction::SetRawClass(const QString &value) { FRawClass = value; FTouched = true; }
 void TParsedTransaction::SetParentClass(const QString &value) { FParentClass = value; FTouched = true; }
-void TParsedTransaction::SetIIFType(const QString &value) { FIIFType = value; FTouched = true; }
+const QString &TParsedTransaction::IIFType() const { return FInvestment ? FInvestment->FIIFType : emptyText(); }
+void TParsedTransaction::SetIIFType(const QString &value) { setInvestmentText(&TInvestmentFields::FIIFType, value); }
 void TParsedTransaction::SetRawTag(const QString &value) { FRawTag = normalizeTags(CleanText(value)); FTouched = true; }
 void TParsedTransaction::SetRawMemo(const QString &value) { FRawMemo = CleanText(value); FTouched = true; }
 
@@ -179,15 +180,20 @@ void TParsedTransaction::SetPayee(const QString &value)
 void TParsedTransaction::SetRawName(const QString &value) { FRawName = CleanText(value); FTouched = true; }
 void TParsedTransaction::SetNameType(const QString &value) { FNameType = CleanText(value); FTouched = true; }
 void TParsedTransaction::SetReference(const QString &value) { FReference = CleanText(value); FTouched = true; }
-void TParsedTransaction::SetReference2(const QString &value) { FReference2 = CleanText(value); FTouched = true; }
+const QString &TParsedTransaction::Reference2() const { return FInvestment ? FInvestment->FReference2 : emptyText(); }
+void TParsedTransaction::SetReference2(const QString &value) { setInvestmentText(&TInvestmentFields::FReference2, CleanText(value)); }
 void TParsedTransaction::SetCheckNum(const QString &value) { FCheckNum = CleanText(value); FTouched = true; }
 void TParsedTransaction::SetTransType(const QString &value) { FTransType = value; FTouched = true; }
 void TParsedTransaction::SetAlreadyAdded(int value) { FAlreadyAdded = value; FTouched = true; }
 void TParsedTransaction::SetBalance(double value) { FBalance = value; FTouched = true; }
-void TParsedTransaction::SetAddress(const QString &value) { FAddress = CleanText(value); FTouched = true; }
-void TParsedTransaction::SetAddress2(const QString &value) { FAddress2 = CleanText(value); FTouched = true; }
-void TParsedTransaction::SetCleared(const QString &value) { FCleared = value; FTouched = true; }
-void TParsedTransaction::SetReimbursed(const QString &value) { FReimbursed = value; FTouched = true; }
+const QString &TParsedTransaction::Address() const { return FInvestment ? FInvestment->FAddress : emptyText(); }
+void TParsedTransaction::SetAddress(const QString &value) { setInvestmentText(&TInvestmentFields::FAddress, CleanText(value)); }
+const QString &TParsedTransaction::Address2() const { return FInvestment ? FInvestment->FAddress2 : emptyText(); }
+void TParsedTransaction::SetAddress2(const QString &value) { setInvestmentText(&TInvestmentFields::FAddress2, CleanText(value)); }
+const QString &TParsedTransaction::Cleared() const { return FInvestment ? FInvestment->FCleared : emptyText(); }
+void TParsedTransaction::SetCleared(const QString &value) { setInvestmentText(&TInvestmentFields::FCleared, value); }
+const QString &TParsedTransaction::Reimbursed() const { return FInvestment ? FInvestment->FReimbursed : emptyText(); }
+void TParsedTransaction::SetReimbursed(const QString &value) { setInvestmentText(&TInvestmentFields::FReimbursed, value); }
 
 const QString &TParsedTransaction::InvestmentAction() const { return FInvestment ? FInvestment->FInvestmentAction : emptyText(); }
 void TParsedTransaction::SetInvestmentAction(const QString &value) { setInvestmentText(&TInvestmentFields::FInvestmentAction, value); }
@@ -260,12 +266,13 @@ void TParsedTransaction::SetInvItem(const QString &value) { setInvestmentText(&T
 
 QString TParsedTransaction::Currency() const
 {
-    if (!FCurrency.isEmpty())
-        return FCurrency;
+    if (!ownCurrency().isEmpty())
+        return ownCurrency();
     return FAccount ? FAccount->Currency() : QString();
 }
 
-void TParsedTransaction::SetCurrency(const QString &value) { FCurrency = CleanText(value); FTouched = true; }
+const QString &TParsedTransaction::ownCurrency() const { return FInvestment ? FInvestment->FCurrency : emptyText(); }
+void TParsedTransaction::SetCurrency(const QString &value) { setInvestmentText(&TInvestmentFields::FCurrency, CleanText(value)); }
 void TParsedTransaction::SetMappedCategory(const QString &value) { FMappedCategory = value; FTouched = true; }
 
 void TParsedTransaction::SetAmount(double value)
@@ -299,7 +306,7 @@ void TParsedTransaction::SetRawCategory(const QString &value)
 
 QString TParsedTransaction::Notes() const
 {
-    return QString(FMemo + u' ' + FReference2).trimmed();
+    return QString(FMemo + u' ' + Reference2()).trimmed();
 }
 
 QString TParsedTransaction::Description() const

@@ -76,7 +76,7 @@ public:
     void SetRawClass(const QString &value);
     const QString &ParentClass() const { return FParentClass; }
     void SetParentClass(const QString &value);
-    const QString &IIFType() const { return FIIFType; }
+    const QString &IIFType() const;
     void SetIIFType(const QString &value);
     const QString &RawJustCategory() const { return FRawJustCategory; } // written through SetRawCategory
     const QString &RawTag() const { return FRawTag; }
@@ -93,7 +93,7 @@ public:
     void SetNameType(const QString &value);
     const QString &Reference() const { return FReference; }
     void SetReference(const QString &value);
-    const QString &Reference2() const { return FReference2; }
+    const QString &Reference2() const;
     void SetReference2(const QString &value);
     const QString &CheckNum() const { return FCheckNum; }
     void SetCheckNum(const QString &value);
@@ -104,13 +104,13 @@ public:
     TParsedAccount *Account() const { return FAccount; } // changed by AssignAccount / SwitchAccount
     double Balance() const { return FBalance; }
     void SetBalance(double value);
-    const QString &Address() const { return FAddress; }
+    const QString &Address() const;
     void SetAddress(const QString &value);
-    const QString &Address2() const { return FAddress2; }
+    const QString &Address2() const;
     void SetAddress2(const QString &value);
-    const QString &Cleared() const { return FCleared; }
+    const QString &Cleared() const;
     void SetCleared(const QString &value);
-    const QString &Reimbursed() const { return FReimbursed; }
+    const QString &Reimbursed() const;
     void SetReimbursed(const QString &value);
     const QString &InvestmentAction() const;
     void SetInvestmentAction(const QString &value);
@@ -229,9 +229,18 @@ private:
         QString FOptionSellType;
         QString FOptionBuyType;
         QString FInvItem;
+        // Texts of the rarer source columns.
+        QString FIIFType;
+        QString FReference2;
+        QString FAddress;
+        QString FAddress2;
+        QString FCleared;
+        QString FReimbursed;
+        QString FCurrency;
     };
 
     TInvestmentFields &investment();
+    const QString &ownCurrency() const;
     void setInvestmentText(QString TInvestmentFields::*field, const QString &value);
     void setInvestmentNumber(double TInvestmentFields::*field, double value);
     void moveTo(TParsedAccount *account);
@@ -248,7 +257,6 @@ private:
     double FRate = 1.0;
     QString FRawClass;
     QString FParentClass;
-    QString FIIFType;
     QString FRawJustCategory;
     QString FRawTag;
     QString FRawMemo;
@@ -257,21 +265,15 @@ private:
     QString FRawName;
     QString FNameType;
     QString FReference;
-    QString FReference2;
     QString FCheckNum;
     QString FTransType;
     int FAlreadyAdded = 0;
     TParsedAccount *FAccount = nullptr;
     double FBalance = 0;
-    QString FAddress;
-    QString FAddress2;
-    QString FCleared;
-    QString FReimbursed;
     std::unique_ptr<QList<TParsedTransaction *>> FSplit;
     double FSplitAmount = 0;
     QString FEntry;
     QString FMappedPayee;
-    QString FCurrency;
     QString FMappedCategory;
     std::unique_ptr<TInvestmentFields> FInvestment;
     // Membership in the account's ordered list (intrusive, O(1) join and leave).

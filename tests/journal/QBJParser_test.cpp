@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -345,4 +348,25 @@ TEST_F(JournalTest, ExtremeEntryNumbersStillSortInOrder)
     TParsedTransaction *high = add({account, u"2000000000"_s, day(2026, 1, 1), 1, 0});
     TParsedTransaction *low = add({account, u"-2000000000"_s, day(2026, 1, 1), 1, 0});
     EXPECT_LT(QBJTransactionComparer()(low, high), 0) << "a subtraction would overflow here";
+}
+
+// Sorting reads the keys once per line; the order must be the comparer's,
+// ties and repeated rows included.
+TEST_F(JournalTest, SortingAgreesWithTheComparer)
+{
+    TParsedAccount *account = makeAccount(u"A"_s, u"1"_s, u"Bank"_s);
+    const QString entries[] = {QString(), u"1"_s, u"01"_s, u"2"_s, u"-2"_s, u"10"_s, u"x"_s, u"X"_s, u" 3"_s, u"2147483648"_s};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 3000; ++i) {
+        TParsedTransaction *t = add({account, entries[random.bounded(10)], day(2026, 1, 1) + random.bounded(5) + 0.25 * random.bounded(4), 1, 0});
+        if (random.bounded(4) == 0)
+            t->SetRow(int(random.bounded(20)));
+    }
+    TJournalList sorted = list;
+    SortJournalList(sorted);
+    TJournalList expected = list;
+    const TTransactionComparer compare = QBJTransactionComparer();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const TParsedTransaction *l, const TParsedTransaction *r) { return compare(l, r) < 0; });
+    EXPECT_TRUE(sorted == expected);
 }

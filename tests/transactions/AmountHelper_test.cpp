@@ -215,3 +215,69 @@ TEST(AmountHelper, RealStatementAmounts)
         }
     }
 }
+
+namespace {
+
+// Every text over alphabet up to maxLength characters long.
+QStringList allTexts(QStringView alphabet, int maxLength)
+{
+    QStringList texts = {QString()};
+    QStringList layer = {QString()};
+    for (int length = 1; length <= maxLength; ++length) {
+        QStringList next;
+        for (const QString &prefix : std::as_const(layer))
+            for (const QChar c : alphabet)
+                next << prefix + c;
+        texts << next;
+        layer = next;
+    }
+    return texts;
+}
+
+// A copy of text with a few characters inserted, replaced or removed.
+QString mutated(const QString &text, QStringView alphabet, QRandomGenerator &random)
+{
+    QString s = text;
+    const int edits = 1 + int(random.bounded(3));
+    for (int e = 0; e < edits; ++e) {
+        const QChar c = alphabet[random.bounded(int(alphabet.size()))];
+        const int at = int(random.bounded(int(s.size()) + 1));
+        switch (random.bounded(3)) {
+        case 0:
+            s.insert(at, c);
+            break;
+        case 1:
+            if (at < s.size())
+                s[at] = c;
+            break;
+        default:
+            if (at < s.size())
+                s.remove(at, 1);
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+// The shortcut for plain numbers must give what every rule gives, for every
+// short text of digits, marks and signs, for real cells and for noisy copies.
+TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
+{
+    ScopedDefaults defaults;
+    QStringList texts = allTexts(u"019.,+-", 6);
+    QRandomGenerator random(20261214);
+    static constexpr QStringView noise = u"0123456789.,+- -()$€CRDBO'\u00A0\u0096_¯#KTEe";
+    for (int i = 0; i < 20000; ++i) {
+        QString plain;
+        for (int n = 1 + int(random.bounded(14)); n > 0; --n)
+            plain += QChar(u"0123456789.,"[random.bounded(12)]);
+        texts << plain << u'-' + plain << plain + u'-' << u'+' + plain << mutated(plain, noise, random);
+    }
+    for (const TCorpusColumn &column : ReadCorpusColumns()) {
+        for (const QString &cell : column.amounts + column.dates)
+            texts << cell << mutated(cell, noise, random) << mutated(cell, noise, random);
+    }
+    for (const QString &text : std::as_const(texts))
+        ASSERT_EQ(CleanAmountText(text), CleanAmountTextByAllRules(text)) << text.toStdString();
+}

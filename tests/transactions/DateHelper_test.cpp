@@ -348,3 +348,88 @@ TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
         EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), expected.second);
     }
 }
+
+namespace {
+
+struct DateReading
+{
+    bool ok = false;
+    double date = 0;
+    QString confirmed;
+
+    bool operator==(const DateReading &) const = default;
+};
+
+template <typename Convert>
+DateReading readDate(const QString &text, const QString &format, int yearToUse, Convert convert)
+{
+    TDateHelper::SetConfirmedDateFormat(TDateHelper::GetPreferredDateFormat());
+    DateReading reading;
+    reading.ok = convert(text, reading.date, format, yearToUse);
+    reading.confirmed = TDateHelper::GetConfirmedDateFormat();
+    return reading;
+}
+
+QStringList numericDateTexts()
+{
+    QStringList texts = {QString()};
+    QStringList layer = {QString()};
+    for (int length = 1; length <= 5; ++length) {
+        QStringList next;
+        for (const QString &prefix : std::as_const(layer))
+            for (const QChar c : u"0139/-.")
+                next << prefix + c;
+        texts << next;
+        layer = next;
+    }
+    QRandomGenerator random(20261214);
+    const QStringView separators = u"/-.";
+    auto number = [&](int digits) {
+        QString s;
+        for (int i = 0; i < digits; ++i)
+            s += QChar(u'0' + random.bounded(10));
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const QChar a = separators[random.bounded(3)];
+        const QChar b = random.bounded(4) == 0 ? separators[random.bounded(3)] : a;
+        const int d1 = 1 + int(random.bounded(4));
+        const int d2 = 1 + int(random.bounded(2));
+        const int d3 = 1 + int(random.bounded(4));
+        texts << number(d1) + a + number(d2) + b + number(d3) << number(d1) + a + number(d2)
+              << number(4 + int(random.bounded(5)));
+    }
+    return texts;
+}
+
+} // namespace
+
+// The shortcuts for dates of digits and separators and for texts without a
+// significant digit must read what every step reads, confirmed order
+// included, whatever the order, year and dot rule.
+TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
+{
+    QStringList texts = numericDateTexts();
+    for (const TCorpusColumn &column : ReadCorpusColumns())
+        texts << column.dates << column.amounts;
+    // Texts without a significant digit are refused at once.
+    texts << u"OPENING BALANCE"_s << u"Auftraggeber / Empfänger"_s << u"JAN 00"_s << u"00.00.0000"_s
+          << u"TRANSFER FROM SMITH, JOHN"_s << u"Wednesday, January"_s << u"0/0/0"_s << u"dec-00"_s;
+    const auto fast = [](const QString &s, double &d, const QString &f, int y) {
+        return TDateHelper::ConvertDate(s, d, f, y);
+    };
+    const auto full = [](const QString &s, double &d, const QString &f, int y) {
+        return TDateHelper::ConvertDateByAllSteps(s, d, f, y);
+    };
+    for (const bool dots : {true, false}) {
+        TDateHelper::ConsiderDotAsSeparator(dots);
+        for (const QString &format : {u"m/d/y"_s, u"d/m/y"_s, u"y/m/d"_s, QString()}) {
+            for (const int year : {0, -1}) {
+                SCOPED_TRACE(format.toStdString() + (dots ? " dots" : " no dots") + " year " + std::to_string(year));
+                for (const QString &text : std::as_const(texts))
+                    ASSERT_EQ(readDate(text, format, year, fast), readDate(text, format, year, full))
+                        << text.toStdString();
+            }
+        }
+    }
+}
