@@ -90,6 +90,8 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force)
 {
     const TCommandLineFiles files = SplitCommandLineFiles(arguments, session);
+    if (!files.Output.isEmpty())
+        session.CollectIssueLines = false;
     if (!files.Profile.isEmpty()) {
         session.SelectProfile(files.Profile);
         session.ReloadCSVFile();

@@ -477,7 +477,8 @@ QList<TParsedTransaction *> TImportSession::PrepareTransactionList() const
 
 int TImportSession::CheckForIssues()
 {
-    FIssueCount = CheckJournalEntries(PrepareTransactionList(), &FIssues, 1);
+    FIssues.clear();
+    FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
     return FIssueCount;
 }
 

@@ -53,6 +53,9 @@ public:
 
     TInputOptions Options;
     QString FileNameBox; // edFileName: the last loaded file's path
+    // Off where nobody reads the Issues lines (the quiet conversion): the
+    // count is still kept, and a million rows do not become a million lines.
+    bool CollectIssueLines = true;
 
     // What the window shows while a source is parsed.
     TRowCallback OnSourceRow;
