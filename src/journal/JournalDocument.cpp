@@ -1,0 +1,460 @@
+#include "journal/JournalDocument.h"
+
+#include "journal/JournalWords.h"
+#include "services/Clock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString number(uint32_t value)
+{
+    return QString::number(value);
+}
+
+// Names that get a list request, by kind, without duplicates (upper case).
+struct TNameList
+{
+    QStringList names;
+    QSet<QString> keys;
+
+    void add(const QString &upperName)
+    {
+        if (!keys.contains(upperName)) {
+            keys.insert(upperName);
+            names.append(upperName);
+        }
+    }
+};
+
+// What the collection pass finds: the accounts, names and classes that need
+// list requests, in request order.
+struct TJournalLists
+{
+    QList<const TParsedAccount *> accounts;
+    QSet<QString> accountKeys;
+    QSet<const TParsedAccount *> visitedAccounts;
+    TNameList vendors, customers, employees, others;
+    QStringList classes;
+    QSet<QString> classKeys;
+    QHash<QString, QString> parentClassOf; // upper-case class -> parent class as written
+};
+
+// Parents stand in front of every other account; parents met later stand
+// further forward.
+void collectAccount(TJournalLists &lists, const TParsedAccount *account)
+{
+    if (!account || lists.visitedAccounts.contains(account))
+        return;
+    lists.visitedAccounts.insert(account);
+    const QString key = account->QBJAccountName();
+    if (!lists.accountKeys.contains(key)) {
+        lists.accountKeys.insert(key);
+        lists.accounts.append(account);
+    }
+    if (const TParsedAccount *parent = account->ParentAccount()) {
+        const QString parentKey = parent->QBJAccountName();
+        if (!lists.accountKeys.contains(parentKey)) {
+            lists.accountKeys.insert(parentKey);
+            lists.accounts.prepend(parent);
+        }
+    }
+}
+
+void collectName(TJournalLists &lists, const TParsedTransaction &t)
+{
+    if (t.Payee().isEmpty())
+        return;
+    RegisterName(t.Payee(), t.NameType());
+    const QString type = GetNameType(t.Payee(), QString()).toUpper();
+    const QString upperName = t.Payee().toUpper();
+    if (type == NameTypeVendor())
+        lists.vendors.add(upperName);
+    else if (type == NameTypeCustomer())
+        lists.customers.add(upperName);
+    else if (type == NameTypeEmployee())
+        lists.employees.add(upperName);
+    else if (type == NameTypeOther())
+        lists.others.add(upperName);
+}
+
+void collectClass(TJournalLists &lists, const TParsedTransaction &t)
+{
+    if (t.RawClass().isEmpty())
+        return;
+    const QString upperClass = t.RawClass().toUpper();
+    if (!lists.classKeys.contains(upperClass)) {
+        lists.classKeys.insert(upperClass);
+        lists.classes.append(upperClass);
+    }
+    RegisterClassName(t.RawClass());
+    if (t.ParentClass().isEmpty())
+        return;
+    const QString upperParent = t.ParentClass().toUpper();
+    if (!lists.classKeys.contains(upperParent)) {
+        lists.classKeys.insert(upperParent);
+        lists.classes.prepend(upperParent);
+    }
+    RegisterClassName(t.ParentClass());
+    lists.parentClassOf.insert(upperClass, t.ParentClass());
+}
+
+TJournalLists collectLists(const TJournalList &transactions)
+{
+    TJournalLists lists;
+    for (const TParsedTransaction *t : transactions) {
+        collectAccount(lists, t->Account());
+        collectName(lists, *t);
+        collectClass(lists, *t);
+    }
+    return lists;
+}
+
+// Up to three ancestors, the topmost first and the parent last.
+QList<const TParsedAccount *> ancestorsOf(const TParsedAccount &account)
+{
+    QList<const TParsedAccount *> ancestors;
+    for (const TParsedAccount *a = account.ParentAccount(); a && ancestors.size() < 3; a = a->ParentAccount())
+        ancestors.prepend(a);
+    return ancestors;
+}
+
+// The account's name preceded by those of its parent and grandparent.
+QString accountFullName(const TParsedAccount &account)
+{
+    QString fullName = account.AccountName();
+    const TParsedAccount *a = account.ParentAccount();
+    for (int level = 0; a && level < 2; ++level, a = a->ParentAccount())
+        fullName = a->AccountName() + u':' + fullName;
+    return fullName;
+}
+
+// A non-negative amount with two decimals, ties away from zero, always with
+// a period: the importing side reads an XML number. The only exact binary
+// ties are values whose eighths are odd.
+QString formatAmount(double value)
+{
+    const double eighths = value * 8;
+    if (eighths == std::floor(eighths) && std::fmod(eighths, 2) == 1)
+        value = (std::floor(value * 100) + 1) / 100;
+    return QString::number(value, 'f', 2);
+}
+
+QString formatDate(double date)
+{
+    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(date));
+    return u"%1-%2-%3"_s.arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0')).arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+class TDocumentWriter
+{
+public:
+    TDocumentWriter(const TJournalList &transactions, IJournalLineSink &sink)
+        : transactions(transactions)
+        , sink(sink)
+        , lists(collectLists(transactions))
+    {
+    }
+
+    void write()
+    {
+        line({u"<SGJEChangeList>"});
+        line({u"<AdditionalInfo>"});
+        requestId = Clock().TickCount();
+        writeAccountRequests();
+        writeClassRequests();
+        writeNameRequests(lists.vendors, &TDocumentWriter::writeVendor);
+        writeNameRequests(lists.customers, &TDocumentWriter::writeCustomer);
+        writeNameRequests(lists.employees, &TDocumentWriter::writeEmployee);
+        writeNameRequests(lists.others, &TDocumentWriter::writeOtherName);
+        writeInfoEnd();
+        writeEntries();
+        line({u"</SGJEChangeList>"});
+    }
+
+private:
+    void line(std::initializer_list<QStringView> parts) { sink.addLine(parts); }
+
+    QString nextRequestId() { return number(++requestId); }
+
+    void writeAccountRequests()
+    {
+        for (qsizetype i = 0; i < lists.accounts.size(); ++i)
+            writeAccount(*lists.accounts.at(i), i);
+    }
+
+    void writeAccount(const TParsedAccount &account, qsizetype position)
+    {
+        const QString accountNumber =
+            account.AccountID().isEmpty() ? QString::number(position + 10000) : account.AccountID();
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<AccountAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<AccountAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", account.ListID(), u"</ListID>"});
+        line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(account.AccountName()), u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
+        if (const TParsedAccount *parent = account.ParentAccount()) {
+            line({u"<ParentRef>"});
+            line({u"<ListID>", parent->ListID(), u"</ListID><FullName>", EscapeXmlText(accountFullName(*parent)), u"</FullName>"});
+            line({u"</ParentRef>"});
+            addAccountDependency(account);
+        }
+        line({u"<AccountType>", NormalizeAccountType(account.AccountRawType(), QString()), u"</AccountType>"});
+        line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
+        line({u"</AccountAdd>"});
+        line({u"</AccountAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
+    }
+
+    void addAccountDependency(const TParsedAccount &account)
+    {
+        dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + account.ListID() + u"</ListIDInRequest>"_s;
+        for (const TParsedAccount *ancestor : ancestorsOf(account))
+            dependencies += u"<listIDDependency>"_s + ancestor->ListID() + u"</listIDDependency>"_s;
+        dependencies += u"</ParentRefDependency>"_s;
+    }
+
+    void writeClassRequests()
+    {
+        for (const QString &className : std::as_const(lists.classes)) {
+            if (const TParsedName *record = FindClassName(className))
+                writeClass(*record, lists.parentClassOf.value(className));
+        }
+    }
+
+    void writeClass(const TParsedName &record, const QString &parentName)
+    {
+        const TParsedName *parent = parentName.isEmpty() ? nullptr : FindClassName(parentName);
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<ClassAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<ClassAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
+        if (parent) {
+            line({u"<ParentRef><ListID>", parent->ListID(), u"</ListID>"});
+            line({u"<FullName>", EscapeXmlText(parent->Name()), u"</FullName></ParentRef>"});
+            dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + record.ListID()
+                + u"</ListIDInRequest><listIDDependency>"_s + parent->ListID()
+                + u"</listIDDependency></ParentRefDependency>"_s;
+        }
+        line({u"</ClassAdd>"});
+        line({u"</ClassAddRq></QBXMLMsgsRq></QBXML>"});
+    }
+
+    void writeNameRequests(const TNameList &names, void (TDocumentWriter::*writeOne)(const TParsedName &))
+    {
+        for (const QString &name : names.names) {
+            if (const TParsedName *record = FindName(name))
+                (this->*writeOne)(*record);
+        }
+    }
+
+    void writeVendor(const TParsedName &record)
+    {
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<VendorAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<VendorAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"<IsVendorEligibleFor1099>false</IsVendorEligibleFor1099>"});
+        line({u"</VendorAdd>"});
+        line({u"</VendorAddRq></QBXMLMsgsRq></QBXML>"});
+    }
+
+    void writeCustomer(const TParsedName &record)
+    {
+        const QString name = EscapeXmlText(record.Name());
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<CustomerAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<CustomerAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", name, u"</Name>"});
+        line({u"<IsActive>true</IsActive>"});
+        line({u"<CompanyName>", name, u"</CompanyName>"});
+        line({u"</CustomerAdd>"});
+        line({u"</CustomerAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
+    }
+
+    void writeEmployee(const TParsedName &record)
+    {
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<EmployeeAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<EmployeeAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"</AFXInfo>"});
+        line({u"<FirstName>", EscapeXmlText(record.FirstName()), u"</FirstName>"});
+        line({u"<LastName>", EscapeXmlText(record.LastName()), u"</LastName>"});
+        line({u"</EmployeeAdd>"});
+        line({u"</EmployeeAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
+    }
+
+    void writeOtherName(const TParsedName &record)
+    {
+        line({u"<QBXML>"});
+        line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<OtherNameAddRq requestID=\"", nextRequestId(), u"\">"});
+        line({u"<OtherNameAdd>"});
+        line({u"<AFXInfo>"});
+        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"</AFXInfo>"});
+        line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
+        line({u"</OtherNameAdd>"});
+        line({u"</OtherNameAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
+    }
+
+    void writeInfoEnd()
+    {
+        line({u"<ClientCanSelectGJE>true</ClientCanSelectGJE>"});
+        line({u"<UUID>", Clock().NewGuid().toString(QUuid::WithoutBraces).toUpper(), u"</UUID>"});
+        line({u"<CompanyName>Company1</CompanyName>"});
+        line({u"</AdditionalInfo>"});
+        line({u"<ParentRefDependencies>", dependencies, u"</ParentRefDependencies>"});
+    }
+
+    // Consecutive written lines with the same entry number and date form one
+    // entry; lines without an amount neither open nor close one.
+    void writeEntries()
+    {
+        const TParsedTransaction *previous = nullptr;
+        for (const TParsedTransaction *t : transactions) {
+            if (t->Amount() == 0)
+                continue;
+            if (!previous || t->Entry() != previous->Entry() || t->Date() != previous->Date()) {
+                if (previous)
+                    closeEntry();
+                openEntry(*t);
+            }
+            writeLine(*t);
+            previous = t;
+        }
+        if (previous)
+            closeEntry();
+    }
+
+    void openEntry(const TParsedTransaction &t)
+    {
+        const QString tick = number(Clock().TickCount());
+        line({u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"});
+        line({u"<JournalEntryAddRq requestID=\"", tick, u"\">"});
+        line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick, u"</TxnID></AFXInfo>"});
+        line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
+        if (!t.Entry().isEmpty())
+            line({u"<RefNumber>", t.Entry(), u"</RefNumber>"});
+        line({u"<IsAdjustment>", (t.IsAdjustment() ? u"true" : u"false"), u"</IsAdjustment>"});
+    }
+
+    void closeEntry()
+    {
+        line({u"</JournalEntryAdd>"});
+        line({u"</JournalEntryAddRq>"});
+        line({u"</QBXMLMsgsRq>"});
+        line({u"</QBXML>"});
+    }
+
+    void writeLine(const TParsedTransaction &t)
+    {
+        const bool debit = t.AmountOut() > 0;
+        line({debit ? u"<JournalDebitLine>" : u"<JournalCreditLine>"});
+        line({u"<AFXInfo><TxnLineID>", QString::number(t.Row()), u"-", number(Clock().TickCount()), u"</TxnLineID></AFXInfo>"});
+        line({accountRef(t.Account())});
+        line({u"<Amount>", formatAmount(std::abs(t.Amount())), u"</Amount>"});
+        if (!t.Memo().isEmpty())
+            line({u"<Memo>", EscapeXmlText(t.Memo()), u"</Memo>"});
+        if (!t.Payee().isEmpty())
+            line({entityRef(t.Payee())});
+        if (!t.RawClass().isEmpty())
+            line({classRef(t.RawClass())});
+        line({debit ? u"</JournalDebitLine>" : u"</JournalCreditLine>"});
+    }
+
+    // Consecutive entries mostly share their day.
+    const QString &entryDate(double date)
+    {
+        const auto day = static_cast<qint64>(date);
+        if (dateText.isEmpty() || day != dateDay) {
+            dateDay = day;
+            dateText = formatDate(date);
+        }
+        return dateText;
+    }
+
+    // The reference lines repeat for every line of an account, payee or
+    // class, so each is built once.
+    const QString &accountRef(const TParsedAccount *account)
+    {
+        auto cached = accountRefs.find(account);
+        if (cached == accountRefs.end()) {
+            const QString listId = account ? account->ListID() : QString();
+            const QString fullName = account ? EscapeXmlText(accountFullName(*account)) : QString();
+            cached = accountRefs.insert(account, u"<AccountRef><ListID>"_s + listId + u"</ListID><FullName>"_s
+                                                     + fullName + u"</FullName></AccountRef>"_s);
+        }
+        return *cached;
+    }
+
+    const QString &entityRef(const QString &payee)
+    {
+        auto cached = entityRefs.find(payee);
+        if (cached == entityRefs.end())
+            cached = entityRefs.insert(payee, u"<EntityRef><ListID>"_s + GetNameListID(payee) + u"</ListID><FullName>"_s
+                                                  + EscapeXmlText(payee) + u"</FullName></EntityRef>"_s);
+        return *cached;
+    }
+
+    const QString &classRef(const QString &className)
+    {
+        auto cached = classRefs.find(className);
+        if (cached == classRefs.end())
+            cached = classRefs.insert(className, u"<ClassRef><ListID>"_s + GetClassListID(className)
+                                                     + u"</ListID><FullName>"_s + EscapeXmlText(className)
+                                                     + u"</FullName></ClassRef>"_s);
+        return *cached;
+    }
+
+    const TJournalList &transactions;
+    IJournalLineSink &sink;
+    TJournalLists lists;
+    uint32_t requestId = 0;
+    QString dependencies;
+    qint64 dateDay = 0;
+    QString dateText;
+    QHash<const TParsedAccount *, QString> accountRefs;
+    QHash<QString, QString> entityRefs;
+    QHash<QString, QString> classRefs;
+};
+
+} // namespace
+
+void WriteJournalDocument(const TJournalList &transactions, IJournalLineSink &sink)
+{
+    TDocumentWriter(transactions, sink).write();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Account type words of the journal format, in the order they are tried.
+inline const QStringList &JournalAccountTypeWords()
+{
+    static const QStringList words = {
+        QStringLiteral("AccountsPayable"),
+        QStringLiteral("AccountsReceivable"),
+        QStringLiteral("Income"),
+        QStringLiteral("Expense"),
+        QStringLiteral("FixedAsset"),
+        QStringLiteral("Bank"),
+        QStringLiteral("Loan"),
+        QStringLiteral("CreditCard"),
+        QStringLiteral("Equity"),
+        QStringLiteral("OtherCurrentAsset"),
+        QStringLiteral("OtherAsset"),
+        QStringLiteral("OtherCurrentLiability"),
+        QStringLiteral("LongTermLiability"),
+        QStringLiteral("CostOfGoodsSold"),
+        QStringLiteral("OtherIncome"),
+        QStringLiteral("OtherExpense"),
+    };
+    return words;
+}
+
+// Upper-cased name types that get a list request of their own.
+inline QString NameTypeVendor() { return QStringLiteral("VENDOR"); }
+inline QString NameTypeCustomer() { return QStringLiteral("CUSTOMER"); }
+inline QString NameTypeEmployee() { return QStringLiteral("EMPLOYEE"); }
+inline QString NameTypeOther() { return QStringLiteral("OTHER"); }
+
+// Issue texts of the journal checks; {type} and {payee} are filled in.
+inline QString IssueDateLooksWrong() { return QStringLiteral("Date does not look correct"); }
+inline QString IssueAccountNameMissing() { return QStringLiteral("Account Name is missing"); }
+inline QString IssueAccountNumberMissing() { return QStringLiteral("Account Number is missing"); }
+inline QString IssueAccountTypeMissing() { return QStringLiteral("Account Type (Bank, Income, Expense, etc.) is missing"); }
+inline QString IssueAccountTypeUnknown() { return QStringLiteral("Account Type \"{type}\" is not recognized"); }
+inline QString IssueNameTypeMissing() { return QStringLiteral("Name Type for \"{payee}\" is missing (is it Vendor, Customer, Employee, Other?)"); }
+inline QString IssueEntryDatesDiffer() { return QStringLiteral("Dates must be the same within an entry."); }
+inline QString IssueEntryUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within entry #"); }

@@ -1,0 +1,196 @@
+#include "journal/QBJParser.h"
+
+#include "journal/JournalDocument.h"
+#include "journal/JournalWords.h"
+#include "services/CodePage.h"
+#include "services/RegionalSettings.h"
+
+#include <QHash>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TLineListSink : public IJournalLineSink
+{
+public:
+    explicit TLineListSink(QStringList &lines) : lines(lines) {}
+
+    void addLine(std::initializer_list<QStringView> parts) override
+    {
+        qsizetype length = 0;
+        for (QStringView part : parts)
+            length += part.size();
+        QString line;
+        line.reserve(length);
+        for (QStringView part : parts)
+            line.append(part);
+        lines.append(line);
+    }
+
+private:
+    QStringList &lines;
+};
+
+// Encodes the lines in the regional code page as they come and writes them
+// through in chunks; the first failure stops all further writing.
+class TFileSink : public IJournalLineSink
+{
+public:
+    explicit TFileSink(QSaveFile &file)
+        : file(file)
+        , encoder(CodecNameForCodePage(RegionalSettings().AnsiCodePage).constData())
+    {
+        if (!encoder.isValid())
+            encoder = QStringEncoder(QStringConverter::Latin1);
+        buffer.reserve(chunkSize + 4096);
+    }
+
+    void addLine(std::initializer_list<QStringView> parts) override
+    {
+        for (QStringView part : parts)
+            encode(part);
+        buffer.append("\r\n", 2);
+        if (buffer.size() >= chunkSize)
+            flush();
+    }
+
+    bool finish()
+    {
+        flush();
+        return ok;
+    }
+
+private:
+    static constexpr qsizetype chunkSize = 1 << 16;
+
+    // Every code page we write keeps ASCII as it is, so most text needs no
+    // converter. SUB becomes "?" as in EncodeAnsi, whose bytes these must equal.
+    void encode(QStringView text)
+    {
+        const qsizetype start = buffer.size();
+        buffer.resize(start + text.size());
+        char *out = buffer.data() + start;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= 0x80) {
+                buffer.resize(start);
+                encodeWithConverter(text);
+                return;
+            }
+            out[i] = c == 0x1a ? '?' : char(c);
+        }
+    }
+
+    void encodeWithConverter(QStringView text)
+    {
+        QByteArray bytes = encoder.encode(text);
+        bytes.replace('\x1a', '?');
+        buffer.append(bytes);
+    }
+
+    void flush()
+    {
+        if (ok && !buffer.isEmpty())
+            ok = file.write(buffer) == buffer.size();
+        buffer.resize(0);
+    }
+
+    QSaveFile &file;
+    QStringEncoder encoder;
+    QByteArray buffer;
+    bool ok = true;
+};
+
+// Upper-cased word -> word as written.
+const QHash<QString, QString> &accountTypeByKey()
+{
+    static const QHash<QString, QString> byKey = [] {
+        QHash<QString, QString> table;
+        for (const QString &word : JournalAccountTypeWords())
+            table.insert(word.toUpper(), word);
+        return table;
+    }();
+    return byKey;
+}
+
+int entryNumber(const QString &entry)
+{
+    bool ok = false;
+    const int value = entry.toInt(&ok);
+    return ok ? value : 0;
+}
+
+template <typename T>
+int compareValues(T left, T right)
+{
+    return left < right ? -1 : (left > right ? 1 : 0);
+}
+
+} // namespace
+
+QString EscapeXmlText(const QString &text)
+{
+    if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
+        return text;
+    QString result = text;
+    result.replace(u"&"_s, u"&amp;"_s);
+    result.replace(u"<"_s, u"&lt;"_s);
+    result.replace(u">"_s, u"&gt;"_s);
+    return result;
+}
+
+QString NormalizeAccountType(const QString &rawType, const QString &defaultText)
+{
+    QString key = rawType;
+    key.remove(u' ');
+    return accountTypeByKey().value(key.toUpper(), defaultText);
+}
+
+bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines)
+{
+    TLineListSink sink(lines);
+    WriteJournalDocument(transactions, sink);
+    return true;
+}
+
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    TFileSink sink(file);
+    WriteJournalDocument(transactions, sink);
+    if (!sink.finish()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// Compares instead of subtracting, so extreme entry numbers cannot overflow
+// into a wrong order.
+TTransactionComparer QBJTransactionComparer()
+{
+    return [](const TParsedTransaction *left, const TParsedTransaction *right) {
+        if (const int byNumber = compareValues(entryNumber(left->Entry()), entryNumber(right->Entry())))
+            return byNumber;
+        if (const int byText = left->Entry().compare(right->Entry(), Qt::CaseSensitive))
+            return compareValues(byText, 0);
+        if (const int byDay = compareValues(std::trunc(left->Date()), std::trunc(right->Date())))
+            return byDay;
+        return compareValues(left->Row(), right->Row());
+    };
+}
+
+void SortJournalList(TJournalList &transactions)
+{
+    const TTransactionComparer compare = QBJTransactionComparer();
+    std::stable_sort(transactions.begin(), transactions.end(),
+                     [&compare](const TParsedTransaction *l, const TParsedTransaction *r) { return compare(l, r) < 0; });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "transactions/ParsedTransaction.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The .qbj journal writer and the journal checks. Both read a journal list:
+// transactions (not owned) sorted with QBJTransactionComparer, so that
+// consecutive lines with the same entry number and date form one entry.
+using TJournalList = QList<TParsedTransaction *>;
+
+// "&", "<", ">" become entities, in that order; quotes stay.
+QString EscapeXmlText(const QString &text);
+
+// The account type word that rawType names (blanks and case ignored), e.g.
+// "credit card" gives "CreditCard"; defaultText when none does.
+QString NormalizeAccountType(const QString &rawType, const QString &defaultText);
+
+// Appends the document, one line per entry, to lines. Always true.
+bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines);
+
+// Streams the same document to fileName in the regional code page, every line
+// ending in CR LF. False when the file cannot be written; an existing file is
+// then left as it was.
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions);
+
+// Journal order: numeric entry number, entry text, whole day, row.
+// Negative, zero or positive like a three-way comparison.
+using TTransactionComparer = std::function<int(const TParsedTransaction *, const TParsedTransaction *)>;
+TTransactionComparer QBJTransactionComparer();
+// Sorts a list into journal order (stable).
+void SortJournalList(TJournalList &transactions);
+
+// Runs the line checks (date, account name, number and type, name type) at
+// and above level; true when at least one reported. issues may be null.
+bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level);
+
+// Clears issues (when given), checks every line and every entry and returns
+// the number of issues counted (one per line, however many checks fired).
+int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level);
+
+// No issue at that level (9: Critical only).
+bool IsJournalReady(const TJournalList &transactions, int level);
