@@ -2,6 +2,7 @@
 
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
+#include "transactions/DateHelper.h"
 
 namespace {
 TFixedClock &fixedClock()
@@ -16,6 +17,7 @@ void ResetProcessWideState()
     SetRegionalSettings(TRegionalSettings::usLike());
     fixedClock() = TFixedClock();
     SetClock(&fixedClock());
+    TDateHelper::ResetState();
 }
 
 void TestEnvironment::SetUp()

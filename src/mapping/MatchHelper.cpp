@@ -1,0 +1,165 @@
+#include "mapping/MatchHelper.h"
+
+#include "mapping/MatchTables.h"
+#include "services/TextScan.h"
+
+#include <QHash>
+#include <string_view>
+
+namespace {
+
+bool isValueNoise(QChar c)
+{
+    static constexpr std::u16string_view noise(MatchValueNoiseCharacters);
+    return noise.find(c.unicode()) != std::u16string_view::npos;
+}
+
+QString normaliseValue(const QString &value)
+{
+    QString s;
+    s.reserve(value.size());
+    for (const QChar c : value) {
+        if (!isValueNoise(c))
+            s.append(c);
+    }
+    if (s.size() > 5) {
+        static const QString plural = QString::fromUtf16(MatchPluralPaymentText);
+        static const QString replacement = QString::fromUtf16(MatchPluralPaymentReplacement);
+        s.replace(plural, replacement, Qt::CaseInsensitive);
+    }
+    s.remove(u' ');
+    return s.toUpper();
+}
+
+bool isListBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
+
+// Comma-separated text with double-quoted entries ("" inside quotes is one
+// quote); empty entries between commas and after a final comma count.
+QStringList splitCommaText(QStringView text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    const QStringView v = nul >= 0 ? text.first(nul) : text;
+    const qsizetype n = v.size();
+    QStringList entries;
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && isListBlank(v[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString entry;
+        if (v[i] == u'"') {
+            for (++i; i < n; ++i) {
+                if (v[i] != u'"') {
+                    entry.append(v[i]);
+                } else if (i + 1 < n && v[i + 1] == u'"') {
+                    entry.append(u'"');
+                    ++i;
+                } else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && !isListBlank(v[i]) && v[i] != u',')
+                ++i;
+            entry = v.sliced(start, i - start).toString();
+        }
+        entries.append(entry);
+        skipBlanks();
+        if (i < n && v[i] == u',') {
+            if (i + 1 == n)
+                entries.append(QString());
+            ++i;
+            skipBlanks();
+        }
+    }
+    return entries;
+}
+
+QStringList normaliseKeywordList(const QString &list)
+{
+    QString s = list.toUpper();
+    s.remove(u' ');
+    s.remove(u'.');
+    return splitCommaText(s);
+}
+
+// Keyword lists are a few constant texts, matched for every header; parsing
+// each once keeps the matcher cheap. Bounded in case callers build lists.
+QStringList keywordsOf(const QString &list)
+{
+    constexpr qsizetype maxCachedLists = 512;
+    constexpr qsizetype maxCachedLength = 64 * 1024;
+    if (list.size() > maxCachedLength)
+        return normaliseKeywordList(list);
+    thread_local QHash<QString, QStringList> cache;
+    const auto found = cache.constFind(list);
+    if (found != cache.constEnd())
+        return found.value();
+    if (cache.size() >= maxCachedLists)
+        cache.clear();
+    return cache.insert(list, normaliseKeywordList(list)).value();
+}
+
+bool keywordMatches(const QString &value, const QString &keyword, bool hasToBeExact, bool hasToStartWith)
+{
+    if (hasToBeExact)
+        return value == keyword;
+    if (keyword.isEmpty())
+        return false; // an empty keyword occurs nowhere
+    const qsizetype at = value.indexOf(keyword);
+    return hasToStartWith ? at == 0 : at >= 0;
+}
+
+// "AMOUNT #2" is matched as "AMOUNT".
+QString withoutColumnNumber(const QString &name)
+{
+    const qsizetype hash = name.indexOf(u'#');
+    if (hash < 0 || !IsInteger(QStringView(name).sliced(hash + 1)))
+        return name;
+    return TrimmedBlanks(name.left(hash));
+}
+
+} // namespace
+
+bool TMatchHelper::Match(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
+                         bool HastoStartWith, const QString &ExtraValue)
+{
+    const QString value = normaliseValue(sValue);
+    const QStringList keywords = keywordsOf(MatchesAsString);
+    for (const QString &keyword : keywords) {
+        if (keywordMatches(value, keyword, HasToBeExact, HastoStartWith))
+            return true;
+    }
+    if (ExtraValue.isEmpty())
+        return false;
+    const QString extra = ExtraValue.toUpper();
+    if (keywords.contains(extra, Qt::CaseInsensitive))
+        return false; // already tried above
+    return keywordMatches(value, extra, HasToBeExact, HastoStartWith);
+}
+
+int TMatchHelper::MatchList(const QStringList &list, const QString &MatchesAsString, bool HasToBeExact,
+                            bool HastoStartWith, const QString &ExtraValue, QStringList *ExcludeList,
+                            const QString &NegativeMatch, bool NegativeMatchStart, bool dry)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString name = list.at(i).toUpper();
+        if (ExcludeList && ExcludeList->contains(name, Qt::CaseInsensitive))
+            continue;
+        if (!NegativeMatch.isEmpty() && Match(name, NegativeMatch, false, NegativeMatchStart))
+            continue;
+        if (!Match(withoutColumnNumber(name), MatchesAsString, HasToBeExact, HastoStartWith, ExtraValue))
+            continue;
+        if (ExcludeList && !dry)
+            ExcludeList->append(name);
+        return static_cast<int>(i);
+    }
+    return -1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Decides whether a text matches one of a keyword list (one text of
+// comma-separated, double-quoted entries). Case, spaces, dots and most
+// punctuation do not matter.
+class TMatchHelper
+{
+public:
+    // Does the value match one of the keywords? With HasToBeExact the
+    // normalised value must equal a keyword; otherwise it must contain one,
+    // and with HastoStartWith at its start.
+    static bool Match(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
+                      bool HastoStartWith, const QString &ExtraValue = {});
+
+    // Position of the first (leftmost) column name of list that matches, or -1.
+    // Names in ExcludeList or matching NegativeMatch are skipped; unless dry,
+    // the matched upper-cased name is added to ExcludeList.
+    static int MatchList(const QStringList &list, const QString &MatchesAsString, bool HasToBeExact,
+                         bool HastoStartWith, const QString &ExtraValue, QStringList *ExcludeList,
+                         const QString &NegativeMatch, bool NegativeMatchStart, bool dry);
+};

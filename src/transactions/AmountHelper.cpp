@@ -1,0 +1,276 @@
+#include "transactions/AmountHelper.h"
+
+#include "services/RegionalSettings.h"
+#include "services/TextScan.h"
+#include "transactions/AmountTables.h"
+
+#include <QVarLengthArray>
+#include <charconv>
+
+namespace {
+
+QStringView view(std::u16string_view text)
+{
+    return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// --- CleanAmountText steps -------------------------------------------------
+
+void parenthesesToMinus(QString &s)
+{
+    if (!s.contains(u'(') || !s.contains(u')'))
+        return;
+    s.remove(s.indexOf(u')'), 1);
+    s.remove(s.indexOf(u'('), 1);
+    s.prepend(u'-');
+}
+
+void minusLookalikesToMinus(QString &s)
+{
+    for (const std::u16string_view lookalike : AmountMinusLookalikes)
+        ReplaceAll(s, view(lookalike), u"-");
+}
+
+void dropCurrencyMarks(QString &s)
+{
+    for (const std::u16string_view mark : AmountDroppedMarks)
+        RemoveAll(s, view(mark));
+}
+
+// Debits ("DR", "DB", "OD", "D") and credits ("CR") both come out negative;
+// a trailing "C" is dropped. The row parser fixes the overall sign.
+void bankSuffixesToSigns(QString &s)
+{
+    if (s.endsWith(u" DR"))
+        ReplaceAll(s, u" DR", u"-");
+    if (s.endsWith(u"OD"))
+        ReplaceAll(s, u"OD", u"-");
+    if (s.endsWith(u" D"))
+        ReplaceAll(s, u" D", u"-");
+    if (s.endsWith(u"D")) {
+        s.chop(1);
+        s.prepend(u'-');
+    }
+    if (s.endsWith(u"C"))
+        s.chop(1);
+    ReplaceFirst(s, u" CR", u"-");
+    ReplaceFirst(s, u"CR ", u"-");
+    if (s.endsWith(u"CR"))
+        ReplaceFirst(s, u"CR", u"-");
+    if (s.endsWith(u"DB"))
+        ReplaceFirst(s, u"DB", u"-");
+}
+
+void dropLeftovers(QString &s)
+{
+    for (const std::u16string_view leftover : AmountDroppedLeftovers)
+        RemoveAll(s, view(leftover));
+}
+
+// "1.234,56": a comma before two final digits is the decimal mark.
+void decimalCommaBeforeTwoDigits(QString &s)
+{
+    if (s.size() < 3 || s.at(s.size() - 3) != u',')
+        return;
+    qsizetype comma = s.size() - 3;
+    comma -= QStringView(s).first(comma).count(u'.');
+    s.remove(u'.');
+    s[comma] = u'.';
+}
+
+// --- TryParseAmount steps --------------------------------------------------
+
+// "1.234.56": dots as thousands separators and as decimal mark at once.
+bool hasTwoDotsBeforeDecimals(const QString &s)
+{
+    const qsizetype decimal = s.size() - 3;
+    if (decimal < 0 || s.at(decimal) != u'.')
+        return false;
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0 && comma >= decimal)
+        return false;
+    return s.indexOf(u'.') < decimal;
+}
+
+void trailingMinusToFront(QString &s)
+{
+    if (s.isEmpty() || s.size() >= AmountMaxTextLength || !s.endsWith(u'-'))
+        return;
+    s.chop(1);
+    s.prepend(u'-');
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+void dropLeadingNoise(QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s.at(i);
+        if (c == u'+' || c == u',' || c == u'-' || c == u'.' || isDigit(c))
+            break;
+        ++i;
+    }
+    s.remove(0, i);
+}
+
+void dropTrailingNoise(QString &s, QChar decimal)
+{
+    qsizetype end = s.size();
+    while (end > 0) {
+        const QChar c = s.at(end - 1);
+        if (c == u'-' || isDigit(c) || c == u'E' || c == u'e' || c == decimal)
+            break;
+        --end;
+    }
+    s.truncate(end);
+}
+
+// Thousands separators and decimal marks as the text itself shows them.
+void resolveSeparators(QString &s)
+{
+    const qsizetype d = s.indexOf(u'.');
+    const qsizetype c = s.indexOf(u',');
+    const qsizetype b = s.indexOf(u' ');
+    if (d >= 0 && c >= 0 && c < d) {
+        s.remove(u',');
+    } else if (d >= 0 && c >= 0 && d < c) {
+        s.remove(u'.');
+        s.replace(u',', u'.');
+    } else if (b >= 0 && c >= 0 && b < c) {
+        s.remove(u' ');
+        s.replace(u',', u'.');
+    } else if (c >= 0 && d < 0) {
+        // A comma before exactly three characters stays a thousands separator.
+        const qsizetype after = s.size() - c - 1;
+        if (after == 1 || after == 2 || after == 4)
+            s.replace(u',', u'.');
+    }
+}
+
+void toRegionalDecimal(QString &s, QChar decimal)
+{
+    if (decimal != u' ')
+        s.remove(u' ');
+    if (decimal != u',')
+        s.remove(u',');
+    if (decimal != u'.') {
+        const qsizetype dot = s.indexOf(u'.');
+        if (dot >= 0)
+            s[dot] = decimal;
+    }
+}
+
+// Sign, digits, the decimal mark, digits and, when allowed, an exponent;
+// surrounding blanks are fine. Nothing else, no thousands separators.
+bool convertNumber(QStringView text, QChar decimal, bool allowExponent, double &number)
+{
+    number = 0;
+    text = TrimBlanks(text);
+    QVarLengthArray<char, 160> buffer(text.size() + 1);
+    qsizetype n = 0;
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            buffer[n++] = '-';
+        ++i;
+    }
+    int mantissaDigits = 0;
+    auto copyDigits = [&](int &count) {
+        while (i < text.size() && isDigit(text[i])) {
+            buffer[n++] = static_cast<char>(text[i].unicode());
+            ++i;
+            ++count;
+        }
+    };
+    copyDigits(mantissaDigits);
+    if (i < text.size() && text[i] == decimal) {
+        buffer[n++] = '.';
+        ++i;
+        copyDigits(mantissaDigits);
+    }
+    if (mantissaDigits == 0)
+        return false;
+    if (allowExponent && i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+        buffer[n++] = 'e';
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            buffer[n++] = static_cast<char>(text[i++].unicode());
+        int exponentDigits = 0;
+        copyDigits(exponentDigits);
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != text.size())
+        return false;
+    const char *begin = buffer.data();
+    const auto [end, error] = std::from_chars(begin, begin + n, number);
+    if (error != std::errc() || end != begin + n) {
+        number = 0;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CleanAmountText(const QString &text)
+{
+    QString s = TrimmedBlanks(text).toUpper();
+    parenthesesToMinus(s);
+    minusLookalikesToMinus(s);
+    dropCurrencyMarks(s);
+    bankSuffixesToSigns(s);
+    dropLeftovers(s);
+    decimalCommaBeforeTwoDigits(s);
+    return s;
+}
+
+bool TryParseAmount(const QString &text, double &value, bool strict)
+{
+    value = 0;
+    if (text.size() > AmountMaxTextLength)
+        return false;
+    const QChar decimal = RegionalSettings().DecimalSeparator;
+    QString s = CleanAmountText(text);
+    if (hasTwoDotsBeforeDecimals(s))
+        return false;
+    trailingMinusToFront(s);
+    if (!strict)
+        dropLeadingNoise(s);
+    s = TrimmedBlanks(s);
+    resolveSeparators(s);
+    toRegionalDecimal(s, decimal);
+    if (!strict)
+        dropTrailingNoise(s, decimal);
+    if (s.isEmpty() || (s.size() == 1 && s.at(0) == decimal) || s.contains(u'E') || s.contains(u'e'))
+        return false;
+    double number = 0;
+    if (!convertNumber(s, decimal, false, number) || number > AmountMaxValue)
+        return false;
+    value = number;
+    return true;
+}
+
+double AmountOrZero(const QString &text)
+{
+    double value = 0;
+    return TryParseAmount(text, value, false) ? value : 0;
+}
+
+bool IsAmount(const QString &text)
+{
+    double value = 0;
+    return !text.isEmpty() && TryParseAmount(text, value, true);
+}
+
+bool IsExponentNumber(const QString &text)
+{
+    if (!text.toUpper().contains(u'E'))
+        return false;
+    double number = 0;
+    return convertNumber(text, RegionalSettings().DecimalSeparator, true, number) && number > AmountMaxValue;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Money amounts written in many conventions: currency marks, signs before or
+// after, parentheses, bank debit/credit suffixes, thousands separators and
+// decimal commas. All read the regional decimal separator; none throws.
+
+// Normalises signs, currency marks and bank suffixes (upper-cased result).
+QString CleanAmountText(const QString &text);
+// Strict mode refuses stray characters around the number; lenient mode skips
+// them. On failure value is 0.
+bool TryParseAmount(const QString &text, double &value, bool strict);
+// Lenient TryParseAmount; 0 when the text is not an amount.
+double AmountOrZero(const QString &text);
+// False for an empty text, else strict TryParseAmount.
+bool IsAmount(const QString &text);
+// A long identifier shown in exponent form (above 999999999999.99)?
+bool IsExponentNumber(const QString &text);

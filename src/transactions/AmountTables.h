@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string_view>
+
+// Texts the amount recogniser rewrites or drops, verbatim. Some are
+// characters mis-decoded from legacy code pages and must stay as written.
+
+// Minus signs in disguise: macron or underscore before a dollar, and U+0096
+// (a dash read in the wrong code page).
+inline constexpr std::u16string_view AmountMinusLookalikes[] = {u"¯$", u"_$", u"\u0096"};
+
+// Dropped in this order, every occurrence: "--" first, so a negative in
+// parentheses written with its own minus ends up positive.
+inline constexpr std::u16string_view AmountDroppedMarks[] = {
+    u"--", u"+", u"#", u"(", u")", u"US$", u"USD", u"GBP", u"EUR", u"AED", u"â‚¬",
+    u"$",  u"€", u"£", u"¥", u"Â", u"¨", u"¤", u"POS",
+};
+
+// Dropped after the debit and credit suffixes have been read.
+inline constexpr std::u16string_view AmountDroppedLeftovers[] = {u"R", u"KT", u"\u00A0", u"'"};
+
+inline constexpr qsizetype AmountMaxTextLength = 120;
+inline constexpr double AmountMaxValue = 999999999999.99;

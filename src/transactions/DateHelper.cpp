@@ -1,0 +1,311 @@
+#include "transactions/DateHelper.h"
+
+#include "services/Clock.h"
+#include "services/RegionalSettings.h"
+#include "services/TextScan.h"
+#include "transactions/DateOrderSteps.h"
+#include "transactions/DateTables.h"
+#include "transactions/DateTextSteps.h"
+
+#include <algorithm>
+
+using namespace DateTextSteps;
+using namespace DateOrderSteps;
+
+namespace {
+
+// --- process-wide state ----------------------------------------------------
+
+struct TDateState
+{
+    bool initialised = false;
+    QString PreferredDateFormat;
+    QString ConfirmedDateFormat;
+    int YearIfMissing = 0;
+    int CurrentYear = 0;
+    bool dotIsSeparator = true;
+    bool separatorsBuilt = false;
+    QChar separatorsRegional;
+    QStringList separators;
+    QStringList regionalShortSource;
+    QStringList regionalLongSource;
+    QStringList regionalShortUpper;
+    QStringList regionalLongUpper;
+};
+
+TDateState &rawState()
+{
+    static TDateState state;
+    return state;
+}
+
+// Program-start values, read on first use after a reset.
+TDateState &state()
+{
+    TDateState &st = rawState();
+    if (!st.initialised) {
+        st.initialised = true;
+        st.CurrentYear = Clock().CurrentYear();
+        st.YearIfMissing = st.CurrentYear;
+        const QString &shortFormat = RegionalSettings().ShortDateFormat;
+        const bool yearFirst = shortFormat.startsWith(u'Y') || shortFormat.startsWith(u'y');
+        TDateHelper::SetPreferredDateFormat(yearFirst ? shortFormat : QStringLiteral("M/D/Y"));
+    }
+    return st;
+}
+
+const QStringList &upperCased(const QStringList &source, QStringList &cachedSource, QStringList &cachedUpper)
+{
+    if (cachedSource != source || cachedUpper.size() != source.size()) {
+        cachedSource = source;
+        cachedUpper.clear();
+        for (const QString &name : source)
+            cachedUpper.append(name.toUpper());
+    }
+    return cachedUpper;
+}
+
+} // namespace
+
+bool TDateHelper::ConvertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse)
+{
+    aDate = 0;
+    TDateState &st = state();
+    QString S = s.toUpper();
+    if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
+        return false;
+    const int yearToUse = YearToUse == 0 ? st.YearIfMissing : YearToUse; // 2.
+    const QString &format = aDateFormat.isEmpty() ? st.PreferredDateFormat : aDateFormat;
+    cutTimeTail(S);
+    cutUtcTail(S);
+    removeWeekdays(S);
+    S = TrimmedBlanks(S); // 6.
+    removeTimeInside(S);
+    removeTimeZones(S);
+    removeOrdinalsAndMarks(S);
+    dotsAfterMonthOrDay(S, st.dotIsSeparator);
+    firstSpaceRule(S);
+    secondSpaceRule(S);
+    thirdSpaceRule(S);
+    S.remove(u' '); // 14.
+    dropRepeatedMonth(S);
+    if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
+        return false;
+    S = MonthToEnglish(S); // 18.
+    separateLettersFromDigits(S);
+    if (!dotsAfterMonthName(S, st.dotIsSeparator))
+        return false;
+    commasToSlashes(S);
+    monthDayWithoutSeparator(S);
+    separatorsToSlashes(S);
+    compactYearFirst(S);
+    // Digits alone (cut into parts below) never prove an order.
+    const bool plainInteger = IsInteger(S);
+    QStringList parts;
+    if (!splitIntoParts(S, yearToUse, parts))
+        return false;
+    const bool result = tryOrders(parts, format, s, plainInteger, st.CurrentYear, aDate);
+    atOnePm(aDate);
+    return result;
+}
+
+bool TDateHelper::ConvertDate(const QString &s, double &aDate, int YearToUse)
+{
+    return ConvertDate(s, aDate, GetCurrentDateFormat(), YearToUse);
+}
+
+bool TDateHelper::IsDate(const QString &s, bool ignorealphas)
+{
+    Q_UNUSED(ignorealphas)
+    double scratch = 0;
+    return ConvertDate(s, scratch, 0);
+}
+
+int TDateHelper::LocateMonth(const QString &s)
+{
+    const QString t = TrimmedBlanks(MonthToEnglish(s).toUpper());
+    if (t.size() < 3)
+        return 0;
+    TDateState &st = state();
+    const TRegionalSettings &regional = RegionalSettings();
+    const QStringList &shortNames = upperCased(regional.ShortMonthNames, st.regionalShortSource, st.regionalShortUpper);
+    const QStringList &longNames = upperCased(regional.LongMonthNames, st.regionalLongSource, st.regionalLongUpper);
+    for (int n = 0; n < 12; ++n) {
+        if (TableText(EnglishMonthAbbreviations[n]).startsWith(t, Qt::CaseInsensitive)
+            || TableText(EnglishMonthNames[n]).startsWith(t, Qt::CaseInsensitive)
+            || (n < shortNames.size() && shortNames.at(n).startsWith(t))
+            || (n < longNames.size() && longNames.at(n).startsWith(t)))
+            return n + 1;
+    }
+    return 0;
+}
+
+QString TDateHelper::MonthToEnglish(const QString &s)
+{
+    // Every name in the table has letters; texts without any stay as they are.
+    if (std::none_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); }))
+        return s;
+    struct TRow
+    {
+        TWord from;
+        TWord unlessContains;
+    };
+    static const auto rows = [] {
+        QList<TRow> list;
+        for (const TMonthTranslation &row : MonthTranslations)
+            list.append({wordOf(row.from), wordOf(row.unlessContains)});
+        return list;
+    }();
+    QString result = s;
+    TLetterMask mask = LetterMaskOf(result);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TRow &row = rows.at(i);
+        const TWord &unless = row.unlessContains;
+        if (!unless.text.isEmpty() && MayContain(mask, unless.mask)
+            && result.contains(unless.text, Qt::CaseInsensitive))
+            continue;
+        replaceWord(result, mask, row.from, TableText(MonthTranslations[i].to), Qt::CaseInsensitive);
+    }
+    return result;
+}
+
+const QStringList &TDateHelper::GetDefaultDateFormats()
+{
+    static const QStringList formats = TableText(DateDefaultFormatsText).toString().split(u',');
+    return formats;
+}
+
+const QStringList &TDateHelper::GetDateSeparators()
+{
+    TDateState &st = state();
+    const QChar regional = RegionalSettings().DateSeparator;
+    if (st.separatorsBuilt && st.separatorsRegional == regional)
+        return st.separators;
+    st.separators.clear();
+    const QString candidates[] = {QString(regional), QStringLiteral("/"), QStringLiteral("-"),
+                                  st.dotIsSeparator ? QStringLiteral(".") : QString(), QStringLiteral("'")};
+    for (const QString &candidate : candidates) {
+        if (!candidate.isEmpty() && !st.separators.contains(candidate))
+            st.separators.append(candidate);
+    }
+    st.separatorsBuilt = true;
+    st.separatorsRegional = regional;
+    return st.separators;
+}
+
+int TDateHelper::GetDateFormatIndex(const QString &format)
+{
+    const QString chosen = format.isEmpty() ? TrimmedBlanks(state().PreferredDateFormat) : format;
+    if (chosen.isEmpty())
+        return -1;
+    const QChar letter = chosen.at(0).toLower();
+    const QStringList &formats = GetDefaultDateFormats();
+    for (int i = 0; i < formats.size(); ++i) {
+        if (!formats.at(i).isEmpty() && formats.at(i).at(0) == letter)
+            return i;
+    }
+    return -1;
+}
+
+QString TDateHelper::GetDateFormatByIndex(int i, const QStringList *list)
+{
+    const QStringList &formats = list ? *list : GetDefaultDateFormats();
+    const int index = qMax(i, 0);
+    return index < formats.size() ? formats.at(index) : QString();
+}
+
+QString TDateHelper::GetCurrentDateFormat()
+{
+    return GetDateFormatByIndex(GetDateFormatIndex(QString()));
+}
+
+void TDateHelper::SetPreferredDateFormat(const QString &s)
+{
+    TDateState &st = state();
+    const int index = s.isEmpty() ? -1 : GetDateFormatIndex(s);
+    st.PreferredDateFormat = GetDateFormatByIndex(index);
+    st.ConfirmedDateFormat = st.PreferredDateFormat;
+}
+
+QString TDateHelper::GetPreferredDateFormat()
+{
+    return state().PreferredDateFormat;
+}
+
+void TDateHelper::SetConfirmedDateFormat(const QString &s)
+{
+    state().ConfirmedDateFormat = s;
+}
+
+QString TDateHelper::GetConfirmedDateFormat()
+{
+    return state().ConfirmedDateFormat;
+}
+
+bool TDateHelper::RescanNeeded()
+{
+    TDateState &st = state();
+    return GetDateFormatIndex(st.PreferredDateFormat) != GetDateFormatIndex(st.ConfirmedDateFormat);
+}
+
+void TDateHelper::SetConfirmedAsPreferredDateFormat()
+{
+    TDateState &st = state();
+    st.PreferredDateFormat = st.ConfirmedDateFormat;
+}
+
+void TDateHelper::ConsiderDotAsSeparator(bool value)
+{
+    TDateState &st = state();
+    st.dotIsSeparator = value;
+    st.separatorsBuilt = false;
+    st.separators.clear();
+}
+
+bool TDateHelper::IsDotConsideredAsSeparator()
+{
+    return state().dotIsSeparator;
+}
+
+void TDateHelper::SetYearIfMissing(int year)
+{
+    state().YearIfMissing = year;
+}
+
+int TDateHelper::GetYearIfMissing()
+{
+    return state().YearIfMissing;
+}
+
+void TDateHelper::InitCurrentYear()
+{
+    state().CurrentYear = Clock().CurrentYear();
+}
+
+int TDateHelper::GetCurrentYear()
+{
+    return state().CurrentYear;
+}
+
+QString TDateHelper::NormalizeDateFormat(const QString &s)
+{
+    QString result;
+    result.reserve(s.size() * 3);
+    for (const QChar c : s) {
+        if (c == u'"')
+            continue;
+        if (QStringView(u"DdMmYy").contains(c)) {
+            result.append(c);
+        } else {
+            result.append(u'"');
+            result.append(c);
+            result.append(u'"');
+        }
+    }
+    return result;
+}
+
+void TDateHelper::ResetState()
+{
+    rawState() = TDateState();
+}

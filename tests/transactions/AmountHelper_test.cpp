@@ -1,0 +1,217 @@
+#include "services/RegionalSettings.h"
+#include "support/CorpusCells.h"
+#include "support/TestEnvironment.h"
+#include "transactions/AmountHelper.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct AmountCase
+{
+    QString text;
+    bool ok;
+    double value;
+    const char *rule;
+};
+
+void expectAmounts(std::initializer_list<AmountCase> cases, bool strict)
+{
+    for (const AmountCase &c : cases) {
+        SCOPED_TRACE(c.rule);
+        SCOPED_TRACE(c.text.toStdString());
+        double value = -42;
+        EXPECT_EQ(TryParseAmount(c.text, value, strict), c.ok);
+        EXPECT_DOUBLE_EQ(value, c.ok ? c.value : 0.0);
+    }
+}
+
+} // namespace
+
+TEST(AmountHelper, StrictWithDecimalPoint)
+{
+    ScopedDefaults defaults;
+    expectAmounts(
+        {
+            {u"12.00"_s, true, 12, "plain"},
+            {u"$1,234.56"_s, true, 1234.56, "dollar sign, thousands comma"},
+            {u"(1,234.56)"_s, true, -1234.56, "parentheses are negative"},
+            {u"(-5.00)"_s, true, 5, "double minus cancels"},
+            {u"1,234.56-"_s, true, -1234.56, "trailing minus"},
+            {u"-$5.00"_s, true, -5, "minus before currency"},
+            {u"1.234,56"_s, true, 1234.56, "dots for thousands, decimal comma"},
+            {u"1 234,56"_s, true, 1234.56, "spaces for thousands, decimal comma"},
+            {u"1\u00A0234.56"_s, true, 1234.56, "no-break space for thousands"},
+            {u"12,5"_s, true, 12.5, "comma before one digit is decimal"},
+            {u"1,234"_s, true, 1234, "comma before three digits groups thousands"},
+            {u"0,1234"_s, true, 0.1234, "comma before four digits is decimal"},
+            {u"1,234,567"_s, true, 1234567, "several thousands commas"},
+            {u"100.00 DR"_s, true, -100, "DR suffix"},
+            {u"100.00DB"_s, true, -100, "DB suffix"},
+            {u"100.00OD"_s, true, -100, "OD suffix"},
+            {u"100.00D"_s, true, -100, "D suffix"},
+            {u"100.00 D"_s, true, -100, "spaced D suffix"},
+            {u"100.00 CR"_s, true, -100, "CR suffix"},
+            {u"100.00CR"_s, true, -100, "CR suffix unspaced"},
+            {u"100.00C"_s, true, 100, "trailing C dropped"},
+            {u"CR 100.00"_s, true, -100, "CR prefix"},
+            {u"100.00 dr"_s, true, -100, "suffixes ignore case"},
+            {u"USD 12.00"_s, true, 12, "currency code before"},
+            {u"12.00 EUR"_s, true, 12, "currency code after"},
+            {u"GBP12.00"_s, true, 12, "currency code attached"},
+            {u"€ 12,50"_s, true, 12.5, "euro sign"},
+            {u"£7"_s, true, 7, "pound sign"},
+            {u"1'234.50"_s, true, 1234.5, "apostrophe for thousands"},
+            {u"\u00965.00"_s, true, -5, "mis-decoded dash"},
+            {u"_$5.00"_s, true, -5, "underscore dollar is minus"},
+            {u"¯$5.00"_s, true, -5, "macron dollar is minus"},
+            {u"+12.00"_s, true, 12, "plus sign dropped"},
+            {u"#12"_s, true, 12, "hash dropped"},
+            {u".5"_s, true, 0.5, "no leading digit"},
+            {u"  42  "_s, true, 42, "surrounding blanks"},
+            {u"999999999999.99"_s, true, 999999999999.99, "largest amount"},
+            {u"-5000000000000"_s, true, -5000000000000.0, "no lower bound"},
+            {u"1000000000000"_s, false, 0, "above the upper bound"},
+            {u"1.234.56"_s, false, 0, "two dots with two decimals"},
+            {u"1E5"_s, false, 0, "exponent form refused"},
+            {u""_s, false, 0, "empty"},
+            {u"."_s, false, 0, "decimal mark alone"},
+            {u"-"_s, false, 0, "minus alone"},
+            {u"abc"_s, false, 0, "letters"},
+            {u"Total: 12.00"_s, false, 0, "stray text refused in strict mode"},
+            {u"12.00 x"_s, false, 0, "stray tail refused in strict mode"},
+            {u"1-2"_s, false, 0, "minus inside"},
+            {QString(121, u'1'), false, 0, "longer than 120 characters"},
+        },
+        true);
+}
+
+TEST(AmountHelper, LenientSkipsStrayText)
+{
+    ScopedDefaults defaults;
+    expectAmounts(
+        {
+            {u"Total: 12.00"_s, true, 12, "leading words skipped"},
+            {u"12.00 x"_s, true, 12, "trailing words skipped"},
+            {u"approx. 7"_s, true, 0.7, "a stray dot before the number is kept as decimal mark"},
+            {u"abc"_s, false, 0, "no number at all"},
+            {u"â‚¬12.00"_s, true, 12, "mis-decoded euro sign is skipped as stray text"},
+        },
+        false);
+    EXPECT_EQ(AmountOrZero(u"abc"_s), 0.0);
+    EXPECT_EQ(AmountOrZero(u"Total: -3.50"_s), -3.5);
+}
+
+TEST(AmountHelper, DecimalCommaRegion)
+{
+    ScopedDefaults defaults;
+    SetRegionalSettings(TRegionalSettings::germanLike());
+    expectAmounts(
+        {
+            {u"1,234"_s, true, 1.234, "comma before three digits is the regional decimal mark"},
+            {u"1.234,56"_s, true, 1234.56, "German thousands and decimals"},
+            {u"1,234.56"_s, true, 1234.56, "US layout still read by its separators"},
+            {u"12,50 €"_s, true, 12.5, "euro after"},
+            {u"1 234,56"_s, true, 1234.56, "space thousands"},
+            {u"12.5"_s, true, 12.5, "point becomes the regional comma"},
+            {u","_s, false, 0, "decimal mark alone"},
+        },
+        true);
+}
+
+TEST(AmountHelper, CleanAmountTextNormalisesMarks)
+{
+    const struct
+    {
+        QString text;
+        QString expected;
+        const char *rule;
+    } cases[] = {
+        {u" (12.00) "_s, u"-12.00"_s, "parentheses"},
+        {u"100.00 dr"_s, u"100.00-"_s, "DR to trailing minus"},
+        {u"1.234,56"_s, u"1234.56"_s, "decimal comma before two digits"},
+        {u"12 KT"_s, u"12 "_s, "KT dropped"},
+        {u"POS 12"_s, u" 12"_s, "POS dropped"},
+        {u"â‚¬12"_s, u"‚¬12"_s, "lower-case pattern cannot match the upper-cased text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(CleanAmountText(c.text), c.expected);
+    }
+}
+
+TEST(AmountHelper, IsAmountAndIsExponentNumber)
+{
+    ScopedDefaults defaults;
+    EXPECT_FALSE(IsAmount(QString()));
+    EXPECT_TRUE(IsAmount(u"12.00"_s));
+    EXPECT_FALSE(IsAmount(u"Total: 12.00"_s));
+
+    const struct
+    {
+        QString text;
+        bool expected;
+        const char *rule;
+    } cases[] = {
+        {u"4.12345E+15"_s, true, "card number in exponent form"},
+        {u"4.12345e15"_s, true, "lower-case exponent"},
+        {u"1E5"_s, false, "too small"},
+        {u"12.00"_s, false, "no exponent"},
+        {u"E15"_s, false, "no mantissa"},
+        {u"4.1E"_s, false, "no exponent digits"},
+        {u"1E999"_s, false, "overflow is a conversion error"},
+        {u"4,12345E+15"_s, false, "comma is not the regional decimal mark"},
+        {u"1"_s + QString(300, u'0') + u"E0"_s, true, "very long mantissa"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(IsExponentNumber(c.text), c.expected);
+    }
+    SetRegionalSettings(TRegionalSettings::germanLike());
+    EXPECT_TRUE(IsExponentNumber(u"4,12345E+15"_s));
+}
+
+TEST(AmountHelper, NeverFailsHalfway)
+{
+    // Texts built from the characters the rules react to: a refusal leaves the
+    // value at 0, an acceptance stays within the upper bound.
+    ScopedDefaults defaults;
+    const QString alphabet = u"0123456789.,- '()$€£+#CRDBOKTUSE\u00A0\u0096¯_â‚¬Â"_s;
+    QRandomGenerator random(99);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = random.bounded(0, 20);
+        for (int k = 0; k < length; ++k)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        for (const bool strict : {true, false}) {
+            double value = -1;
+            if (TryParseAmount(text, value, strict))
+                ASSERT_LE(value, 999999999999.99) << text.toStdString();
+            else
+                ASSERT_EQ(value, 0.0) << text.toStdString();
+        }
+    }
+}
+
+TEST(AmountHelper, RealStatementAmounts)
+{
+    ScopedDefaults defaults;
+    const QList<TCorpusColumn> columns = ReadCorpusColumns();
+    ASSERT_GE(columns.size(), 28);
+    for (const TCorpusColumn &column : columns) {
+        SCOPED_TRACE(column.file.toStdString());
+        for (const QString &text : column.amounts) {
+            SCOPED_TRACE(text.toStdString());
+            if (text.endsWith(u"Dr"_s)) {
+                // "0.80Dr": the unspaced DR loses its R and the D is no suffix any more.
+                EXPECT_FALSE(IsAmount(text));
+                EXPECT_GT(AmountOrZero(text), 0.0);
+            } else {
+                EXPECT_TRUE(IsAmount(text));
+            }
+        }
+    }
+}

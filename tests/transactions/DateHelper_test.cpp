@@ -1,0 +1,350 @@
+#include "services/RegionalSettings.h"
+#include "support/TestEnvironment.h"
+#include "support/CorpusCells.h"
+#include "transactions/DateHelper.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double at13(int y, int m, int d)
+{
+    return static_cast<double>(QDate(y, m, d).toJulianDay() - QDate(1899, 12, 30).toJulianDay()) + 13.0 / 24.0;
+}
+
+// Preferred order m/d/y, YearIfMissing 2024, CurrentYear 2026, dots separate.
+class DateHelperTest : public ::testing::Test
+{
+protected:
+    ScopedDefaults defaults;
+
+    void SetUp() override
+    {
+        TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+        TDateHelper::SetYearIfMissing(2024);
+        TDateHelper::ConsiderDotAsSeparator(true);
+    }
+};
+
+struct DateCase
+{
+    QString text;
+    QDate expected; // null: rejected
+    const char *rule;
+    int yearToUse = 0;
+};
+
+void expectDates(std::initializer_list<DateCase> cases)
+{
+    for (const DateCase &c : cases) {
+        SCOPED_TRACE(c.rule);
+        SCOPED_TRACE(c.text.toStdString());
+        double date = -1;
+        EXPECT_EQ(TDateHelper::ConvertDate(c.text, date, u"m/d/y"_s, c.yearToUse), c.expected.isValid());
+        const double expected = c.expected.isValid() ? at13(c.expected.year(), c.expected.month(), c.expected.day()) : 0;
+        EXPECT_DOUBLE_EQ(date, expected);
+    }
+}
+
+} // namespace
+
+TEST_F(DateHelperTest, ReadsNumericOrdersAndLayouts)
+{
+    expectDates({
+        {u"01/02/2020"_s, QDate(2020, 1, 2), "preferred order m/d/y"},
+        {u"13/02/2020"_s, QDate(2020, 2, 13), "m/d/y fails, d/m/y succeeds"},
+        {u"2020-01-02"_s, QDate(2020, 1, 2), "year first with dashes"},
+        {u"2020-01-02T10:30:00"_s, QDate(2020, 1, 2), "ISO time tail dropped"},
+        {u"20200102"_s, QDate(2020, 1, 2), "compact year first"},
+        {u"01022020"_s, QDate(2020, 1, 2), "eight digits cut 2+2+4"},
+        {u"010220"_s, QDate(2020, 1, 2), "six digits cut 2+2+2"},
+        {u"01/06/2020 10:30:00 EST"_s, QDate(2020, 1, 6), "time and zone dropped"},
+        {u"01/06/2020 10:30"_s, QDate(2020, 1, 6), "short time dropped"},
+        {u"12.05.2020"_s, QDate(2020, 12, 5), "dots as separators, month first"},
+        {u"13.5.2020"_s, QDate(2020, 5, 13), "dot at the third position"},
+        {u"2020.01.02"_s, QDate(2020, 1, 2), "dotted year first"},
+        {u"1/2"_s, QDate(2024, 1, 2), "missing year added"},
+        {u"01/02/55"_s, QDate(1955, 1, 2), "two-digit year 55 is 1955"},
+        {u"01/02/49"_s, QDate(2049, 1, 2), "two-digit year below 50 is 20xx"},
+        {u"01/02/99"_s, QDate(1999, 1, 2), "two-digit year 99 is 1999"},
+        {u"01/02/56"_s, QDate(), "two-digit year 56 is outside the window"},
+        {u"01/02/1901"_s, QDate(), "1901 is outside the window"},
+        {u"01/02/1902"_s, QDate(1902, 1, 2), "four-digit year above 1901"},
+        {u"02/30/2020"_s, QDate(), "impossible calendar date"},
+        {u"13/13/2020"_s, QDate(), "no order fits"},
+        {u"1/2/3/4"_s, QDate(), "four parts"},
+        {u"10:30"_s, QDate(), "a time alone"},
+        {u""_s, QDate(), "empty"},
+        {u"00/00/0000"_s, QDate(), "no significant digit"},
+        {u"$12/05"_s, QDate(), "currency sign before the digits"},
+        {u"+12/05"_s, QDate(), "plus sign before the digits"},
+        {u"Opening Balance 01/01/2020"_s, QDate(), "balance lines are no dates"},
+        {u"1/2"_s, QDate(), "no default year", -1},
+        {u"1/2"_s, QDate(2019, 1, 2), "explicit default year", 2019},
+    });
+}
+
+TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
+{
+    expectDates({
+        {u"5 Jan"_s, QDate(2024, 1, 5), "day and month, year added"},
+        {u"5 Jan"_s, QDate(), "no default year", -1},
+        {u"Jan 06, 2020"_s, QDate(2020, 1, 6), "US long form"},
+        {u"January 5th, 2020"_s, QDate(2020, 1, 5), "ordinal suffix"},
+        {u"2nd March 2021"_s, QDate(2021, 3, 2), "ordinal before month name"},
+        {u"05JAN2020"_s, QDate(2020, 1, 5), "letters and digits run together"},
+        {u"05-Jan-2020"_s, QDate(2020, 1, 5), "dashed month abbreviation"},
+        {u"Mon Jan 06 10:30:00 EST 2020"_s, QDate(2024, 1, 6), "everything after the time is lost"},
+        {u"Monday 6 January 2020"_s, QDate(2020, 1, 6), "weekday name removed"},
+        {u"Monday, 6 January 2020"_s, QDate(), "the weekday's comma is left over as a separator"},
+        {u"03/janvier/2021"_s, QDate(2021, 1, 3), "French month name"},
+        {u"15 août 2021"_s, QDate(2021, 8, 15), "French month with accent"},
+        {u"15 AOÛT 2021"_s, QDate(2021, 8, 15), "accented capitals"},
+        {u"3 de enero de 2021"_s, QDate(), "Spanish 'de' form is not read"},
+        {u"1 fŽvr 2021"_s, QDate(2021, 2, 1), "mis-decoded French abbreviation"},
+        {u"Jan.05"_s, QDate(2024, 1, 5), "dot after a month abbreviation"},
+        {u"12 Dic 2020"_s, QDate(2020, 12, 12), "Spanish abbreviation"},
+    });
+}
+
+TEST_F(DateHelperTest, DotFlagDecidesDottedDates)
+{
+    TDateHelper::ConsiderDotAsSeparator(false);
+    EXPECT_FALSE(TDateHelper::IsDotConsideredAsSeparator());
+    double date = -1;
+    EXPECT_FALSE(TDateHelper::ConvertDate(u"12.05.2020"_s, date, 0));
+    EXPECT_EQ(date, 0.0);
+    EXPECT_TRUE(TDateHelper::ConvertDate(u"12/05/2020"_s, date, 0));
+    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{u"/"_s, u"-"_s, u"'"_s}));
+    TDateHelper::ConsiderDotAsSeparator(true);
+    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{u"/"_s, u"-"_s, u"."_s, u"'"_s}));
+}
+
+TEST_F(DateHelperTest, UnambiguousDatesConfirmTheirOrder)
+{
+    const struct
+    {
+        QString text;
+        QString confirmed;
+        const char *rule;
+    } cases[] = {
+        {u"01/02/2020"_s, u"m/d/y"_s, "ambiguous day confirms nothing"},
+        {u"13/02/2020"_s, u"d/m/y"_s, "day 13 proves day first"},
+        {u"2020-02-13"_s, u"y/m/d"_s, "day 13 proves year first"},
+        {u"13/02/24"_s, u"d/m/y"_s, "recent two-digit year"},
+        {u"13/02/20"_s, u"m/d/y"_s, "older two-digit year proves nothing"},
+        {u"13 Feb 2020"_s, u"m/d/y"_s, "named month proves nothing"},
+        {u"13022020"_s, u"m/d/y"_s, "plain digits prove nothing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+        double date = 0;
+        EXPECT_TRUE(TDateHelper::ConvertDate(c.text, date, 0));
+        EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), c.confirmed);
+        EXPECT_EQ(TDateHelper::RescanNeeded(), c.confirmed != u"m/d/y"_s);
+    }
+
+    TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+    double date = 0;
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"13/02/2020"_s, date, 0));
+    TDateHelper::SetConfirmedAsPreferredDateFormat();
+    EXPECT_EQ(TDateHelper::GetPreferredDateFormat(), u"d/m/y"_s);
+    EXPECT_FALSE(TDateHelper::RescanNeeded());
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"01/02/2020"_s, date, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2020, 2, 1)) << "the proven order is tried first";
+}
+
+TEST_F(DateHelperTest, LeapDayOfACommonYearIsTrueWithoutADate)
+{
+    double date = -1;
+    EXPECT_TRUE(TDateHelper::ConvertDate(u"29/02/2023"_s, date, u"d/m/y"_s, 0));
+    EXPECT_EQ(date, 0.0);
+    EXPECT_TRUE(TDateHelper::ConvertDate(u"29/02/2024"_s, date, u"d/m/y"_s, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2024, 2, 29));
+}
+
+TEST_F(DateHelperTest, MonthNames)
+{
+    const struct
+    {
+        QString text;
+        int month;
+        const char *rule;
+    } cases[] = {
+        {u"Sept"_s, 9, "prefix of the English name"},
+        {u"Ma"_s, 0, "shorter than three letters"},
+        {u"JU"_s, 0, "ambiguous two letters"},
+        {u"JUL"_s, 7, "abbreviation"},
+        {u"juillet"_s, 7, "French"},
+        {u"dŽc"_s, 12, "mis-decoded French"},
+        {u"Maart"_s, 3, "Afrikaans"},
+        {u"Dezember"_s, 12, "German"},
+        {u"xyz"_s, 0, "no month"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(TDateHelper::LocateMonth(c.text), c.month);
+    }
+
+    const struct
+    {
+        QString text;
+        QString english;
+        const char *rule;
+    } translations[] = {
+        {u"Januar 2020"_s, u"January 2020"_s, "German January"},
+        {u"January 2020"_s, u"January 2020"_s, "English January is not extended"},
+        {u"FEBRUARY"_s, u"FEBRUARY"_s, "English February is not extended"},
+        {u"1 aožt"_s, u"1 Aug"_s, "mis-decoded août"},
+        {u"März"_s, u"March"_s, "German March"},
+        {u"12/05/2020"_s, u"12/05/2020"_s, "digits only"},
+    };
+    for (const auto &c : translations) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(TDateHelper::MonthToEnglish(c.text), c.english);
+    }
+}
+
+TEST_F(DateHelperTest, RegionalMonthNamesAndSeparator)
+{
+    SetRegionalSettings(TRegionalSettings::germanLike());
+    EXPECT_EQ(TDateHelper::LocateMonth(u"Mär"_s), 3);
+    EXPECT_EQ(TDateHelper::LocateMonth(u"Okt"_s), 10);
+    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{u"."_s, u"/"_s, u"-"_s, u"'"_s}));
+    TDateHelper::ConsiderDotAsSeparator(false);
+    EXPECT_EQ(TDateHelper::GetDateSeparators(), (QStringList{u"."_s, u"/"_s, u"-"_s, u"'"_s}))
+        << "the regional separator stays";
+    TDateHelper::ConsiderDotAsSeparator(true);
+    expectDates({
+        {u"15.03.2020"_s, QDate(2020, 3, 15), "German numeric date"},
+        {u"3 Mär 2021"_s, QDate(2021, 3, 3), "German regional abbreviation"},
+    });
+}
+
+TEST(DateHelperState, StartsFromTheRegionalShortDateFormatAndTheClock)
+{
+    ScopedDefaults defaults;
+    EXPECT_EQ(TDateHelper::GetPreferredDateFormat(), u"m/d/y"_s);
+    EXPECT_EQ(TDateHelper::GetCurrentYear(), 2026);
+    EXPECT_EQ(TDateHelper::GetYearIfMissing(), 2026);
+    EXPECT_TRUE(TDateHelper::IsDotConsideredAsSeparator());
+
+    TRegionalSettings yearFirst = TRegionalSettings::usLike();
+    yearFirst.ShortDateFormat = u"yyyy-MM-dd"_s;
+    SetRegionalSettings(yearFirst);
+    TDateHelper::ResetState();
+    EXPECT_EQ(TDateHelper::GetPreferredDateFormat(), u"y/m/d"_s);
+    EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), u"y/m/d"_s);
+}
+
+TEST(DateHelperState, FormatLookups)
+{
+    ScopedDefaults defaults;
+    EXPECT_EQ(TDateHelper::GetDefaultDateFormats(), (QStringList{u"m/d/y"_s, u"d/m/y"_s, u"y/m/d"_s}));
+    EXPECT_EQ(TDateHelper::GetDateFormatIndex(u"D/M/Y"_s), 1);
+    EXPECT_EQ(TDateHelper::GetDateFormatIndex(u"yyyy-MM-dd"_s), 2);
+    EXPECT_EQ(TDateHelper::GetDateFormatIndex(u"x"_s), -1);
+    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(-5), u"m/d/y"_s);
+    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(3), QString());
+    const QStringList own = {u"a"_s, u"b"_s};
+    EXPECT_EQ(TDateHelper::GetDateFormatByIndex(1, &own), u"b"_s);
+
+    TDateHelper::SetPreferredDateFormat(u"Y/M/D"_s);
+    EXPECT_EQ(TDateHelper::GetCurrentDateFormat(), u"y/m/d"_s);
+    TDateHelper::SetPreferredDateFormat(u"Q"_s);
+    EXPECT_EQ(TDateHelper::GetPreferredDateFormat(), u"m/d/y"_s) << "unknown letters give m/d/y";
+
+    EXPECT_TRUE(TDateHelper::IsDate(u"12/31/2020"_s));
+    EXPECT_FALSE(TDateHelper::IsDate(u"hello"_s));
+
+    TDateHelper::SetYearIfMissing(0);
+    double date = 0;
+    EXPECT_FALSE(TDateHelper::ConvertDate(u"5 Jan"_s, date, 0)) << "no year to add";
+}
+
+TEST(DateHelperState, NormalizeDateFormat)
+{
+    const struct
+    {
+        QString format;
+        QString expected;
+    } cases[] = {
+        {u"MM/DD/YYYY"_s, uR"(MM"/"DD"/"YYYY)"_s},
+        {u"DD.MM.YYYY"_s, uR"(DD"."MM"."YYYY)"_s},
+        {u"YYYY-MM-DD"_s, uR"(YYYY"-"MM"-"DD)"_s},
+        {uR"(d"/"m)"_s, uR"(d"/"m)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format.toStdString());
+        EXPECT_EQ(TDateHelper::NormalizeDateFormat(c.format), c.expected);
+    }
+}
+
+TEST_F(DateHelperTest, LongTextsAreRefused)
+{
+    const QString texts[] = {QString(100000, u'1'), u"1/"_s.repeated(50000), u"Jan 1 "_s.repeated(20000),
+                             u"12:30:45 "_s.repeated(10000)};
+    for (const QString &text : texts) {
+        double date = -1;
+        EXPECT_FALSE(TDateHelper::ConvertDate(text, date, 0));
+        EXPECT_EQ(date, 0.0);
+    }
+}
+
+TEST_F(DateHelperTest, NeverFailsHalfway)
+{
+    // Texts built from the characters the rules react to: a rejection always
+    // leaves the date at 0, a success gives a positive date or the leap-day 0.
+    const QString alphabet = u"0123456789/.-, :T'#()$+€JANFEBDECMONUTCSTNDRDaoûtŽž\u00A0\u0080"_s;
+    QRandomGenerator random(1234);
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = random.bounded(0, 24);
+        for (int k = 0; k < length; ++k)
+            text.append(alphabet.at(random.bounded(alphabet.size())));
+        double date = -1;
+        const bool ok = TDateHelper::ConvertDate(text, date, 0);
+        if (!ok)
+            ASSERT_EQ(date, 0.0) << text.toStdString();
+        else
+            ASSERT_GE(date, 0.0) << text.toStdString();
+    }
+}
+
+TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
+{
+    // Files whose dates the rules do not read, or read without proving the
+    // order a careful reader sees.
+    const QHash<QString, QPair<int, QString>> exceptions = {
+        {u"at_raiffeisen_header_footer.csv"_s, {1, u"d/m/y"_s}}, // a junk row in the date column
+        {u"au_woolworths_money.csv"_s, {2, u"m/d/y"_s}},         // "Pending"; named months prove nothing
+        {u"cd_tmb_drcr_suffix.csv"_s, {0, u"m/d/y"_s}},          // named months
+        {u"de_gls.csv"_s, {0, u"m/d/y"_s}},                      // one row, day 10
+        {u"eu_tab_noheader.csv"_s, {0, u"m/d/y"_s}},             // plain digits
+        {u"lt_danske_multiline.csv"_s, {4, u"m/d/y"_s}},         // "2012:03:01" reads as a time
+        {u"monefy_app.csv"_s, {0, u"m/d/y"_s}},                  // only 06/12/2021
+        {u"uk_johnlewis_card_2020.csv"_s, {0, u"m/d/y"_s}},      // named months
+        {u"us_capitalone.csv"_s, {0, u"m/d/y"_s}},               // day 02 only
+        {u"us_chase_oddate.csv"_s, {9, u"m/d/y"_s}},             // "20091224120000[0:GMT]"
+    };
+    const QList<TCorpusColumn> columns = ReadCorpusColumns();
+    ASSERT_GE(columns.size(), 28);
+    for (const TCorpusColumn &column : columns) {
+        SCOPED_TRACE(column.file.toStdString());
+        ASSERT_FALSE(column.dates.isEmpty());
+        const auto expected = exceptions.value(column.file, {0, column.dateOrder});
+        TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+        int refused = 0;
+        for (const QString &text : column.dates) {
+            double date = 0;
+            refused += TDateHelper::ConvertDate(text, date, 0) ? 0 : 1;
+        }
+        EXPECT_EQ(refused, expected.first);
+        EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), expected.second);
+    }
+}
