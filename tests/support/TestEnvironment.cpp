@@ -1,7 +1,10 @@
 #include "support/TestEnvironment.h"
 
 #include "services/Clock.h"
+#include "services/desktop.h"
 #include "services/RegionalSettings.h"
+#include "services/settings_helper.h"
+#include "source/LineSplitter.h"
 #include "transactions/DateHelper.h"
 
 namespace {
@@ -17,7 +20,10 @@ void ResetProcessWideState()
     SetRegionalSettings(TRegionalSettings::usLike());
     fixedClock() = TFixedClock();
     SetClock(&fixedClock());
+    ResetSettingsStorage();
+    ResetMessageBoxes();
     TDateHelper::ResetState();
+    ResetSeparatorCandidates();
 }
 
 void TestEnvironment::SetUp()

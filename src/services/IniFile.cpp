@@ -1,0 +1,204 @@
+#include "services/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+namespace {
+
+QString folded(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// A value is one line: line breaks inside it would start new entries.
+QString oneLine(const QString &value)
+{
+    QString line = value;
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
+} // namespace
+
+void TIniDocument::TSection::reindex()
+{
+    entryIndex.clear();
+    // Backwards, so the first entry of a name is the one found.
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (!lines[i].name.isEmpty())
+            entryIndex[folded(lines[i].name)] = i;
+}
+
+TIniDocument TIniDocument::parse(const QString &text)
+{
+    TIniDocument document;
+    QList<TLine> *target = &document.FPreamble;
+    for (QStringView raw : QStringView(text).tokenize(u'\n')) {
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        const QStringView trimmed = raw.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            const qsizetype close = trimmed.indexOf(u']');
+            TSection section;
+            section.name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed().toString();
+            document.FSections.append(section);
+            target = &document.FSections.last().lines;
+            continue;
+        }
+        TLine line;
+        const qsizetype equals = raw.indexOf(u'=');
+        if (equals > 0 && !raw.left(equals).trimmed().isEmpty()) {
+            line.name = raw.left(equals).trimmed().toString();
+            line.value = raw.mid(equals + 1).trimmed().toString();
+        } else {
+            line.text = raw.toString();
+        }
+        target->append(line);
+    }
+    for (TSection &section : document.FSections) {
+        while (!section.lines.isEmpty() && section.lines.last().name.isEmpty()
+               && section.lines.last().text.trimmed().isEmpty())
+            section.lines.removeLast();
+        section.reindex();
+    }
+    document.reindexSections();
+    return document;
+}
+
+QString TIniDocument::toText() const
+{
+    QString text;
+    auto appendLine = [&text](const TLine &line) {
+        if (line.name.isEmpty())
+            text += line.text + u'\n';
+        else
+            text += line.name + u'=' + line.value + u'\n';
+    };
+    for (const TLine &line : FPreamble)
+        appendLine(line);
+    for (const TSection &section : FSections) {
+        if (&section != &FSections.first())
+            text += u'\n'; // a blank line between sections
+        text += u'[' + section.name + u"]\n";
+        for (const TLine &line : section.lines)
+            appendLine(line);
+    }
+    return text;
+}
+
+void TIniDocument::reindexSections()
+{
+    FSectionIndex.clear();
+    for (qsizetype i = FSections.size() - 1; i >= 0; --i)
+        FSectionIndex[folded(FSections[i].name)] = i;
+}
+
+const TIniDocument::TSection *TIniDocument::findSection(const QString &section) const
+{
+    const auto it = FSectionIndex.constFind(folded(section));
+    return it == FSectionIndex.constEnd() ? nullptr : &FSections[*it];
+}
+
+TIniDocument::TSection *TIniDocument::findSection(const QString &section)
+{
+    const auto it = FSectionIndex.constFind(folded(section));
+    return it == FSectionIndex.constEnd() ? nullptr : &FSections[*it];
+}
+
+TIniDocument::TSection &TIniDocument::sectionForWriting(const QString &section)
+{
+    if (TSection *found = findSection(section))
+        return *found;
+    TSection created;
+    created.name = section;
+    FSections.append(created);
+    FSectionIndex.insert(folded(section), FSections.size() - 1);
+    return FSections.last();
+}
+
+std::optional<QString> TIniDocument::value(const QString &section, const QString &name) const
+{
+    const TSection *found = findSection(section);
+    if (!found)
+        return std::nullopt;
+    const auto it = found->entryIndex.constFind(folded(name));
+    if (it == found->entryIndex.constEnd())
+        return std::nullopt;
+    return found->lines[*it].value;
+}
+
+void TIniDocument::setValue(const QString &section, const QString &name, const QString &value)
+{
+    TSection &target = sectionForWriting(section);
+    const auto it = target.entryIndex.constFind(folded(name));
+    if (it != target.entryIndex.constEnd()) {
+        target.lines[*it].value = oneLine(value);
+        return;
+    }
+    target.lines.append(TLine{QString(), name.trimmed(), oneLine(value)});
+    target.entryIndex.insert(folded(name), target.lines.size() - 1);
+}
+
+void TIniDocument::removeValue(const QString &section, const QString &name)
+{
+    TSection *found = findSection(section);
+    if (!found)
+        return;
+    const QString key = folded(name);
+    const auto before = found->lines.size();
+    found->lines.removeIf([&key](const TLine &line) {
+        return !line.name.isEmpty() && folded(line.name) == key;
+    });
+    if (found->lines.size() != before)
+        found->reindex();
+}
+
+bool TIniDocument::hasEntries(const QString &section) const
+{
+    const TSection *found = findSection(section);
+    return found && !found->entryIndex.isEmpty();
+}
+
+void TIniDocument::eraseSection(const QString &section)
+{
+    const QString key = folded(section);
+    const auto before = FSections.size();
+    FSections.removeIf([&key](const TSection &s) { return folded(s.name) == key; });
+    if (FSections.size() != before)
+        reindexSections();
+}
+
+QList<std::pair<QString, QString>> TIniDocument::entries(const QString &section) const
+{
+    QList<std::pair<QString, QString>> result;
+    if (const TSection *found = findSection(section))
+        for (const TLine &line : found->lines)
+            if (!line.name.isEmpty())
+                result.append({line.name, line.value});
+    return result;
+}
+
+TIniDocument TIniFile::read() const
+{
+    QFile file(FFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return TIniDocument();
+    QStringDecoder decoder(QStringConverter::Utf8); // skips a byte-order mark
+    return TIniDocument::parse(decoder.decode(file.readAll()));
+}
+
+bool TIniFile::write(const TIniDocument &document) const
+{
+    QSaveFile file(FFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = document.toText().toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

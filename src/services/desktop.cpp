@@ -1,0 +1,193 @@
+#include "services/desktop.h"
+
+#include "services/CodePage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// ---- message boxes -------------------------------------------------------
+
+int printMessage(const QString &text, uint16_t flags, const QString &caption)
+{
+    QTextStream out(stderr);
+    if (!caption.isEmpty())
+        out << caption << u": "_s;
+    out << text << Qt::endl;
+    return (flags & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
+}
+
+TMessageBoxHandler &messageBoxHandler()
+{
+    static TMessageBoxHandler handler = printMessage;
+    return handler;
+}
+
+QString &messageCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+// ---- version -------------------------------------------------------------
+
+const QString kOriginFileName = u"origin.txt"_s;
+constexpr qsizetype kMaxOriginTagLength = 50;
+constexpr qint64 kMaxOriginBytes = 4096; // the tag is on the first line
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1] <= u' ')
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+QString originTag(const QString &folder)
+{
+    QFile file(withSeparator(folder) + kOriginFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = file.read(kMaxOriginBytes);
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    if (lineEnd >= 0)
+        bytes.truncate(lineEnd);
+    const QString firstLine = DecodeAnsi(bytes).section(u'\r', 0, 0);
+    return trimBlanks(QStringView(firstLine).left(kMaxOriginTagLength));
+}
+
+bool isOwnExecutable(const QString &fileName)
+{
+    return fileName.isEmpty()
+           || (QCoreApplication::instance()
+               && QFileInfo(fileName) == QFileInfo(QCoreApplication::applicationFilePath()));
+}
+
+QString ownFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+// ---- folders -------------------------------------------------------------
+
+struct TSpecialFolder
+{
+    int csidl;
+    QStandardPaths::StandardLocation location;
+};
+
+constexpr TSpecialFolder kSpecialFolders[] = {
+    {CSIDL_PERSONAL, QStandardPaths::DocumentsLocation},
+    {CSIDL_APPDATA, QStandardPaths::GenericConfigLocation},
+    {CSIDL_PROFILE, QStandardPaths::HomeLocation},
+};
+
+} // namespace
+
+void SetMessageBoxHandler(TMessageBoxHandler handler)
+{
+    messageBoxHandler() = handler ? std::move(handler) : TMessageBoxHandler(printMessage);
+}
+
+void SetMessageCaption(const QString &caption)
+{
+    messageCaption() = caption;
+}
+
+QString MessageCaption()
+{
+    return messageCaption();
+}
+
+int ShowMessageBox(const QString &text, uint16_t flags, const QString &caption)
+{
+    return messageBoxHandler()(text, flags, caption.isEmpty() ? messageCaption() : caption);
+}
+
+bool AskYesNo(const QString &text)
+{
+    return ShowMessageBox(text, MB_ICONQUESTION | MB_YESNO) == IDYES;
+}
+
+void ResetMessageBoxes()
+{
+    SetMessageBoxHandler(nullptr);
+    SetMessageCaption(QString());
+}
+
+QString AppendOriginTag(const QString &version, const QString &folder)
+{
+    const QString tag = originTag(folder);
+    return tag.isEmpty() ? version : version + u'-' + tag;
+}
+
+QString GetAppVersion(const QString &fileName)
+{
+    // Only this program's own version is known: other executables carry no
+    // version resource here.
+    if (isOwnExecutable(fileName))
+        return AppendOriginTag(QStringLiteral(QUIRLON_VERSION), ownFolder());
+    return AppendOriginTag(QString(), QFileInfo(fileName).path());
+}
+
+void ShellOpen(const QString &target)
+{
+    // A target starting with "-" would read as an option of the opener.
+    const QString argument =
+        target.startsWith(u'-') ? QFileInfo(target).absoluteFilePath() : target;
+    QProcess::startDetached(u"xdg-open"_s, {argument});
+}
+
+QString GetSpecialFolder(int csidl)
+{
+    for (const TSpecialFolder &folder : kSpecialFolders)
+        if (folder.csidl == csidl) {
+            QString path = QStandardPaths::writableLocation(folder.location);
+            while (path.size() > 1 && path.endsWith(u'/'))
+                path.chop(1);
+            return path;
+        }
+    return QString();
+}
+
+QString GetDocumentsFolder()
+{
+    return withSeparator(GetSpecialFolder(CSIDL_PERSONAL));
+}
+
+QString GetDownloadsFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        return withSeparator(downloads);
+    return GetDocumentsFolder();
+}
+
+QString GetTempFolder()
+{
+    return withSeparator(QDir::tempPath());
+}
+
+QString GetDataFolder(const QString &Name, const QString &Base)
+{
+    const QString base = Base.isEmpty() ? GetDocumentsFolder() : withSeparator(Base);
+    const QString folder = base + Name + u'/';
+    QDir().mkpath(folder);
+    return folder;
+}

@@ -1,0 +1,173 @@
+// Cutting one line into cells and choosing a file's separator.
+#include "source/LineSplitter.h"
+
+#include "transactions/DateHelper.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QChar kQuote = u'"';
+constexpr QChar kNoBreakSpace = u'\u00A0';
+// The two bytes of a UTF-8 no-break space read as one 16-bit character.
+constexpr QChar kMisreadNoBreakSpace = u'\uC2A0';
+// Detection looks at this many lines from the top.
+constexpr qsizetype kDetectionSample = 20;
+// A run of empty semicolon cells some exports pad their rows with; it would
+// make the semicolon win on files that are really comma-separated.
+constexpr QStringView kSemicolonPadding = u"; ; ; ; ,";
+
+QStringList initialCandidates()
+{
+    return {u","_s, u"\t"_s, u";"_s, u"|"_s};
+}
+
+QStringView trimControls(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1] <= u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// A whole line in one pair of quotes, with separators and no other quote
+// inside, stands for its inner text.
+QStringView withoutWholeLineQuotes(QStringView text, QChar separator)
+{
+    if (text.size() < 2 || !text.startsWith(kQuote) || !text.endsWith(kQuote))
+        return text;
+    const QStringView inner = text.sliced(1, text.size() - 2);
+    return inner.contains(separator) && !inner.contains(kQuote) ? inner : text;
+}
+
+QStringView withoutCellQuotes(QStringView cell)
+{
+    while (cell.size() > 2 && cell.startsWith(kQuote) && cell.endsWith(kQuote))
+        cell = cell.sliced(1, cell.size() - 2);
+    return cell;
+}
+
+// A date written with "/" or "-" shows that dots do not separate dates here.
+void applyDateDotRule(const QString &cell)
+{
+    if (TDateHelper::IsDotConsideredAsSeparator() && (cell.contains(u'/') || cell.contains(u'-'))
+        && TDateHelper::IsDate(cell, false))
+        TDateHelper::ConsiderDotAsSeparator(false);
+}
+
+void appendCell(QStringList &cells, QStringView buffer)
+{
+    cells.append(withoutCellQuotes(trimControls(buffer)).toString());
+    applyDateDotRule(cells.last());
+}
+
+QString &cellBuffer()
+{
+    // Reused from line to line, so a cell costs no allocation but its own.
+    static QString buffer;
+    return buffer;
+}
+
+int countCells(const QStringList &lines, QChar separator, QStringList &cells)
+{
+    int total = 0;
+    const qsizetype sample = qMin(lines.size(), kDetectionSample);
+    for (qsizetype i = 0; i < sample; ++i) {
+        const QString &line = lines[i];
+        if (line.contains(kSemicolonPadding))
+            SplitDelimitedLine(QString(line).remove(kSemicolonPadding.toString()), cells, separator);
+        else
+            SplitDelimitedLine(line, cells, separator);
+        total += static_cast<int>(cells.size());
+    }
+    return total;
+}
+
+void moveToFront(QStringList &candidates, QChar seed)
+{
+    candidates.removeAll(QString(seed));
+    candidates.prepend(QString(seed));
+}
+
+} // namespace
+
+// Positions run over the untrimmed length: the last cell ends at its end even
+// when trimming made the text shorter.
+void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator)
+{
+    cells.clear();
+    const qsizetype n = line.size();
+    if (n == 0)
+        return;
+    const QStringView text = withoutWholeLineQuotes(trimControls(line), separator);
+    const qsizetype length = text.size();
+    QString &buffer = cellBuffer();
+    buffer.resize(0);
+    bool inQuotes = false;
+    for (qsizetype k = 0; k < length; ++k) {
+        QChar c = text[k];
+        if (c == kNoBreakSpace || c == kMisreadNoBreakSpace)
+            c = u' ';
+        bool cellEnds = false;
+        const bool isSeparator = c != kQuote && c == separator;
+        if (c == kQuote) {
+            if (!inQuotes) {
+                inQuotes = true;
+            } else if (k + 1 < length && text[k + 1] == kQuote) {
+                buffer.append(kQuote);
+                ++k;
+            } else {
+                inQuotes = false;
+            }
+        } else if (isSeparator) {
+            if (inQuotes)
+                buffer.append(c);
+            else
+                cellEnds = true;
+        } else {
+            buffer.append(c);
+        }
+        const bool atLastPosition = k == n - 1;
+        if (cellEnds || atLastPosition) {
+            appendCell(cells, buffer);
+            buffer.resize(0);
+        }
+        if (isSeparator && atLastPosition)
+            cells.append(QString());
+    }
+    if (length < n)
+        appendCell(cells, buffer);
+}
+
+QChar DetectSeparator(const QStringList &lines, QChar seed)
+{
+    if (lines.isEmpty())
+        return seed;
+    QStringList &candidates = SeparatorCandidates();
+    moveToFront(candidates, seed);
+    QStringList cells;
+    QChar best = seed;
+    int bestTotal = -1;
+    for (const QString &candidate : std::as_const(candidates)) {
+        const int total = countCells(lines, candidate.front(), cells);
+        if (total > bestTotal) {
+            best = candidate.front();
+            bestTotal = total;
+        }
+    }
+    return best;
+}
+
+QStringList &SeparatorCandidates()
+{
+    static QStringList candidates = initialCandidates();
+    return candidates;
+}
+
+void ResetSeparatorCandidates()
+{
+    SeparatorCandidates() = initialCandidates();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+// Cutting source lines into cells, choosing a file's field separator, and the
+// two normalisations every freshly loaded line list gets.
+
+// Clears cells, then fills it with the trimmed cells of line. Quotes toggle
+// anywhere in a cell; a doubled quote inside quotes yields one quote; a
+// trailing separator yields a trailing empty cell; an empty line yields none.
+// Switches the date-dot rule off when a cell is a date written with "/" or "-".
+void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator);
+
+// The separator that yields the most cells over the first 20 lines; seed wins
+// ties and is returned for an empty list. Moves seed to the front of
+// SeparatorCandidates().
+QChar DetectSeparator(const QStringList &lines, QChar seed);
+
+// Unwraps whole-line quoting and joins each line whose quotes are unbalanced
+// with the lines that follow, one space between them.
+void JoinQuotedLines(QStringList &lines);
+
+// A line of at least 4 characters that starts with a quote and ends with three
+// loses its outer quotes and has its doubled quotes halved; others stay.
+QString UnwrapQuotedLine(const QString &line);
+
+// True when text holds an odd number of double quotes.
+bool HasOddQuotes(const QString &text);
+
+// Deletes the lines at the top that trim to nothing.
+void DropLeadingBlankLines(QStringList &lines);
+
+// Process-wide ordered candidates of separator detection, one character each;
+// starts as ",", TAB, ";", "|" and remembers the seeds of earlier detections.
+QStringList &SeparatorCandidates();
+
+// Back to the initial candidates (tests).
+void ResetSeparatorCandidates();

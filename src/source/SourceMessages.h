@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Messages of source reading, with their keys in the main window's section of
+// the language files.
+constexpr int MsgCannotOpenFileKey = 10049;
+inline const QString MsgCannotOpenFile =
+    QStringLiteral("Cannot open the file. If you have it opened in Excel, please close it first.");
