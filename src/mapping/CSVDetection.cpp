@@ -1,0 +1,43 @@
+#include "mapping/CSVDetection.h"
+
+#include "mapping/CSVConfig.h"
+#include "mapping/StatementColumnMatches.h"
+#include "services/RegionalSettings.h"
+#include "source/LineSplitter.h"
+
+namespace {
+
+bool &noBodyDetection()
+{
+    static bool value = false;
+    return value;
+}
+
+} // namespace
+
+void SetNoBodyDetection(bool value)
+{
+    noBodyDetection() = value;
+}
+
+bool NoBodyDetection()
+{
+    return noBodyDetection();
+}
+
+void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf)
+{
+    ClearCSVConfig(conf);
+    conf.CDateFormat = dateFormat;
+    conf.CFieldSeparator = DetectSeparator(lines, RegionalSettings().ListSeparator);
+    conf.StartLine = NoBodyDetection() ? 0 : FindHeaderRow(lines, conf.CFieldSeparator) + 1;
+    conf.CHasHeader = conf.StartLine != 0 && LooksLikeHeaderRow(lines, conf.CFieldSeparator, conf.StartLine);
+
+    if (conf.CHasHeader) {
+        MatchHeaderColumns(lines, conf);
+        DetectColumnsByContent(lines, conf);
+        conf.ReadyWithoutReview = true;
+    } else {
+        conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+struct TCSVConfig;
+
+// Works out the layout of source lines without a profile: the separator, the
+// header line, where the rows start and which column is which.
+
+// "Parse as is": no header or start-line detection. Process-wide, off at
+// start; the loading pipeline sets it before each parse.
+void SetNoBodyDetection(bool value);
+bool NoBodyDetection();
+
+// A complete mapping for lines; sets ReadyWithoutReview when it looks
+// complete (a header was found, or content typing assigned every column).
+void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf);
+
+// 0-based index of the header line (or of the first line of the rows).
+int FindHeaderRow(const QStringList &lines, QChar separator);
+// lineNumber is 1-based. False when a cell looks like a number or a date.
+bool LooksLikeHeaderRow(const QStringList &lines, QChar separator, int lineNumber);
+// Types the columns the mapping leaves open by the content of the rows; true
+// when every column ends up assigned.
+bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf);
+// The distinct column names the mapping assigns to any column field.
+void UsedColumnNames(const TCSVConfig &conf, QStringList &list);

@@ -1,0 +1,230 @@
+#include "mapping/CSVDetection.h"
+
+#include "mapping/CSVConfig.h"
+#include "mapping/LayoutWords.h"
+#include "mapping/MatchHelper.h"
+#include "services/RegionalSettings.h"
+#include "source/LineSplitter.h"
+#include "transactions/AmountHelper.h"
+#include "transactions/DateHelper.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString asciiUpper(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return result;
+}
+
+// 1-based position of the first c in text, 0 when absent.
+qsizetype position1(const QString &text, QChar c)
+{
+    return text.indexOf(c) + 1;
+}
+
+bool isFlagWord(const QString &value)
+{
+    return LayoutWords::FlagWords.contains(value + u',');
+}
+
+// Content typing of the columns a mapping leaves open, one row at a time.
+class TContentTyping
+{
+public:
+    TContentTyping(const QStringList &names, TCSVConfig &conf)
+        : FNames(names), FConf(conf), FDateFormat(TDateHelper::GetCurrentDateFormat())
+    {
+        QStringList used;
+        UsedColumnNames(conf, used);
+        for (const QString &name : used)
+            FUsed.insert(name.toCaseFolded());
+    }
+
+    // True when every column is assigned.
+    bool typeRow(const QStringList &cells)
+    {
+        FRowTaken = false;
+        for (qsizetype p = 0; p < FNames.size(); ++p) {
+            const QString value = asciiUpper(cells[p].trimmed());
+            if (!value.isEmpty())
+                typeCell(p, value);
+        }
+        return FUsed.size() >= FNames.size();
+    }
+
+    // Two candidates are money out and money in; one is a signed amount.
+    void applyCandidates()
+    {
+        if (!FSecond.isEmpty()) {
+            FConf.AmountOutField = FFirst;
+            FConf.AmountInField = FSecond;
+        } else if (!FFirst.isEmpty()) {
+            FConf.AmountField = FFirst;
+        }
+    }
+
+private:
+    void typeCell(qsizetype p, const QString &value)
+    {
+        const QString &name = FNames[p];
+        withdrawTypeColumnUnlessFlag(name, value);
+        if (isUsed(name))
+            return;
+        const QString amountText = CleanAmountText(value);
+        double number = 0;
+        const bool isNumber = TryParseAmount(amountText, number, true);
+        if (isDate(value)) {
+            if (FConf.DateField.isEmpty())
+                assign(&TCSVConfig::DateField, name);
+            return;
+        }
+        if (candidateRuleApplies(isNumber)) {
+            if (looksLikeMoney(p, value, amountText))
+                takeCandidate(name);
+            return;
+        }
+        typeMarkColumn(name, value);
+    }
+
+    // An indicator column holding another value is no indicator, and none
+    // is chosen again; bank codes (BAI, transaction codes) are kept.
+    void withdrawTypeColumnUnlessFlag(const QString &name, const QString &value)
+    {
+        if (!isUsed(name) || name.compare(FConf.ColumnTypeField, Qt::CaseInsensitive) != 0 || isFlagWord(value))
+            return;
+        const QString upperName = asciiUpper(name);
+        if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))
+            return;
+        FConf.ColumnTypeField.clear();
+        FUsed.remove(name.toCaseFolded());
+        FTypeRejected = true;
+    }
+
+    bool isDate(const QString &value) const
+    {
+        double date = 0;
+        return TDateHelper::ConvertDate(value, date, FDateFormat, 0);
+    }
+
+    bool hasMoneyColumn() const
+    {
+        return !FConf.AmountField.isEmpty() || !FConf.AmountInField.isEmpty() || !FConf.AmountOutField.isEmpty();
+    }
+
+    bool candidateRuleApplies(bool isNumber) const
+    {
+        return !hasMoneyColumn() && isNumber && FSecond.isEmpty() && !FRowTaken;
+    }
+
+    // Two decimals (or a two-digit number), or the column right of the first
+    // candidate, or two decimals behind the regional decimal mark.
+    bool looksLikeMoney(qsizetype p, const QString &value, const QString &amountText) const
+    {
+        const qsizetype twoFromEnd = amountText.size() - 2;
+        if (twoFromEnd == position1(amountText, u'.') || twoFromEnd == position1(amountText, u','))
+            return true;
+        if (!FFirst.isEmpty() && p >= 2 && FNames[p - 1] == FFirst)
+            return true;
+        const QChar decimal = RegionalSettings().DecimalSeparator;
+        return decimal != u'.' && value.size() - 2 == position1(amountText, decimal);
+    }
+
+    // The first money cell of a row takes the row, so a running balance
+    // beside an amount never becomes a candidate.
+    void takeCandidate(const QString &name)
+    {
+        FRowTaken = true;
+        if (name == FFirst || name == FSecond)
+            return;
+        if (FFirst.isEmpty())
+            FFirst = name;
+        else
+            FSecond = name;
+    }
+
+    void typeMarkColumn(const QString &name, const QString &value)
+    {
+        if (value == u"*" && FConf.ClearedField.isEmpty()) {
+            assign(&TCSVConfig::ClearedField, name);
+            return;
+        }
+        const bool moneyKnown = hasMoneyColumn() || !FFirst.isEmpty();
+        if (isFlagWord(value) && moneyKnown && FConf.ColumnTypeField.isEmpty() && !FTypeRejected)
+            assign(&TCSVConfig::ColumnTypeField, name);
+    }
+
+    bool isUsed(const QString &name) const { return FUsed.contains(name.toCaseFolded()); }
+
+    void assign(QString TCSVConfig::*member, const QString &name)
+    {
+        FConf.*member = name;
+        FUsed.insert(name.toCaseFolded());
+    }
+
+    const QStringList &FNames;
+    TCSVConfig &FConf;
+    const QString FDateFormat;
+    QSet<QString> FUsed;
+    QString FFirst;
+    QString FSecond;
+    bool FTypeRejected = false;
+    bool FRowTaken = false;
+};
+
+qsizetype firstRowToType(const TCSVConfig &conf)
+{
+    const qsizetype first = conf.StartLine > 1 ? conf.StartLine - 1 : 0;
+    return first + (conf.CHasHeader ? 1 : 0);
+}
+
+bool containsOpeningBalance(const QString &line)
+{
+    return TMatchHelper::Match(line, LayoutWords::OpeningBalance, false, false);
+}
+
+} // namespace
+
+bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf)
+{
+    if (lines.isEmpty())
+        return false;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const qsizetype firstRow = firstRowToType(conf);
+    if (firstRow >= lines.size())
+        return false;
+
+    TContentTyping typing(names, conf);
+    QStringList cells;
+    for (qsizetype row = firstRow; row < lines.size(); ++row) {
+        if (containsOpeningBalance(lines[row]))
+            continue;
+        SplitDelimitedLine(lines[row], cells, conf.CFieldSeparator);
+        while (cells.size() < names.size())
+            cells.append(QString());
+        if (typing.typeRow(cells))
+            return true;
+    }
+    typing.applyCandidates();
+    return false;
+}
+
+void UsedColumnNames(const TCSVConfig &conf, QStringList &list)
+{
+    list.clear();
+    QSet<QString> seen;
+    for (QString TCSVConfig::*member : ColumnFieldMembers()) {
+        const QString &name = conf.*member;
+        if (!name.isEmpty() && !seen.contains(name.toCaseFolded())) {
+            seen.insert(name.toCaseFolded());
+            list.append(name);
+        }
+    }
+}

@@ -1,0 +1,143 @@
+#include "mapping/CSVDetection.h"
+
+#include "mapping/LayoutWords.h"
+#include "mapping/MatchHelper.h"
+#include "mapping/StatementColumnMatches.h"
+#include "source/LineSplitter.h"
+#include "transactions/AmountHelper.h"
+#include "transactions/DateHelper.h"
+#include "transactions/RowShapeCodes.h"
+
+namespace {
+
+// Scoring ends after the first scored line past this index: headers sit near
+// the top, and the rest of a large file would only cost time.
+constexpr int kLastHeaderCandidate = 1000;
+constexpr int kNotAHeader = -1000;
+
+bool startsWithKeyword(const QString &text, const QString &keywords)
+{
+    return TMatchHelper::Match(text, keywords, false, true);
+}
+
+// Opening balances, and "TOTAL " / "TOTAL:" lines, frame the table.
+bool isFramingLine(const QString &line)
+{
+    if (startsWithKeyword(line, LayoutWords::OpeningBalance))
+        return true;
+    return startsWithKeyword(line, LayoutWords::Total) && line.size() > 5
+           && (line.at(5) == u' ' || line.at(5) == u':');
+}
+
+bool isDateOrAmount(const QString &text)
+{
+    return TDateHelper::IsDate(text, false) || IsAmount(text);
+}
+
+// A cell such as "Account: 1234" carries a value, so its line is data.
+bool endsInValue(const QString &cell)
+{
+    const qsizetype colon = cell.indexOf(u':');
+    return colon >= 0 && isDateOrAmount(cell.mid(colon + 1).trimmed());
+}
+
+int headerScore(const QStringList &cells)
+{
+    int score = 0;
+    for (const QString &cell : cells) {
+        if (cell.isEmpty())
+            continue;
+        if (isDateOrAmount(cell) || endsInValue(cell))
+            return kNotAHeader;
+        if (TMatchHelper::Match(cell, HeaderRowMatches, false, false))
+            ++score;
+    }
+    return score;
+}
+
+bool allEmpty(const QStringList &cells)
+{
+    for (const QString &cell : cells)
+        if (!cell.isEmpty())
+            return false;
+    return true;
+}
+
+// A number or text followed by a date, then a line starting with a date: the
+// first line is a lead-in (such as an account number and a statement date)
+// and the rows start at the second.
+bool followsLeadInLine(const QStringList &lines, int i, const QStringList &cells, QChar separator)
+{
+    QStringList previous;
+    SplitDelimitedLine(lines[i - 1], previous, separator);
+    return startsWithKeyword(RowShapeCodes(previous, u'E'), LayoutWords::LeadInShapes)
+           && startsWithKeyword(RowShapeCodes(cells, u'E'), LayoutWords::RowShapes);
+}
+
+bool isBlankOrSeparators(const QString &line, QChar separator)
+{
+    for (QChar c : line)
+        if (c != separator && !c.isSpace())
+            return false;
+    return true;
+}
+
+bool isDigitOr(QChar c, QStringView others)
+{
+    return (c >= u'0' && c <= u'9') || others.contains(c);
+}
+
+// "(12.50)", "-3", "2024-01-31": starts and ends like a number or a date.
+bool looksLikeNumberOrDate(const QString &cell)
+{
+    return isDigitOr(cell.front(), u"(-") && isDigitOr(cell.back(), u"()-");
+}
+
+} // namespace
+
+int FindHeaderRow(const QStringList &lines, QChar separator)
+{
+    if (NoBodyDetection())
+        return 0;
+    int best = 0;
+    int bestScore = 0;
+    bool shapeRuleDone = false;
+    QStringList cells;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (isFramingLine(lines[i]))
+            continue;
+        SplitDelimitedLine(lines[i], cells, separator);
+        if (!shapeRuleDone && i > 0 && !cells.isEmpty()) {
+            shapeRuleDone = true;
+            if (followsLeadInLine(lines, i, cells, separator)) {
+                best = i;
+                continue;
+            }
+        }
+        if (allEmpty(cells))
+            continue;
+        const int score = headerScore(cells);
+        if (score > bestScore && score > 2) {
+            best = i;
+            bestScore = score;
+        }
+        if (i > kLastHeaderCandidate)
+            break;
+    }
+    return best;
+}
+
+bool LooksLikeHeaderRow(const QStringList &lines, QChar separator, int lineNumber)
+{
+    if (lineNumber < 1 || lines.size() < lineNumber)
+        return false;
+    const QString &line = lines[lineNumber - 1];
+    if (isBlankOrSeparators(line, separator))
+        return false;
+    QStringList cells;
+    SplitDelimitedLine(line, cells, separator);
+    for (const QString &cell : cells)
+        if (!cell.isEmpty() && looksLikeNumberOrDate(cell))
+            return false;
+    return true;
+}

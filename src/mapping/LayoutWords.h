@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Words of layout detection. Keyword lists are matched by TMatchHelper; the
+// flag words by plain substring search of value + ",".
+namespace LayoutWords {
+
+inline const QString OpeningBalance = QStringLiteral("\"OPENING BALANCE\"");
+inline const QString Total = QStringLiteral("\"TOTAL\"");
+// Shape codes of a lead-in line (a number or text, then a date) and of a
+// first row (a date first).
+inline const QString LeadInShapes = QStringLiteral("\"ND\",\"SD\"");
+inline const QString RowShapes = QStringLiteral("\"D\"");
+// Values of a debit/credit indicator column; single letters that end a word
+// (such as O) count too.
+inline const QString FlagWords =
+    QStringLiteral("CRDITO,DBITO,CRŽDITO,DŽBITO,DÉBIT,CRÉDIT,DEBIT,CREDIT,CHARGE,CR,DR,KREDIT,D,BIJ,AF,CRÉDITO,DÉBITO,CHK,DEP,");
+
+} // namespace LayoutWords

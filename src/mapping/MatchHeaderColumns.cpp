@@ -1,0 +1,149 @@
+#include "mapping/StatementColumnMatches.h"
+
+#include "mapping/CSVConfig.h"
+#include "mapping/MatchHelper.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct TMatchPass
+{
+    bool HasToBeExact;
+    bool HastoStartWith;
+    int Index; // 0, 1, 2
+};
+
+constexpr std::array kPasses = {
+    TMatchPass{true, true, 0},   // exact
+    TMatchPass{false, true, 1},  // starting text
+    TMatchPass{false, false, 2}, // contained text
+};
+
+enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn };
+
+struct THeaderField
+{
+    QString TCSVConfig::*Member;
+    const QString *Keywords;
+    const QString *Negative;
+    TFieldRule Rule;
+};
+
+// Tried in this order in every pass: a column taken by an earlier field is
+// excluded from all later fields and passes.
+const std::vector<THeaderField> &headerFields()
+{
+    static const std::vector<THeaderField> fields = {
+        {&TCSVConfig::DateField, nullptr, &NotDateMatches, TFieldRule::Date},
+        {&TCSVConfig::AmountInField, &CreditMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AmountOutField, &DebitMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AmountField, &AmountFieldMatches, nullptr, TFieldRule::AmountWhenNoMoneyColumn},
+        {&TCSVConfig::CheckField, &CheckMatches, &NotCheckMatches, TFieldRule::Plain},
+        {&TCSVConfig::MemoField, &MemoMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::BalanceField, &BalanceMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::CurrencyField, &CurrencyMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AccountField, &AccountMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ClassField, &ClassMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::IIFTypeField, &IIFTypeMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AccountTypeField, &AccountTypeMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::NameTypeField, &NameTypeMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::NameField, &NameMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::EntryField, &EntryMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AdjustmentField, &AdjustmentMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::BillableField, &BillableMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AccountIDField, &AccountIDMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ParentAccountIDField, &ParentAccountIDMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ParentAccountNameField, &ParentAccountNameMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ParentClassField, &ParentClassMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AddressField, &AddressMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::BankIDField, &BankIDMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ClearedField, &ClearedMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ReferenceField, &ReferenceMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::ReimbursedField, &ReimbursedMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::InvestmentActionField, &InvestmentActionMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::PriceField, &PriceMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::SecurityNameField, &SecurityNameMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::QuantityField, &QuantityMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::CommissionField, &CommissionMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AmountTransferredField, &AmountTransferredMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::InvItemFIeld, &InvItemMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::TickerField, &TickerMatches, nullptr, TFieldRule::Plain},
+    };
+    return fields;
+}
+
+// Position of the column found for each field of headerFields(), or -1.
+using TFoundColumns = std::vector<int>;
+
+const QString &dateKeywords(const TMatchPass &pass)
+{
+    static const std::array<const QString *, 3> lists = {&DateMatches, &DateStartMatches, &DateContainMatches};
+    return *lists[pass.Index];
+}
+
+// Positions of the money fields in headerFields().
+constexpr size_t kAmountInIndex = 1;
+constexpr size_t kAmountOutIndex = 2;
+constexpr size_t kAmountIndex = 3;
+
+bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found)
+{
+    return field.Rule != TFieldRule::AmountWhenNoMoneyColumn
+           || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
+}
+
+void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found)
+{
+    // An ignored column only goes on the exclude list, so no field can take it.
+    TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
+                            &excluded, QString(), false, false);
+
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const THeaderField &field = fields[f];
+        if (found[f] >= 0 || !fieldMayMatch(field, found))
+            continue;
+        const QString &keywords = field.Rule == TFieldRule::Date ? dateKeywords(pass) : *field.Keywords;
+        const QString negative = field.Negative ? *field.Negative : QString();
+        found[f] = TMatchHelper::MatchList(names, keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
+                                           &excluded, negative, false, false);
+    }
+}
+
+// A single money-in or money-out column without an amount column holds
+// signed amounts.
+void foldLoneMoneyColumn(TFoundColumns &found)
+{
+    int &in = found[kAmountInIndex];
+    int &out = found[kAmountOutIndex];
+    int &amount = found[kAmountIndex];
+    if (amount >= 0 || (in >= 0) == (out >= 0))
+        return;
+    amount = in >= 0 ? in : out;
+    in = -1;
+    out = -1;
+}
+
+} // namespace
+
+void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
+{
+    ResetColumnMapping(conf, conf);
+    if (lines.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+
+    QStringList excluded;
+    TFoundColumns found(headerFields().size(), -1);
+    for (const TMatchPass &pass : kPasses)
+        runPass(pass, names, excluded, found);
+    foldLoneMoneyColumn(found);
+
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (found[f] >= 0)
+            conf.*fields[f].Member = names[found[f]];
+}

@@ -1,0 +1,109 @@
+#include "mapping/StatementColumnMatches.h"
+
+// Entries are kept exactly as found in real exports, repeats and mis-decoded
+// spellings (Ž, _, dropped letters) included: the mis-decoded forms catch
+// headers read in the wrong code page.
+
+const QString DateMatches = QString::fromUtf16(
+    u"\"DATE\",\"DATUM\",\"POST\",\"TRANS\",\"TRAN\",\"DIA\",\"Data Mov\",\"Data do\",\"DATE OF TRANSACTION\",\"POST DATE\","
+    u"\"EFF DATE\",\"DATE OF\",\"DATE OF TRANSACTION\",\"OKFDATUM\",\"COMPLETION TIME\",\"TRANSACTION DATE\","
+    u"\"POSTING DATE\",\"DATE OF TRANSACTION\",\"TRANSACTION DATE\",\"ENTRY DATE\",\"VALUEDATE\",\"OKFDATUM\","
+    u"\"Dt balancete\",\"Dt. movimento\",\"DATA\",\"DATE DE L'OPÉRATION\",\"DATE D'INSCRIPTION\",\"POSTED\","
+    u"\"DATEDE\",\"EFFECTIVE\",\"TRANS DATE\",\"OKFDATUM\",\"Дата\",\"日付\",\"TXN DATE\",\"BOKFDATUM\",\"FECHA\",\"OKFDATUM\","
+    u"\"EFF DATE\",\"DATE PAID\",\"TRANSMMDD\",\"RECEIVED BY US\",\"DUE DATE\",\"Dt. Contábil\",\"DATE POSTED\","
+    u"\"Buchungsdatum\",\"Valutadatum\",\"VALUATIONDATE\",\"FECHAPROC\",\"FECHAVALOR\",\"FECHATRANS\","
+    u"\"FECHAENTRADA\"");
+
+const QString DateStartMatches = QString::fromUtf16(
+    u"\"DATE\",\"DATUM\",\"DIA\",\"Data Mov\",\"Data do\",\"data\",\"DATE DE\",\"BOKFDATUM\",\"OKFDATUM\",\"EFF\",\"TRANS\","
+    u"\"FECHA\",\"MMDD\",\"EFFECT\",\"Txn\",\"DtContábil\",\"COMPLETION TIME\"");
+
+const QString DateContainMatches = QString::fromUtf16(
+    u"\"DATE\",\"DATUM\",\"DIA\",\"Data Mov\",\"Data do\",\"DATE DE\",\"BOKFDATUM\",\"OKFDATUM\",\"TRANSACTION DATE\","
+    u"\"Data Valuta\",\"FECHA\",\"MMDD\",\"TANGGAL\",\"Buchungsdatum\",\"Valutadatum\",\"COMPLETION TIME\"");
+
+const QString DateExtraMatches = QString::fromUtf16(
+    u"\"DATE\",\"EFF\",\"POST\",\"TRANS\",\"TRAN\",\"OF TRANSACTION\",\"POSTING\",\"POSTED\",\"Datum\",\"transactie\","
+    u"\"boeking\",\"DATE DE\",\"EFFECTIVE\",\"TXN\",\"OPER\",\"LIQ\",\"BOOKED AND\",\"OPERAZIONE\",\"COMPLETION\"");
+
+const QString AmountMatches = QString::fromUtf16(
+    u"\"AMOUNT\",\"transaksiebedrag\",\"Valor\",\"Bedrag\",\"MONTANT\",\"TRANSACTION AMOUNT\",\"BELOPP\",\"Připsáno\","
+    u"\"Cantidad\",\"TRANS AMOUNT\",\"MONTANT\",\"menge\",\"wert\",\"net\",\"MUTASI\",\"量\",\"Betrag\",\"USD\",\"Movimento\"");
+
+const QString CurrencyCodeMatches = QString::fromUtf16(
+    u"\"EUR\",\"GBP\",\"CAD\",\"AUD\",\"USD\",\"NZD\",\"BRL\",\"AED\"");
+
+const QString DebitMatches = QString::fromUtf16(
+    u"\"CHARGES\",\"DEBIT\",\"WITHDRAWAL\",\"WTHDRAWAL\",\"WITHDRAWN\",\"MONEY OUT\",\"SUBTRACT\",\"FROM YOUR\","
+    u"\"PAYMENT\",\"Retrait\",\"PAID OUT\",\"Subtractions\",\"DÉBIT\",\"ChequesDebits\",\"CHEQUE DEBIT\",\"saídas\","
+    u"\"débitos\",\"Débit\",\"CARGOS\",\"DEBIT AMOUNT\",\"USCITE\",\"DEBITS\",\"MONTO DEL RETIRO\",\"RETIRO\","
+    u"\"CHEQUE/DEBIT\",\"DŽBITO\",\"D_BITO\",\"DBITO\",\"AMOUNT DEBIT\",\"Zahlung\",\"zurücktreten\",\"Расход\","
+    u"\"soll\",\"Ausgabe\",\"subtract\",\"支払総額\",\"DÉBITO\",\"EXPENSE\",\"saídas\"");
+
+const QString CreditMatches = QString::fromUtf16(
+    u"\"PAYMENTS\",\"CREDIT\",\"DEPOSIT\",\"MONEY IN\",\"ADDED\",\"ADDITION\",\"TO YOUR\",\"RECEIPT\",\"Dépôt\",\"PAID IN\","
+    u"\"CRÉDITO\",\"DepositsCredits\",\"DEPOSIT CREDIT\",\"entrada\",\"créditos\",\"Crédit\",\"CRÉDIT\",\"ABONOS\","
+    u"\"CREDIT AMOUNT\",\"ENTRATE\",\"CREDITS\",\"MONTO DEL DEPOSITO\",\"DEPOSIT/CREDIT\",\"Dépôt\",\"entradas\","
+    u"\"Kredit\",\"CRŽDITO\",\"CR_DITO\",\"CRDITO\",\"Credit Amount\",\"Amount credit\",\"paid in\",\"money in\","
+    u"\"Deposit\",\"Приход\",\"amount added\",\"CRÉDITO\"");
+
+const QString DescriptionMatches = QString::fromUtf16(
+    u"\"DETAILS\",\"DESCRIPTION\",\"MEMO\",\"NARRATIVE\",\"Merchant Name\",\"SOURCE\",\"LOCATION\",\"TRANSACTION\","
+    u"\"beskrywing\",\"eskrivning\",\"HISTÓRICO\",\"PARTICULARS\",\"ACTIVITY DESCRIPTION\",\"Payment type and details\","
+    u"\"Nome do\",\"Favorecido\",\"Libell\",\"Merchant Name or Transaction Description\",\"TEXT\","
+    u"\"DESCRIZIONE\",\"Descripción\",\"DESCRIPCION\",\"ACTIVITY\",\"DESCRIÇÃO\",\"Transaktion\",\"Lançamento\","
+    u"\"descrição\",\"TRANSACTION TYPE\",\"TYPE\",\"GST TYPE\",\"payee\",\"name\",\"VENDOR NAME\",\"vendor\",\"Naam\","
+    u"\"Empfaenger\",\"Beguenstigter\",\"Zahlungspflichtiger\",\"merchant\",\"Transaktion\",\"CATEGORY\","
+    u"\"Ledger\",\"CODE\",\"Kategori\"");
+
+const QString CheckMatches = QString::fromUtf16(
+    u"\"CHECK\",\"CHEQUE\",\"SERIAL NO\",\"SERIAL\",\"SERIAL NO\",\"Nr. Doc.\",\"NUMBER\",\"CHECK NO.\",\"CHECK NUMBER\","
+    u"\"chkref\",\"docnum\",\"Schecknummer\",\"Numéro de mouvement\",\"Nœmero de Referencia\",\"Nmero de Referencia\","
+    u"\"N_mero de Referencia\",\"Dcto\",\"Instrument No\",\"DRAFTNUMBER\",\"CK NUM\",\"CHECKNBR\"");
+
+const QString NotCheckMatches = QString::fromUtf16(
+    u"\"VENDOR\",\"account #\",\"account number\",\"acc. #\",\"acc. number\",\"acct. number\",\"accountnumber\"");
+
+const QString BalanceMatches = QString::fromUtf16(
+    u"\"BALANCE\",\"SOLDE\",\"saldo\",\"RESULTING BALANCE\",\"STATEMENT BALANCE\",\"ANCIEN SOLDE\",\"BOOKED BALANCE\","
+    u"\"NEWBALANCE\",\"ACCOUNTBALANCE\"");
+
+const QString IgnoredColumnMatches = QString::fromUtf16(
+    u"\"Debit Card No.\",\"vreemde valuta\",\"in euro's\",\"PAYMENT METHOD\",\"PAYMENT DUE DATE\"");
+
+const QString NotDateMatches = DebitMatches + u',' + CreditMatches + u',' + AmountMatches + u',' + BalanceMatches;
+
+const QString HeaderRowMatches = DateMatches + u',' + DateExtraMatches + u',' + AmountMatches + u',' + DebitMatches
+    + u',' + CreditMatches + u',' + DescriptionMatches + u',' + CheckMatches + u',' + BalanceMatches;
+
+// The lists of the remaining fields of header matching.
+const QString MemoMatches = QString::fromUtf16(u"\"DESCRIPTION\",\"MEMO\",\"NOTES\",\"DETAILS\"");
+const QString CurrencyMatches = QString::fromUtf16(u"\"CCY\",\"Currency\",\"MONEDA\",\"DEVISE\",\"Валюта\"");
+const QString AccountMatches = QString::fromUtf16(u"\"APACCOUNT\",\"account name\",\"acct. name\",\"acc. name\",\"account\",\"Nom du compte\",\"accountname\"");
+const QString ClassMatches = QString::fromUtf16(u"\"CLASS\"");
+const QString IIFTypeMatches = QString::fromUtf16(u"\"trnstype\"");
+const QString AccountTypeMatches = QString::fromUtf16(u"\"ACCOUNT TYPE\",\"Тип счета\"");
+const QString NameTypeMatches = QString::fromUtf16(u"\"NAMETYPE\"");
+const QString NameMatches = QString::fromUtf16(u"\"NAME\"");
+const QString EntryMatches = QString::fromUtf16(u"\"ENTRY\"");
+const QString AdjustmentMatches = QString::fromUtf16(u"\"is Adjustment\",\"Adjustment\",\"adjust\"");
+const QString BillableMatches = QString::fromUtf16(u"\"BILLABLE\"");
+const QString AccountIDMatches = QString::fromUtf16(u"\"account #\",\"account number\",\"acc. #\",\"acc. number\",\"acct. number\",\"accountnumber\"");
+const QString ParentAccountIDMatches = QString::fromUtf16(u"\"parent account #\",\"parent acc. #\",\"parent acc. number\",\"parent account number\"");
+const QString ParentAccountNameMatches = QString::fromUtf16(u"\"parent account name\",\"parent acc. name\",\"parent acct. name\",\"parentaccountname\",\"parentaccount\"");
+const QString ParentClassMatches = QString::fromUtf16(u"\"PARENTCLASS\"");
+const QString AddressMatches = QString::fromUtf16(u"\"ADDRESS\"");
+const QString BankIDMatches = QString::fromUtf16(u"\"BANKID\"");
+const QString ClearedMatches = QString::fromUtf16(u"\"CLEARED\",\"RECONCILED\"");
+const QString ReferenceMatches = QString::fromUtf16(u"\"FITID\",\"Reference ID\",\"Transaction ID\",\"Reference\",\"Ref\",\"Референс\",\"Referenz\",\"REFERENCIA\",\"REF\"");
+const QString ReimbursedMatches = QString::fromUtf16(u"\"reimbursed\"");
+const QString InvestmentActionMatches = QString::fromUtf16(u"\"investmentaction\",\"action\"");
+const QString PriceMatches = QString::fromUtf16(u"\"price\",\"COURS\",\"unit value\"");
+const QString SecurityNameMatches = QString::fromUtf16(u"\"security name\",\"symbol\",\"fund\",\"investment option\",\"security\"");
+const QString QuantityMatches = QString::fromUtf16(u"\"quantity\",\"qty\",\"shares\",\"QUANTITE\",\"UNITS\"");
+const QString CommissionMatches = QString::fromUtf16(u"\"commission\",\"fees\"");
+const QString AmountTransferredMatches = QString::fromUtf16(u"\"transferred\"");
+const QString InvItemMatches = QString::fromUtf16(u"\"ITEM\"");
+const QString TickerMatches = QString::fromUtf16(u"\"TICKER\",\"SYMBOL\"");
+
+const QString AmountFieldMatches = AmountMatches + u',' + CurrencyCodeMatches;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TCSVConfig;
+
+// Multilingual column-name keyword lists: one text of comma-separated entries
+// in double quotes each, matched by TMatchHelper.
+
+extern const QString DateMatches;
+extern const QString DateStartMatches;
+extern const QString DateContainMatches;
+extern const QString DateExtraMatches;
+extern const QString AmountMatches;
+extern const QString CurrencyCodeMatches;
+extern const QString DebitMatches;
+extern const QString CreditMatches;
+extern const QString DescriptionMatches;
+extern const QString CheckMatches;
+extern const QString NotCheckMatches;
+extern const QString BalanceMatches;
+extern const QString IgnoredColumnMatches;
+// DebitMatches, CreditMatches, AmountMatches, BalanceMatches joined.
+extern const QString NotDateMatches;
+// The date, extra date, amount, debit, credit, description, check and
+// balance lists joined: scores candidate header rows.
+extern const QString HeaderRowMatches;
+
+// The lists of the remaining fields of header matching; the amount column
+// takes AmountMatches, then CurrencyCodeMatches.
+extern const QString AmountFieldMatches;
+extern const QString MemoMatches;
+extern const QString CurrencyMatches;
+extern const QString AccountMatches;
+extern const QString ClassMatches;
+extern const QString IIFTypeMatches;
+extern const QString AccountTypeMatches;
+extern const QString NameTypeMatches;
+extern const QString NameMatches;
+extern const QString EntryMatches;
+extern const QString AdjustmentMatches;
+extern const QString BillableMatches;
+extern const QString AccountIDMatches;
+extern const QString ParentAccountIDMatches;
+extern const QString ParentAccountNameMatches;
+extern const QString ParentClassMatches;
+extern const QString AddressMatches;
+extern const QString BankIDMatches;
+extern const QString ClearedMatches;
+extern const QString ReferenceMatches;
+extern const QString ReimbursedMatches;
+extern const QString InvestmentActionMatches;
+extern const QString PriceMatches;
+extern const QString SecurityNameMatches;
+extern const QString QuantityMatches;
+extern const QString CommissionMatches;
+extern const QString AmountTransferredMatches;
+extern const QString InvItemMatches;
+extern const QString TickerMatches;
+
+// Assigns the header cells of lines to the fields of conf, keeping its
+// layout (start line, separator, header flag, date format).
+void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf);

@@ -1,0 +1,392 @@
+#include "mapping/CSVDetection.h"
+
+#include "mapping/CSVConfig.h"
+#include "source/LineSplitter.h"
+#include "source/TextFileReader.h"
+#include "support/MappingPrinters.h"
+#include "support/TestEnvironment.h"
+#include "transactions/DateHelper.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CSVDetection : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetDetectionState(); }
+    void TearDown() override { resetDetectionState(); }
+
+    static void resetDetectionState()
+    {
+        ResetProcessWideState();
+        SetNoBodyDetection(false);
+        TDateHelper::ResetState();
+        ResetSeparatorCandidates();
+    }
+
+    static TCSVConfig detect(const QStringList &lines)
+    {
+        TCSVConfig conf;
+        DetectCSVConfig(lines, TDateHelper::GetCurrentDateFormat(), conf);
+        return conf;
+    }
+
+    // The mapping a layout with these fields would have.
+    static TCSVConfig layout(int startLine, bool hasHeader, QChar separator = u',')
+    {
+        TCSVConfig conf;
+        ClearCSVConfig(conf);
+        conf.StartLine = startLine;
+        conf.CHasHeader = hasHeader;
+        conf.CFieldSeparator = separator;
+        return conf;
+    }
+};
+
+QStringList linesWithHeaderAt(int headerIndex)
+{
+    QStringList lines;
+    for (int i = 0; i < headerIndex; ++i)
+        lines << u"x,y,z"_s;
+    lines << u"Date,Description,Amount"_s << u"01/15/2024,Coffee,-3.50"_s;
+    return lines;
+}
+
+} // namespace
+
+TEST_F(CSVDetection, FindsTheHeaderBelowTitleLines)
+{
+    const TCSVConfig conf = detect({u"Checking account statement"_s, QString(), u"Date,Description,Amount"_s,
+                                    u"01/15/2024,Coffee,-3.50"_s, u"01/16/2024,Salary,1500.00"_s});
+    TCSVConfig expected = layout(3, true);
+    expected.DateField = u"Date"_s;
+    expected.MemoField = u"Description"_s;
+    expected.AmountField = u"Amount"_s;
+    expected.ReadyWithoutReview = true;
+    EXPECT_EQ(conf, expected);
+}
+
+TEST_F(CSVDetection, FindsTheHeaderRowByItsRules)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a cell ending in a value after a colon marks data",
+         {u"Date: 01/31/2024,Amount Total,Description,Balance Due"_s, u"Date,Description,Amount"_s,
+          u"01/15/2024,Coffee,-3.50"_s},
+         1},
+        {"a line starting with OPENING BALANCE is skipped",
+         {u"Opening balance,Date,Amount,Balance"_s, u"Date,Description,Amount"_s, u"01/15/2024,Coffee,-3.50"_s},
+         1},
+        {"a TOTAL line is skipped", {u"Total Debit,Total Credit,Total Amount,Balance"_s,
+                                     u"Date,Description,Amount"_s, u"01/15/2024,Coffee,-3.50"_s},
+         1},
+        {"TOTAL without space or colon is an ordinary line",
+         {u"Totals,Debit,Credit,Amount"_s, u"Date,Description,Amount"_s, u"01/15/2024,Coffee,-3.50"_s},
+         0},
+        {"fewer than three keyword cells is no header",
+         {u"Account summary"_s, u"Date,Amount,Notes"_s, u"01/15/2024,-3.50,x"_s}, 0},
+        {"the first of equal scores wins",
+         {u"Title"_s, u"Date,Description,Amount"_s, u"Date,Description,Amount"_s, u"01/15/2024,Coffee,-3.50"_s},
+         1},
+        {"a lead-in number and date, then rows starting with a date",
+         {u"12345678,01/31/2024"_s, u"01/02/2024,Coffee,3.50"_s, u"01/03/2024,Tea,2.50"_s},
+         1},
+        {"the lead-in rule looks only at the first line with cells",
+         {QString(), u"Note"_s, u"12345678,01/31/2024"_s, u"01/02/2024,Coffee,3.50"_s},
+         0},
+        {"no lines", {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(FindHeaderRow(c.lines, u','), c.expected);
+    }
+}
+
+TEST_F(CSVDetection, HeaderScoringEndsAfterIndex1000)
+{
+    for (const int index : {999, 1000, 1001}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(FindHeaderRow(linesWithHeaderAt(index), u','), index);
+    }
+    EXPECT_EQ(FindHeaderRow(linesWithHeaderAt(1002), u','), 0);
+}
+
+TEST_F(CSVDetection, ChecksAHeaderLineByItsCells)
+{
+    struct Case
+    {
+        const char *rule;
+        QString line;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"words", u"Date,Description,Amount"_s, true},
+        {"a word with digits", u"Amount1,A-2"_s, true},
+        {"a date", u"Memo,01/15/2024"_s, false},
+        {"a negative number", u"Memo,-3"_s, false},
+        {"a parenthesised amount", u"Memo,(12.50)"_s, false},
+        {"a bare dash", u"Memo,-"_s, false},
+        {"a parenthesised word counts as a number", u"Memo,(USD)"_s, false},
+        {"only separators", u" , ,,"_s, false},
+        {"empty", QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(LooksLikeHeaderRow({c.line}, u',', 1), c.expected);
+    }
+    EXPECT_FALSE(LooksLikeHeaderRow({u"Date,Memo"_s}, u',', 2));
+    EXPECT_FALSE(LooksLikeHeaderRow({u"Date,Memo"_s}, u',', 0));
+}
+
+TEST_F(CSVDetection, TypesHeaderlessColumnsByContent)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        QList<QPair<QString TCSVConfig::*, QString>> expected;
+    };
+    const Case cases[] = {
+        {"each row fills one of two money columns: first is out, second in",
+         {u"01/15/2024,Coffee shop,3.50,"_s, u"01/16/2024,Salary,,1500.00"_s, u"01/17/2024,Tea,2.25,"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::AmountOutField, u"Field3"_s},
+          {&TCSVConfig::AmountInField, u"Field4"_s}}},
+        {"the amount takes the row, so the running balance is no candidate",
+         {u"01/15/2024,Coffee,-3.50,996.50"_s, u"01/16/2024,Salary,1500.00,2496.50"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+        {"DR and CR next to an amount are the indicator",
+         {u"01/15/2024,Coffee,3.50,DR"_s, u"01/16/2024,Salary,1500.00,CR"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::AmountField, u"Field3"_s},
+          {&TCSVConfig::ColumnTypeField, u"Field4"_s}}},
+        {"an indicator holding another value is withdrawn for good",
+         {u"01/15/2024,Coffee,3.50,DR"_s, u"01/16/2024,Salary,1500.00,Wage"_s, u"01/17/2024,Tea,2.25,DR"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+        {"a star marks the cleared column",
+         {u"01/15/2024,Coffee,3.50,*"_s, u"01/16/2024,Salary,1500.00,"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::AmountField, u"Field3"_s},
+          {&TCSVConfig::ClearedField, u"Field4"_s}}},
+        {"rows containing OPENING BALANCE are not typed",
+         {u"01/01/2024,Opening balance,,1000.00"_s, u"01/15/2024,Coffee,3.50,"_s, u"01/16/2024,Tea,4.50,"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+        {"whole numbers with more than two digits are no money",
+         {u"01/15/2024,1001,3.50"_s, u"01/16/2024,1002,4.50"_s},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TCSVConfig expected = layout(1, false);
+        for (const auto &[member, column] : c.expected)
+            expected.*member = column;
+        EXPECT_EQ(detect(c.lines), expected); // a text column stays open: not ready
+    }
+}
+
+TEST_F(CSVDetection, ReadyWhenContentTypingAssignsEveryColumn)
+{
+    // Money candidates never count as assigned, so only a source without
+    // them can be typed completely.
+    const TCSVConfig conf = detect({u"01/15/2024,*"_s, u"01/16/2024,*"_s});
+    TCSVConfig expected = layout(1, false);
+    expected.DateField = u"Field1"_s;
+    expected.ClearedField = u"Field2"_s;
+    expected.ReadyWithoutReview = true;
+    EXPECT_EQ(conf, expected);
+}
+
+TEST_F(CSVDetection, ContentTypingFillsWhatTheHeaderLeftOpen)
+{
+    const TCSVConfig conf = detect({u"Date,Description,Amount,BAI Code,Flag"_s, u"01/15/2024,Coffee,3.50,DR,"_s,
+                                    u"01/16/2024,Salary,1500.00,195,*"_s});
+    TCSVConfig expected = layout(1, true);
+    expected.DateField = u"Date"_s;
+    expected.MemoField = u"Description"_s;
+    expected.AmountField = u"Amount"_s;
+    expected.ColumnTypeField = u"BAI Code"_s; // a bank code column keeps other values
+    expected.ClearedField = u"Flag"_s;
+    expected.ReadyWithoutReview = true;
+    EXPECT_EQ(conf, expected);
+}
+
+TEST_F(CSVDetection, ParseAsIsTypesFromTheFirstLine)
+{
+    SetNoBodyDetection(true);
+    const TCSVConfig conf =
+        detect({u"Date;Description;Amount"_s, u"01/15/2024;Coffee;-3.50"_s, u"01/16/2024;Tea;-2.50"_s});
+    TCSVConfig expected = layout(0, false, u';');
+    expected.DateField = u"Field1"_s;
+    expected.AmountField = u"Field3"_s;
+    EXPECT_EQ(conf, expected);
+    EXPECT_EQ(FindHeaderRow(linesWithHeaderAt(3), u','), 0);
+}
+
+TEST_F(CSVDetection, LeadInLineMovesTheStartWithoutHeader)
+{
+    const TCSVConfig conf = detect({u"12345678,01/31/2024"_s, u"01/02/2024,Coffee,3.50"_s, u"01/03/2024,Tea,2.50"_s});
+    TCSVConfig expected = layout(2, false);
+    expected.DateField = u"Field1"_s;
+    expected.AmountField = u"Field3"_s;
+    EXPECT_EQ(conf, expected);
+}
+
+TEST_F(CSVDetection, DegenerateSourcesGiveTheDefaultLayout)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"no lines", {}, false},
+        {"only separators", {u",,,"_s, u",,,"_s}, false},
+        // No names at all count as all assigned.
+        {"one empty line", {QString()}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TCSVConfig expected = layout(1, false);
+        expected.ReadyWithoutReview = c.ready;
+        EXPECT_EQ(detect(c.lines), expected);
+    }
+}
+
+TEST_F(CSVDetection, UsedColumnNamesAreTheDistinctAssignedColumns)
+{
+    TCSVConfig conf;
+    ClearCSVConfig(conf);
+    conf.DateField = u"Date"_s;
+    conf.Split8Field = u"Rent"_s;
+    conf.TickerField = u"Symbol"_s;
+    conf.MemoField = u"DATE"_s; // the same column in another case
+    conf.OutputAccountName = u"Checking"_s;
+    QStringList used{u"stale"_s};
+    UsedColumnNames(conf, used);
+    EXPECT_EQ(used, (QStringList{u"Date"_s, u"Rent"_s, u"Symbol"_s}));
+}
+
+TEST_F(CSVDetection, NothingToTypeGivesNoMapping)
+{
+    TCSVConfig conf = layout(3, true);
+    EXPECT_FALSE(DetectColumnsByContent({u"a,b"_s, u"1,2"_s, u"Date,Amount"_s}, conf));
+    EXPECT_FALSE(DetectColumnsByContent({}, conf));
+    EXPECT_TRUE(conf.DateField.isEmpty());
+}
+
+namespace {
+
+// What detection makes of one real export. Where the detection rules and a
+// careful reader disagree, the row holds the rules' result and says why.
+struct TCorpusCase
+{
+    const char *file;
+    QChar separator;
+    int startLine;
+    bool hasHeader;
+    QString date;
+    QString amount;
+    QString amountOut;
+    QString amountIn;
+    QString columnType;
+};
+
+const TCorpusCase kCorpus[] = {
+    {"at_easybank_giro.csv", u';', 1, false, u"Field3"_s, u"Field5"_s, {}, {}, {}},
+    // A reader sees money out Soll and money in Haben; Haben is no keyword,
+    // so the lone debit column Soll is read as the signed amount.
+    {"at_ingdiba_sollhaben.csv", u';', 1, true, u"Datum"_s, u"Soll"_s, {}, {}, {}},
+    {"at_raiffeisen_header_footer.csv", u';', 1, true, u"Date"_s, u"Inflow"_s, {}, {}, {}},
+    {"au_woolworths_money.csv", u',', 1, true, u"Date"_s, {}, u"Debit"_s, u"Credit"_s, {}},
+    // A reader takes "bedrag in EUR"; the keyword "credit" matches exactly in
+    // the first pass before any amount keyword, and a lone credit column
+    // becomes the signed amount ("debet" is no keyword).
+    {"be_kbc_creditcard.csv", u';', 1, true, u"datum verrichting"_s, u"credit"_s, {}, {}, {}},
+    {"ca_pcmastercard.csv", u',', 1, true, u"Date"_s, u"Amount"_s, {}, {}, {}},
+    // The rows are shifted against the header (the amount with its Dr/Cr
+    // suffix sits under CREDIT); header matching takes the CREDIT and DEBIT
+    // names as written.
+    {"cd_tmb_drcr_suffix.csv", u',', 5, true, u"Transaction Date"_s, {}, u"DEBIT"_s, u"CREDIT"_s, {}},
+    {"ch_ubs_fr.csv", u';', 1, true, u"Date de valeur"_s, {}, u"Débit"_s, u"Crédit"_s, {}},
+    {"ch_zkb.csv", u';', 1, true, u"Date"_s, {}, u"Debit CHF"_s, u"Credit CHF"_s, {}},
+    {"de_gls.csv", u';', 1, true, u"Buchungstag"_s, u"Betrag"_s, {}, {}, {}},
+    {"de_ing_umsatzanzeige.csv", u';', 15, true, u"Buchung"_s, u"Betrag"_s, {}, {}, {}},
+    {"dk_nordea.csv", u';', 1, false, u"Field1"_s, u"Field4"_s, {}, {}, {}},
+    {"es_ing.csv", u',', 1, true, u"date"_s, u"amount"_s, {}, {}, {}},
+    // A reader takes column 7; the first money cell of a row (column 4)
+    // takes the row, so column 7 never becomes a candidate.
+    {"eu_tab_noheader.csv", u'\t', 1, false, u"Field3"_s, u"Field4"_s, {}, {}, {}},
+    {"fr_noheader.csv", u';', 1, false, u"Field2"_s, u"Field5"_s, {}, {}, {}},
+    {"ie_bankofireland.csv", u',', 1, true, u"Date"_s, {}, u"Debit"_s, u"Credit"_s, {}},
+    {"lt_danske_multiline.csv", u',', 1, true, u"Date"_s, u"Amount"_s, {}, {}, {}},
+    {"monefy_app.csv", u',', 1, true, u"date"_s, u"amount"_s, {}, {}, {}},
+    {"nl_bunq_statement_en.csv", u',', 1, true, u"Date"_s, u"Amount"_s, {}, {}, {}},
+    {"nl_ing_afbij.csv", u',', 1, true, u"Datum"_s, u"Bedrag (EUR)"_s, {}, {}, u"Af Bij"_s},
+    // A reader takes Transactiedatum and the CreditDebet flags; Valutadatum
+    // is an exact date keyword and wins in the first pass, and CreditDebet
+    // starts with CREDIT, so it becomes money in (ignored beside an amount).
+    {"nl_knab.csv", u';', 2, true, u"Valutadatum"_s, u"Bedrag"_s, {}, u"CreditDebet"_s, {}},
+    {"nz_inversed_creditcard.csv", u',', 1, false, u"Field1"_s, u"Field7"_s, {}, {}, u"Field4"_s},
+    // A reader takes the signed "Сумма в валюте счета"; no header keyword
+    // names money, its first two-decimal cell "9,01" reads as a date, and
+    // the two-digit operation code "07" in "Тип операции" becomes the first
+    // money candidate: the two become money out and money in.
+    {"ru_sberbank.csv", u';', 1, true, u"Дата совершения операции"_s, {}, u"Тип операции"_s,
+     u"Сумма в валюте счета"_s, {}},
+    {"sg_ocbc_multiline.csv", u',', 6, true, u"Transaction date"_s, {}, u"Withdrawals (SGD)"_s,
+     u"Deposits (SGD)"_s, {}},
+    {"uk_johnlewis_card_2020.csv", u',', 1, true, u"Date Processed"_s, u"Amount"_s, {}, {}, u"Field4"_s},
+    // A reader takes Posted Date; both are date keywords and the leftmost wins.
+    {"us_capitalone.csv", u',', 1, true, u"Transaction Date"_s, {}, u"Debit"_s, u"Credit"_s, {}},
+    // Dates such as "20091224120000[0:GMT]" are no dates to the recogniser,
+    // so no date column is found; the DEBIT/CREDIT/CHECK column is the type.
+    {"us_chase_oddate.csv", u',', 1, false, {}, u"Field4"_s, {}, {}, u"Field1"_s},
+    // The reader drops the two blank lines at the top: file line 3 is line 1.
+    {"us_fidelity_history.csv", u',', 1, true, u"Run Date"_s, u"Amount ($)"_s, {}, {}, {}},
+    {"us_mint_headerless_cr.csv", u',', 1, false, u"Field1"_s, u"Field4"_s, {}, {}, u"Field5"_s},
+    {"us_parens_negative.csv", u',', 1, false, u"Field2"_s, u"Field4"_s, {}, {}, u"Field1"_s},
+};
+
+TCSVConfig detectFile(const QString &path)
+{
+    ResetProcessWideState();
+    TDateHelper::ResetState();
+    ResetSeparatorCandidates();
+    SetNoBodyDetection(false);
+    QStringList lines;
+    QString error;
+    EXPECT_TRUE(ReadTextFileLines(path, InputEncodingNames().constFirst(), lines, error)) << error.toStdString();
+    TCSVConfig conf;
+    DetectCSVConfig(lines, TDateHelper::GetCurrentDateFormat(), conf);
+    return conf;
+}
+
+} // namespace
+
+TEST(CSVDetectionCorpus, DetectsTheLayoutOfRealExports)
+{
+    for (const TCorpusCase &c : kCorpus) {
+        SCOPED_TRACE(c.file);
+        const TCSVConfig conf = detectFile(SharedPath(u"corpus/"_s + QString::fromLatin1(c.file)));
+        EXPECT_EQ(conf.CFieldSeparator, c.separator);
+        EXPECT_EQ(conf.StartLine, c.startLine);
+        EXPECT_EQ(conf.CHasHeader, c.hasHeader);
+        EXPECT_EQ(conf.DateField, c.date);
+        EXPECT_EQ(conf.AmountField, c.amount);
+        EXPECT_EQ(conf.AmountOutField, c.amountOut);
+        EXPECT_EQ(conf.AmountInField, c.amountIn);
+        EXPECT_EQ(conf.ColumnTypeField, c.columnType);
+    }
+    ResetProcessWideState();
+    TDateHelper::ResetState();
+    ResetSeparatorCandidates();
+}

@@ -1,0 +1,189 @@
+#include "mapping/StatementColumnMatches.h"
+
+#include "mapping/CSVConfig.h"
+#include "support/MappingPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qsizetype entryCount(const QString &list)
+{
+    return list.count(u'"') / 2;
+}
+
+struct TAssignment
+{
+    QString TCSVConfig::*member;
+    QString column;
+};
+
+TCSVConfig matched(const QStringList &lines, const TCSVConfig &layout)
+{
+    TCSVConfig conf = layout;
+    MatchHeaderColumns(lines, conf);
+    return conf;
+}
+
+TCSVConfig commaLayout()
+{
+    TCSVConfig conf;
+    ClearCSVConfig(conf);
+    conf.CFieldSeparator = u',';
+    return conf;
+}
+
+} // namespace
+
+// Guards the transcription of the lists: their sizes, and the entries at
+// both ends and a few odd spellings, must stay as found in real exports.
+TEST(StatementColumnMatches, ListsKeepTheirEntries)
+{
+    struct Case
+    {
+        const char *name;
+        const QString &list;
+        qsizetype count;
+        QString first;
+        QString last;
+    };
+    const Case cases[] = {
+        {"DateMatches", DateMatches, 52, u"DATE"_s, u"FECHAENTRADA"_s},
+        {"DateStartMatches", DateStartMatches, 17, u"DATE"_s, u"COMPLETION TIME"_s},
+        {"DateContainMatches", DateContainMatches, 16, u"DATE"_s, u"COMPLETION TIME"_s},
+        {"DateExtraMatches", DateExtraMatches, 19, u"DATE"_s, u"COMPLETION"_s},
+        {"AmountMatches", AmountMatches, 19, u"AMOUNT"_s, u"Movimento"_s},
+        {"CurrencyCodeMatches", CurrencyCodeMatches, 8, u"EUR"_s, u"AED"_s},
+        {"DebitMatches", DebitMatches, 39, u"CHARGES"_s, u"saídas"_s},
+        {"CreditMatches", CreditMatches, 37, u"PAYMENTS"_s, u"CRÉDITO"_s},
+        {"DescriptionMatches", DescriptionMatches, 44, u"DETAILS"_s, u"Kategori"_s},
+        {"CheckMatches", CheckMatches, 21, u"CHECK"_s, u"CHECKNBR"_s},
+        {"NotCheckMatches", NotCheckMatches, 7, u"VENDOR"_s, u"accountnumber"_s},
+        {"BalanceMatches", BalanceMatches, 9, u"BALANCE"_s, u"ACCOUNTBALANCE"_s},
+        {"IgnoredColumnMatches", IgnoredColumnMatches, 5, u"Debit Card No."_s, u"PAYMENT DUE DATE"_s},
+        {"NotDateMatches", NotDateMatches, 104, u"CHARGES"_s, u"ACCOUNTBALANCE"_s},
+        {"HeaderRowMatches", HeaderRowMatches, 240, u"DATE"_s, u"ACCOUNTBALANCE"_s},
+        {"AmountFieldMatches", AmountFieldMatches, 27, u"AMOUNT"_s, u"AED"_s},
+        {"ReferenceMatches", ReferenceMatches, 9, u"FITID"_s, u"REF"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(entryCount(c.list), c.count);
+        EXPECT_TRUE(c.list.startsWith(u'"' + c.first + u"\","));
+        EXPECT_TRUE(c.list.endsWith(u",\"" + c.last + u'"'));
+        EXPECT_FALSE(c.list.contains(u"\"\""_s));
+    }
+    for (const QString &odd : {u"\"DŽBITO\",\"D_BITO\",\"DBITO\""_s, u"\"Дата\",\"日付\""_s,
+                               u"\"Nœmero de Referencia\",\"Nmero de Referencia\""_s,
+                               u"\"DATE DE L'OPÉRATION\""_s, u"\"支払総額\""_s, u"\"CRŽDITO\",\"CR_DITO\""_s}) {
+        SCOPED_TRACE(odd.toStdString());
+        EXPECT_TRUE(HeaderRowMatches.contains(odd) || CheckMatches.contains(odd));
+    }
+}
+
+TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
+{
+    struct Case
+    {
+        const char *rule;
+        QString header;
+        QList<TAssignment> expected;
+    };
+    const Case cases[] = {
+        {"exact keywords in pass 1", u"Date,Description,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::MemoField, u"Description"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"starting and contained text in later passes",
+         u"Posting Date,Transaction Details,Withdrawals,Deposits,Balance"_s,
+         {{&TCSVConfig::DateField, u"Posting Date"_s},
+          {&TCSVConfig::MemoField, u"Transaction Details"_s},
+          {&TCSVConfig::AmountOutField, u"Withdrawals"_s},
+          {&TCSVConfig::AmountInField, u"Deposits"_s},
+          {&TCSVConfig::BalanceField, u"Balance"_s}}},
+        {"the negative list keeps an amount header from being the date", u"Date Amount,Description"_s,
+         {{&TCSVConfig::AmountField, u"Date Amount"_s}, {&TCSVConfig::MemoField, u"Description"_s}}},
+        {"a lone debit column is the signed amount", u"Date,Debit,Memo"_s,
+         {{&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::AmountField, u"Debit"_s},
+          {&TCSVConfig::MemoField, u"Memo"_s}}},
+        {"a lone credit column is the signed amount", u"Date,Paid in"_s,
+         {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Paid in"_s}}},
+        {"a payment method column is never money out", u"Date,Payment Method,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"a payment due date column is never the date", u"Payment Due Date,Date,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"the leftmost of two date columns wins", u"Amount,Value Date,Transaction Date"_s,
+         {{&TCSVConfig::DateField, u"Value Date"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s},
+          {&TCSVConfig::InvestmentActionField, u"Transaction Date"_s}}}, // contains ACTION, pass 3
+        {"a currency code names the amount column", u"Date,Description,EUR"_s,
+         {{&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::MemoField, u"Description"_s},
+          {&TCSVConfig::AmountField, u"EUR"_s}}},
+        {"Account # is the account, never the account number", u"Date,Account #,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::AccountField, u"Account #"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"a column taken once is excluded from later fields", u"Date,Check No.,Ref,Memo,Amount,Currency"_s,
+         {{&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::CheckField, u"Check No."_s},
+          {&TCSVConfig::ReferenceField, u"Ref"_s},
+          {&TCSVConfig::MemoField, u"Memo"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s},
+          {&TCSVConfig::CurrencyField, u"Currency"_s}}},
+        {"a vendor column is never the check number", u"Date,Vendor Number,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"journal columns", u"Entry,Date,Account,Name,NameType,Class,Debit,Credit,Billable,Is Adjustment"_s,
+         {{&TCSVConfig::EntryField, u"Entry"_s},
+          {&TCSVConfig::DateField, u"Date"_s},
+          {&TCSVConfig::AccountField, u"Account"_s},
+          {&TCSVConfig::NameField, u"Name"_s},
+          {&TCSVConfig::NameTypeField, u"NameType"_s},
+          {&TCSVConfig::ClassField, u"Class"_s},
+          {&TCSVConfig::AmountOutField, u"Debit"_s},
+          {&TCSVConfig::AmountInField, u"Credit"_s},
+          {&TCSVConfig::BillableField, u"Billable"_s},
+          {&TCSVConfig::AdjustmentField, u"Is Adjustment"_s}}},
+        {"investment columns; the leftmost security keyword wins", u"Trade Date,Action,Symbol,Security Name,Quantity,Price,Commission,Amount"_s,
+         {{&TCSVConfig::DateField, u"Trade Date"_s},
+          {&TCSVConfig::InvestmentActionField, u"Action"_s},
+          {&TCSVConfig::SecurityNameField, u"Symbol"_s},
+          {&TCSVConfig::NameField, u"Security Name"_s}, // contains NAME, pass 3
+          {&TCSVConfig::QuantityField, u"Quantity"_s},
+          {&TCSVConfig::PriceField, u"Price"_s},
+          {&TCSVConfig::CommissionField, u"Commission"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TCSVConfig expected = commaLayout();
+        for (const TAssignment &a : c.expected)
+            expected.*a.member = a.column;
+        EXPECT_EQ(matched({c.header, u"1/2/2024,x,1.00"_s}, commaLayout()), expected);
+    }
+}
+
+TEST(StatementColumnMatches, MatchingKeepsTheLayoutAndDropsTheOldMapping)
+{
+    TCSVConfig layout = commaLayout();
+    layout.CFieldSeparator = u'\t';
+    layout.StartLine = 3;
+    layout.CDateFormat = u"d/m/y"_s;
+    layout.Split1Field = u"Rent"_s;
+    layout.AmountField = u"Old"_s;
+    const QStringList lines{u"Statement"_s, QString(), u"Datum\tBetrag"_s, u"2.1.2024\t5,00"_s};
+
+    TCSVConfig expected = layout;
+    expected.Split1Field.clear();
+    expected.AmountField = u"Betrag"_s;
+    expected.DateField = u"Datum"_s;
+    EXPECT_EQ(matched(lines, layout), expected);
+
+    expected.AmountField.clear();
+    expected.DateField.clear();
+    EXPECT_EQ(matched({}, layout), expected);
+}
