@@ -65,6 +65,7 @@ TRegionalSettings TRegionalSettings::fromLocale(const QLocale &locale)
 {
     TRegionalSettings s;
     s.DecimalSeparator = locale.decimalPoint().at(0);
+    s.ThousandSeparator = locale.groupSeparator().at(0);
     // Linux has no list separator setting; follow what desktop platforms do.
     s.ListSeparator = s.DecimalSeparator == u',' ? u';' : u',';
     s.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);

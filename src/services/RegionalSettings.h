@@ -11,6 +11,7 @@
 struct TRegionalSettings
 {
     QChar DecimalSeparator = u'.';
+    QChar ThousandSeparator = u','; // grouping in formatted numbers
     QChar ListSeparator = u',';
     QString ShortDateFormat = QStringLiteral("M/d/yyyy");
     QChar DateSeparator = u'/';

@@ -1,0 +1,133 @@
+#include "transactions/TransactionParser.h"
+
+#include "mapping/CSVConfig.h"
+#include "source/LineSplitter.h"
+#include "transactions/DateHelper.h"
+#include "transactions/ParsedTransaction.h"
+#include "transactions/TransactionRowParser.h"
+#include "transactions/TransactionWords.h"
+
+#include <memory>
+
+namespace {
+
+qsizetype firstDataLine(const TCSVConfig &config)
+{
+    const qsizetype headerLines = config.CHasHeader ? 1 : 0;
+    return config.StartLine > 1 ? config.StartLine + headerLines - 1 : headerLines;
+}
+
+bool allCellsEmpty(const QStringList &cells)
+{
+    for (const QString &cell : cells)
+        if (!cell.isEmpty())
+            return false;
+    return true;
+}
+
+bool isTotalLine(const QStringList &cells)
+{
+    return cells.join(u'\n').toUpper().contains(TransactionWords::TotalMark);
+}
+
+// The texts a type column uses for debits and credits, as first seen.
+struct TTypeTexts
+{
+    QString debit;
+    QString credit;
+
+    void remember(const TParsedTransaction &t)
+    {
+        if (t.TransType().isEmpty())
+            return;
+        if (t.TransactionType() == 1 && debit.isEmpty())
+            debit = t.TransType();
+        else if (t.TransactionType() == 2 && credit.isEmpty())
+            credit = t.TransType();
+    }
+    // A type column that only ever names credits: the unmarked rows are the debits.
+    bool onlyCredits() const { return debit.isEmpty() && !credit.isEmpty(); }
+};
+
+void reverseUnmarkedSigns(QList<TParsedTransaction *> &transactions, qsizetype firstAdded)
+{
+    for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
+        TParsedTransaction *t = transactions.at(i);
+        if (t->TransType().isEmpty())
+            t->SetAmount(-t->Amount());
+    }
+}
+
+// The file proved another day-month order: read every date again with it.
+void rereadDates(QList<TParsedTransaction *> *transactions)
+{
+    TDateHelper::SetConfirmedAsPreferredDateFormat();
+    if (!transactions)
+        return;
+    for (TParsedTransaction *t : *transactions) {
+        double date = 0;
+        if (TDateHelper::ConvertDate(t->RawDate(), date, 0))
+            t->SetDate(date);
+    }
+}
+
+} // namespace
+
+int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList *header,
+                      const QString &fileName, const TParseRowCallback &rowCallback,
+                      const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions)
+{
+    TDateHelper::ConsiderDotAsSeparator(true);
+    DropLeadingBlankLines(lines);
+
+    QStringList ownHeader;
+    QStringList &names = header ? *header : ownHeader;
+    BuildColumnNames(lines, names, config);
+    if (headerCallback)
+        headerCallback(names);
+
+    const TRowParser parser(names, config, fileName);
+    const qsizetype firstAdded = transactions ? transactions->size() : 0;
+    const qsizetype lastLine = lines.size() - 1;
+    const qsizetype first = firstDataLine(config);
+    TTypeTexts typeTexts;
+    QStringList cells;
+    int added = 0;
+    for (qsizetype i = first; i <= lastLine; ++i) {
+        const QString &line = lines.at(i);
+        if (!line.contains(config.CFieldSeparator))
+            continue;
+        SplitDelimitedLine(line, cells, config.CFieldSeparator);
+        while (cells.size() < names.size())
+            cells.append(QString());
+        if (allCellsEmpty(cells))
+            continue;
+        if (i == lastLine && first > 1 && isTotalLine(cells))
+            break;
+        if (rowCallback)
+            rowCallback(int(i), names, fileName, config, cells);
+        if (!transactions)
+            continue;
+
+        auto t = std::make_unique<TParsedTransaction>();
+        if (!parser.fill(cells, *t))
+            continue;
+        typeTexts.remember(*t);
+        transactions->append(t.release());
+        transactions->last()->SetRow(int(transactions->size()));
+        ++added;
+    }
+
+    if (transactions && typeTexts.onlyCredits())
+        reverseUnmarkedSigns(*transactions, firstAdded);
+    if (TDateHelper::RescanNeeded())
+        rereadDates(transactions);
+    return added;
+}
+
+bool ParseTransactionRow(int rowIndex, const QStringList &header, const QStringList &cells,
+                         TParsedTransaction &transaction, const QString &fileName, const TCSVConfig &config)
+{
+    Q_UNUSED(rowIndex);
+    return TRowParser(header, config, fileName).fill(cells, transaction);
+}

@@ -1,0 +1,464 @@
+#include "transactions/TransactionRowParser.h"
+
+#include "mapping/CSVConfig.h"
+#include "services/Clock.h"
+#include "transactions/AmountHelper.h"
+#include "transactions/DateHelper.h"
+#include "transactions/ParsedTransaction.h"
+#include "transactions/TextCleanup.h"
+#include "transactions/TransactionWords.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int headerIndex(const QString &columnName, const QStringList &header)
+{
+    for (int i = 0; i < header.size(); ++i)
+        if (header.at(i).compare(columnName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TMappedColumn mapColumn(const QString &columnName, const QStringList &header)
+{
+    TMappedColumn column;
+    column.set = !columnName.isEmpty();
+    if (column.set)
+        column.index = headerIndex(columnName, header);
+    return column;
+}
+
+bool inWordList(const QString &list, const QString &value)
+{
+    return list.contains(u',' + value + u',');
+}
+
+// Lenient amount reading; false leaves the field alone.
+bool readAmountCell(const QString &cell, double &value)
+{
+    return TryParseAmount(cell, value, false);
+}
+
+void storeSignedAmount(TParsedTransaction &t, double value)
+{
+    if (value < 0) {
+        t.SetAmountOut(-value);
+        t.SetAmountIn(0);
+    } else {
+        t.SetAmountOut(0);
+        t.SetAmountIn(value);
+    }
+}
+
+double todayWithoutTime()
+{
+    return double(QDate(1899, 12, 30).daysTo(Clock().Today()));
+}
+
+bool isDebitType(const QString &typeText)
+{
+    const QString upper = typeText.toUpper();
+    int code = 0;
+    return inWordList(TransactionWords::DebitWords, upper)
+        || (isIntegerText(upper, &code) && code >= TransactionWords::FirstDebitCode);
+}
+
+QString checkNumberOf(const QString &cell)
+{
+    QString text = cell;
+    text.remove(u'\'');
+    text.remove(u'"');
+    const QString extracted = ExtractCheckNumber(text);
+    return extracted.isEmpty() ? text : extracted;
+}
+
+QString currencyCode(const QString &cell)
+{
+    return cell.size() == 3 && !isIntegerText(cell) ? cell : QString();
+}
+
+QString securityNameFromMemo(const QString &rawMemo)
+{
+    QString upper = rawMemo.toUpper();
+    for (const QString &end : TransactionWords::SecurityNameEnds) {
+        const qsizetype at = upper.indexOf(end);
+        if (at >= 0)
+            upper.replace(at, end.size(), u"@"_s);
+    }
+    const qsizetype at = upper.indexOf(u'@');
+    return at < 0 ? QString() : upper.left(at).trimmed();
+}
+
+QString normalisedAction(const QString &action)
+{
+    const QString upper = action.toUpper();
+    if (std::find(TransactionWords::SellWords.begin(), TransactionWords::SellWords.end(), upper)
+        != TransactionWords::SellWords.end())
+        return TransactionWords::SellAction;
+    if (std::find(TransactionWords::BuyWords.begin(), TransactionWords::BuyWords.end(), upper)
+        != TransactionWords::BuyWords.end())
+        return TransactionWords::BuyAction;
+    return action;
+}
+
+} // namespace
+
+QString TMappedColumn::cell(const QStringList &cells) const
+{
+    return index >= 0 && index < cells.size() ? cells.at(index).trimmed() : QString();
+}
+
+TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName)
+    : FFileName(fileName)
+    , FDateFormat(config.CDateFormat)
+    , FDate(mapColumn(config.DateField, header))
+    , FMemo(mapColumn(config.MemoField, header))
+    , FCheck(mapColumn(config.CheckField, header))
+    , FAmount(mapColumn(config.AmountField, header))
+    , FAmountIn(mapColumn(config.AmountInField, header))
+    , FAmountOut(mapColumn(config.AmountOutField, header))
+    , FReference(mapColumn(config.ReferenceField, header))
+    , FReference2(mapColumn(config.Reference2Field, header))
+    , FAccount(mapColumn(config.AccountField, header))
+    , FAccountID(mapColumn(config.AccountIDField, header))
+    , FAccountType(mapColumn(config.AccountTypeField, header))
+    , FAddress(mapColumn(config.AddressField, header))
+    , FCategory(mapColumn(config.CategoryField, header))
+    , FTag(mapColumn(config.TagField, header))
+    , FClass(mapColumn(config.ClassField, header))
+    , FIIFType(mapColumn(config.IIFTypeField, header))
+    , FCleared(mapColumn(config.ClearedField, header))
+    , FReimbursed(mapColumn(config.ReimbursedField, header))
+    , FInvestmentAction(mapColumn(config.InvestmentActionField, header))
+    , FSecurityName(mapColumn(config.SecurityNameField, header))
+    , FPrice(mapColumn(config.PriceField, header))
+    , FQuantity(mapColumn(config.QuantityField, header))
+    , FCommission(mapColumn(config.CommissionField, header))
+    , FAmountTransferred(mapColumn(config.AmountTransferredField, header))
+    , FCurrency(mapColumn(config.CurrencyField, header))
+    , FBankID(mapColumn(config.BankIDField, header))
+    , FColumnType(mapColumn(config.ColumnTypeField, header))
+    , FBalance(mapColumn(config.BalanceField, header))
+    , FName(mapColumn(config.NameField, header))
+    , FNameType(mapColumn(config.NameTypeField, header))
+    , FEntry(mapColumn(config.EntryField, header))
+    , FAdjustment(mapColumn(config.AdjustmentField, header))
+    , FBillable(mapColumn(config.BillableField, header))
+    , FParentAccountName(mapColumn(config.ParentAccountNameField, header))
+    , FParentAccountID(mapColumn(config.ParentAccountIDField, header))
+    , FParentAccountType(mapColumn(config.ParentAccountTypeField, header))
+    , FParentClass(mapColumn(config.ParentClassField, header))
+    , FInvItem(mapColumn(config.InvItemFIeld, header))
+    , FTicker(mapColumn(config.TickerField, header))
+    , FInOutSameColumn(config.AmountInField == config.AmountOutField && !config.AmountInField.isEmpty())
+    , FInOutDiffer(config.AmountInField != config.AmountOutField)
+{
+    // "Description1" continues in "Description2", "Description3", ...
+    const QString &memo = config.MemoField;
+    FMemoContinues = memo.endsWith(u'1') && !memo.startsWith(u"Field"_s);
+    if (FMemoContinues) {
+        const QString base = memo.left(memo.size() - 1);
+        for (int k = 2;; ++k) {
+            const int index = headerIndex(base + QString::number(k), header);
+            if (index < 0)
+                break;
+            FMemoContinuations << index;
+        }
+    }
+    const std::array<const QString *, 8> splitFields = {
+        &config.Split1Field, &config.Split2Field, &config.Split3Field, &config.Split4Field,
+        &config.Split5Field, &config.Split6Field, &config.Split7Field, &config.Split8Field};
+    for (size_t n = 0; n < splitFields.size(); ++n)
+        FSplits[n] = {mapColumn(*splitFields[n], header), *splitFields[n]};
+}
+
+bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
+{
+    readDate(cells, t);
+    readDebitCreditType(cells, t);
+    readCheckAndReferences(cells, t);
+    readAmount(cells, t);
+    if (const QString name = FName.cell(cells); !name.isEmpty())
+        t.SetRawName(name);
+    readMemo(cells, t);
+    readClass(cells, t);
+    readTexts(cells, t);
+    readSecurity(cells, t);
+    readNumbers(cells, t);
+    readPayee(cells, t);
+    readEntryAndFlags(cells, t);
+    readAccount(cells, t);
+    readParentAccount(cells, t);
+    readSplits(cells, t);
+    if (t.Price() != 0 || t.Quantity() != 0)
+        CompleteInvestment(t);
+    return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+}
+
+void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (!FDate.set) {
+        t.SetDate(todayWithoutTime());
+        return;
+    }
+    t.SetRawDate(FDate.cell(cells));
+    double date = 0;
+    if (TDateHelper::ConvertDate(t.RawDate(), date, FDateFormat, 0))
+        t.SetDate(date);
+}
+
+void TRowParser::readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString type = FColumnType.cell(cells);
+    if (type.isEmpty())
+        return;
+    t.SetTransType(type);
+    t.SetTransactionType(isDebitType(type) ? 1 : 2);
+}
+
+void TRowParser::readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString check = FCheck.cell(cells);
+    if (!check.isEmpty() && check != u"0"_s)
+        t.SetCheckNum(checkNumberOf(check));
+    const QString reference = FReference.cell(cells);
+    if (!reference.isEmpty())
+        t.SetReference(reference);
+    const QString reference2 = FReference2.cell(cells);
+    if (!reference2.isEmpty())
+        t.SetReference2(reference2);
+}
+
+void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) const
+{
+    double value = 0;
+    if (FAmount.set) {
+        if (!readAmountCell(FAmount.cell(cells), value))
+            return;
+        if (t.TransactionType() == 1)
+            value = -std::fabs(value);
+        else if (t.TransactionType() == 2)
+            value = std::fabs(value);
+        storeSignedAmount(t, value);
+    } else if (FInOutDiffer) {
+        // Separate columns keep the signs as written.
+        if (readAmountCell(FAmountIn.cell(cells), value))
+            t.SetAmountIn(value);
+        if (readAmountCell(FAmountOut.cell(cells), value))
+            t.SetAmountOut(value);
+    } else if (FInOutSameColumn) {
+        if (!readAmountCell(FAmountIn.cell(cells), value))
+            return;
+        if (t.TransactionType() == 1)
+            value = -std::fabs(value);
+        storeSignedAmount(t, value);
+    }
+}
+
+void TRowParser::readMemo(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (!FMemo.set)
+        return;
+    const QString memo = FMemo.cell(cells);
+    if (!memo.isEmpty()) {
+        t.SetMemo(memo);
+        t.SetRawMemo(memo);
+    }
+    if (!FMemoContinues)
+        return;
+    QString joined = t.RawMemo();
+    for (int index : FMemoContinuations)
+        joined += u' ' + cells.value(index).trimmed();
+    t.SetRawMemo(joined);
+    t.SetMemo(t.RawMemo());
+}
+
+void TRowParser::readClass(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString category = FCategory.cell(cells);
+    if (!category.isEmpty())
+        t.SetRawCategory(category);
+    const QString tag = FTag.cell(cells);
+    if (!tag.isEmpty())
+        t.SetRawTag(tag);
+    const QString parentClass = FParentClass.cell(cells);
+    if (!parentClass.isEmpty())
+        t.SetParentClass(parentClass);
+
+    const QString className = FClass.cell(cells);
+    if (className.isEmpty())
+        return;
+    const qsizetype colon = className.indexOf(u':');
+    if (t.ParentClass().isEmpty() && colon >= 0) {
+        t.SetRawClass(className.mid(colon + 1));
+        t.SetParentClass(className.left(colon));
+    } else {
+        t.SetRawClass(className);
+    }
+}
+
+void TRowParser::readTexts(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (const QString v = FIIFType.cell(cells); !v.isEmpty())
+        t.SetIIFType(v);
+    if (const QString v = FInvItem.cell(cells); !v.isEmpty())
+        t.SetInvItem(v);
+    if (const QString v = FAddress.cell(cells); !v.isEmpty())
+        t.SetAddress(v);
+    if (const QString v = FCleared.cell(cells); !v.isEmpty())
+        t.SetCleared(v);
+    if (const QString v = FReimbursed.cell(cells); !v.isEmpty())
+        t.SetReimbursed(v);
+    if (const QString v = FInvestmentAction.cell(cells); !v.isEmpty())
+        t.SetInvestmentAction(v);
+}
+
+void TRowParser::readSecurity(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString security = FSecurityName.cell(cells);
+    if (!security.isEmpty()) {
+        t.SetSecurityName(security);
+        t.SetSecurityType(TransactionWords::InternalSecurityType);
+        t.RegisterSecurityByName();
+    }
+    const QString ticker = FTicker.cell(cells);
+    if (!ticker.isEmpty()) {
+        t.SetTicker(ticker);
+        t.RegisterSecurityByName();
+    }
+}
+
+void TRowParser::readNumbers(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (FPrice.set)
+        t.SetPrice(AmountOrZero(FPrice.cell(cells)));
+    if (FQuantity.set)
+        t.SetQuantity(AmountOrZero(FQuantity.cell(cells)));
+    if (FCommission.set)
+        t.SetCommission(std::fabs(AmountOrZero(FCommission.cell(cells))));
+    if (FAmountTransferred.set)
+        t.SetAmountTransferred(AmountOrZero(FAmountTransferred.cell(cells)));
+    if (FBalance.set)
+        t.SetBalance(AmountOrZero(FBalance.cell(cells)));
+}
+
+void TRowParser::readPayee(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (FNameType.set)
+        t.SetNameType(FNameType.cell(cells));
+    if (!FName.set)
+        return;
+    const QString name = FName.cell(cells);
+    if (FNameType.set) {
+        t.SetPayee(name);
+        return;
+    }
+    const qsizetype slash = name.indexOf(u'/');
+    if (slash >= 0) {
+        // "Vendor/Acme Office": the source names the name type.
+        t.SetNameType(name.left(slash).trimmed());
+        t.SetPayee(name.mid(slash + 1).trimmed());
+    } else {
+        t.SetPayee(name);
+        if (!t.Payee().isEmpty())
+            t.SetNameType(t.Amount() < 0 ? TransactionWords::VendorNameType
+                                         : TransactionWords::CustomerNameType);
+    }
+    RegisterName(t.Payee(), t.NameType());
+}
+
+void TRowParser::readEntryAndFlags(const QStringList &cells, TParsedTransaction &t) const
+{
+    if (FEntry.set)
+        t.SetEntry(FEntry.cell(cells));
+    // Case-sensitive on purpose: the yes words are written as they must appear.
+    if (FAdjustment.set)
+        t.SetIsAdjustment(inWordList(TransactionWords::YesWords, FAdjustment.cell(cells)));
+    if (FBillable.set)
+        t.SetBillable(inWordList(TransactionWords::YesWords, FBillable.cell(cells)));
+}
+
+void TRowParser::readAccount(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString bankID = FBankID.cell(cells);
+    const QString name = FAccount.cell(cells);
+    const QString id = FAccountID.cell(cells);
+    const QString currency = currencyCode(FCurrency.cell(cells));
+    const QString rawType = FAccountType.cell(cells);
+    if (bankID.isEmpty() && name.isEmpty() && id.isEmpty() && currency.isEmpty() && rawType.isEmpty()) {
+        t.AssignAccount(TransactionWords::DefaultAccountLabel, FFileName);
+        return;
+    }
+    // A later row of the same account overwrites these, empty values included.
+    TParsedAccount *account = t.AssignAccount(TParsedAccount::GetAccountLabel(name, id, rawType), FFileName);
+    account->SetAccountName(name);
+    account->SetAccountRawType(rawType);
+    if (!rawType.isEmpty())
+        account->SetAccountType(TParsedAccount::GetAccountType(rawType));
+    if (account->AccountType() == 0)
+        account->SetAccountType(TParsedAccount::GetAccountType(name));
+    account->SetBankID(bankID);
+    account->SetAccountID(id);
+    account->SetCurrency(currency);
+}
+
+void TRowParser::readParentAccount(const QStringList &cells, TParsedTransaction &t) const
+{
+    const QString name = FParentAccountName.cell(cells);
+    const QString id = FParentAccountID.cell(cells);
+    QString rawType = FParentAccountType.cell(cells);
+    if (rawType.isEmpty() && !(id.isEmpty() && name.isEmpty()))
+        rawType = t.AccountRawType();
+    if (name.isEmpty() && id.isEmpty() && rawType.isEmpty())
+        return;
+    TParsedAccount *parent =
+        t.Account()->AssignParentAccount(TParsedAccount::GetAccountLabel(name, id, rawType), FFileName);
+    parent->SetAccountName(name);
+    parent->SetAccountRawType(rawType);
+    parent->SetAccountID(id);
+}
+
+void TRowParser::readSplits(const QStringList &cells, TParsedTransaction &t) const
+{
+    for (size_t n = 0; n < FSplits.size(); ++n) {
+        const TSplitColumn &split = FSplits[n];
+        if (!split.column.set)
+            continue;
+        auto *part = new TParsedTransaction();
+        part->SetCategory(int(n) + 1);
+        part->SetRawCategory(split.name); // the split column's header is its category
+        part->SetRawName(t.RawName());
+        double value = 0;
+        if (readAmountCell(split.column.cell(cells), value))
+            part->SetSplitAmount(value);
+        t.AddSplitTransaction(part);
+    }
+}
+
+void CompleteInvestment(TParsedTransaction &t)
+{
+    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
+        const QString security = securityNameFromMemo(t.RawMemo());
+        if (!security.isEmpty())
+            t.SetSecurityName(security);
+    }
+    if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty()
+        && inWordList(u","_s + TransactionWords::InvestmentActions, t.TransType().toUpper()))
+        t.SetInvestmentAction(t.TransType());
+    const QString action = normalisedAction(t.InvestmentAction());
+    if (action != t.InvestmentAction())
+        t.SetInvestmentAction(action);
+    if (!t.SecurityName().isEmpty() && t.InvestmentAction().isEmpty()) {
+        if (t.Amount() > 0)
+            t.SetInvestmentAction(TransactionWords::BuyAction);
+        else if (t.Amount() < 0)
+            t.SetInvestmentAction(TransactionWords::SellAction);
+    }
+    t.SetQuantity(std::fabs(t.Quantity()));
+    t.SetPrice(std::fabs(t.Price())); // stores a computed price
+}

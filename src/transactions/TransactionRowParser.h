@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+struct TCSVConfig;
+class TParsedTransaction;
+
+// One configured column of the mapping, resolved once against a header list.
+struct TMappedColumn
+{
+    bool set = false; // the mapping names a column
+    int index = -1;   // position of the first header name equal to it (case-insensitive)
+
+    // The trimmed cell, empty when the column is not set or not found.
+    QString cell(const QStringList &cells) const;
+};
+
+// Fills transactions from the rows of one source. The columns of every
+// mapped field are looked up once, so a row costs no header scans.
+class TRowParser
+{
+public:
+    TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName);
+
+    // True when the row is a transaction (touched, with a date, amount or quantity).
+    bool fill(const QStringList &cells, TParsedTransaction &t) const;
+
+private:
+    void readDate(const QStringList &cells, TParsedTransaction &t) const;
+    void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
+    void readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const;
+    void readAmount(const QStringList &cells, TParsedTransaction &t) const;
+    void readMemo(const QStringList &cells, TParsedTransaction &t) const;
+    void readClass(const QStringList &cells, TParsedTransaction &t) const;
+    void readTexts(const QStringList &cells, TParsedTransaction &t) const;
+    void readSecurity(const QStringList &cells, TParsedTransaction &t) const;
+    void readNumbers(const QStringList &cells, TParsedTransaction &t) const;
+    void readPayee(const QStringList &cells, TParsedTransaction &t) const;
+    void readEntryAndFlags(const QStringList &cells, TParsedTransaction &t) const;
+    void readAccount(const QStringList &cells, TParsedTransaction &t) const;
+    void readParentAccount(const QStringList &cells, TParsedTransaction &t) const;
+    void readSplits(const QStringList &cells, TParsedTransaction &t) const;
+
+    QString FFileName;
+    QString FDateFormat;
+    TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
+    TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;
+    TMappedColumn FCleared, FReimbursed, FInvestmentAction, FSecurityName, FPrice, FQuantity;
+    TMappedColumn FCommission, FAmountTransferred, FCurrency, FBankID, FColumnType, FBalance;
+    TMappedColumn FName, FNameType, FEntry, FAdjustment, FBillable, FParentAccountName;
+    TMappedColumn FParentAccountID, FParentAccountType, FParentClass, FInvItem, FTicker;
+    bool FInOutSameColumn = false;
+    bool FInOutDiffer = false;
+    // Memo continuation columns ("Description2", "Description3", ...).
+    bool FMemoContinues = false;
+    QList<int> FMemoContinuations;
+    struct TSplitColumn
+    {
+        TMappedColumn column;
+        QString name; // the configured column name, the split's category
+    };
+    std::array<TSplitColumn, 8> FSplits;
+};
+
+// Fills in the investment fields a row implies: the security from the memo,
+// the action from the type column or the amount's sign, absolute figures.
+void CompleteInvestment(TParsedTransaction &t);
