@@ -47,7 +47,7 @@ int dispatch(const QCommandLineParser &parser, TImportSession &session)
 {
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(QStringLiteral("export-sheet")))
-        return RunExportSheet(files, parser.value(QStringLiteral("separator")));
+        return RunExportSheet(QCoreApplication::arguments().mid(1));
     if (parser.isSet(QStringLiteral("print")))
         return RunPrint(session, files);
     if (parser.isSet(QStringLiteral("detect")))

@@ -1,0 +1,105 @@
+#include "app/ExportSheetCommand.h"
+
+#include "services/CodePage.h"
+#include "source/workbook/NumberFormat.h"
+#include "source/workbook/SheetGrid.h"
+#include "source/workbook/WorkbookExport.h"
+
+#include <QFile>
+#include <QStringConverter>
+
+#include <cstdio>
+
+namespace {
+
+const QString kExportOption = QStringLiteral("--export-sheet");
+const QString kSeparatorOption = QStringLiteral("--separator");
+
+struct TExportRequest
+{
+    QString fileName;
+    QChar delimiter = u',';
+};
+
+QChar delimiterFromText(const QString &text)
+{
+    if (text.compare(QStringLiteral("tab"), Qt::CaseInsensitive) == 0 || text == u"\\t")
+        return u'\t';
+    return text.isEmpty() ? QChar(u',') : text.at(0);
+}
+
+bool parseArguments(const QStringList &arguments, TExportRequest &request)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == kExportOption && i + 1 < arguments.size())
+            request.fileName = arguments.at(++i);
+        else if (argument == kSeparatorOption && i + 1 < arguments.size())
+            request.delimiter = delimiterFromText(arguments.at(++i));
+        else if (argument.startsWith(kSeparatorOption + u'='))
+            request.delimiter = delimiterFromText(argument.mid(kSeparatorOption.size() + 1));
+    }
+    return !request.fileName.isEmpty();
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? DecodeAnsi(bytes) : text;
+}
+
+// A text file with a workbook extension, re-cut with the requested delimiter.
+// Such exports are tab- or delimiter-separated lines without quoting.
+QString textAsSheet(const QString &fileName, QChar delimiter)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = decodeText(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QChar separator = text.contains(u'\t') ? QChar(u'\t') : delimiter;
+    TSheetGrid grid;
+    for (int row = 0; row < lines.size(); ++row) {
+        const QStringList cells = lines.at(row).split(separator);
+        for (int column = 0; column < cells.size(); ++column)
+            grid.SetCell(row, column, cells.at(column));
+    }
+    return grid.ToDelimitedText(delimiter);
+}
+
+void writeUtf8(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+int RunExportSheet(const QStringList &arguments)
+{
+    TExportRequest request;
+    if (!parseArguments(arguments, request)) {
+        writeUtf8(stderr, QStringLiteral("usage: quirlon --export-sheet BOOK [--separator X]\n"));
+        return 2;
+    }
+    const TShortDateFormatGuard shortDates;
+    QString text;
+    QString error;
+    TWorkbookContent content = TWorkbookContent::Unknown;
+    if (!ExportActiveSheet(request.fileName, request.delimiter, text, error, &content)) {
+        if (content != TWorkbookContent::DelimitedText) {
+            writeUtf8(stderr, kCannotOpenWorkbookMessage + u'\n' + error + u'\n');
+            return 1;
+        }
+        text = textAsSheet(request.fileName, request.delimiter);
+    }
+    writeUtf8(stdout, text);
+    return 0;
+}
