@@ -12,6 +12,7 @@
 #include <QVector>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +23,7 @@ struct TSheetInfo
 {
     QString Name;
     qsizetype Offset = 0;
+    qsizetype End = 0; // where the next substream starts
     uint8_t Type = 0;
 };
 
@@ -188,6 +190,20 @@ bool readGlobals(const QByteArray &stream, TWorkbookGlobals &globals, QString &e
     return true;
 }
 
+// Each sheet's records end where the next substream begins, so walking all
+// sheets reads every byte once even when sheet offsets repeat or nest.
+void setSheetEnds(qsizetype streamSize, QVector<TSheetInfo> &sheets)
+{
+    QVector<qsizetype> starts;
+    for (const TSheetInfo &sheet : sheets)
+        starts.append(sheet.Offset);
+    std::sort(starts.begin(), starts.end());
+    for (TSheetInfo &sheet : sheets) {
+        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), sheet.Offset);
+        sheet.End = next == starts.cend() ? streamSize : *next;
+    }
+}
+
 // ---- choosing the active sheet ----------------------------------------------
 
 bool isWorksheet(const QByteArray &stream, const TSheetInfo &sheet)
@@ -203,7 +219,7 @@ bool isWorksheet(const QByteArray &stream, const TSheetInfo &sheet)
 // whether its tab was selected.
 bool isSelected(const QByteArray &stream, const TSheetInfo &sheet)
 {
-    TBiffRecordReader records(stream, sheet.Offset);
+    TBiffRecordReader records(stream, sheet.Offset, sheet.End);
     int depth = 0;
     while (records.Next()) {
         if (records.Id() == BiffRecord::Bof) {
@@ -227,12 +243,18 @@ int chooseActiveSheet(const QByteArray &stream, const TWorkbookGlobals &globals)
     QVector<bool> worksheet(sheets.size());
     for (qsizetype i = 0; i < sheets.size(); ++i)
         worksheet[i] = isWorksheet(stream, sheets.at(i));
+    QHash<qsizetype, bool> selected; // by offset: repeated offsets are walked once
+    auto selectedAt = [&](qsizetype i) {
+        const auto known = selected.constFind(sheets.at(i).Offset);
+        return known != selected.constEnd() ? known.value()
+                                            : selected.insert(sheets.at(i).Offset, isSelected(stream, sheets.at(i))).value();
+    };
     const int tab = globals.ActiveTab;
     const bool tabIsWorksheet = tab >= 0 && tab < sheets.size() && worksheet.at(tab);
-    if (tabIsWorksheet && isSelected(stream, sheets.at(tab)))
+    if (tabIsWorksheet && selectedAt(tab))
         return tab;
     for (qsizetype i = 0; i < sheets.size(); ++i)
-        if (i != tab && worksheet.at(i) && isSelected(stream, sheets.at(i)))
+        if (i != tab && worksheet.at(i) && selectedAt(i))
             return int(i);
     if (tabIsWorksheet)
         return tab;
@@ -420,7 +442,7 @@ private:
 bool readSheet(const QByteArray &stream, const TWorkbookGlobals &globals, const TSheetInfo &sheet,
                TSheetGrid &grid, QString &error)
 {
-    TBiffRecordReader records(stream, sheet.Offset);
+    TBiffRecordReader records(stream, sheet.Offset, sheet.End);
     TSheetCellReader cells(globals, grid);
     int depth = 0;
     while (records.Next()) {
@@ -447,6 +469,7 @@ bool ReadBiffStream(const QByteArray &stream, TSheetGrid &grid, QString &error)
     TWorkbookGlobals globals;
     if (!readGlobals(stream, globals, error))
         return false;
+    setSheetEnds(stream.size(), globals.Sheets);
     const int active = chooseActiveSheet(stream, globals);
     if (active < 0) {
         error = WorkbookReaderMessages::noWorksheet();

@@ -172,21 +172,22 @@ QString TBiffRecordData::ByteString8(int codePage)
     return take(count, bytes) ? DecodeCodePage(bytes, codePage) : QString();
 }
 
-TBiffRecordReader::TBiffRecordReader(const QByteArray &stream, qsizetype offset)
+TBiffRecordReader::TBiffRecordReader(const QByteArray &stream, qsizetype offset, qsizetype end)
     : FStream(stream)
     , FNext(offset)
+    , FEnd(end < 0 || end > stream.size() ? stream.size() : end)
 {
 }
 
 bool TBiffRecordReader::readHeader(qsizetype at, uint16_t &id, QByteArrayView &body)
 {
-    if (at < 0 || at + RecordHeaderSize > FStream.size())
+    if (at < 0 || at + RecordHeaderSize > FEnd)
         return false;
     const char *header = FStream.constData() + at;
     id = qFromLittleEndian<uint16_t>(header);
     const qsizetype length = qFromLittleEndian<uint16_t>(header + 2);
-    if (at + RecordHeaderSize + length > FStream.size()) {
-        FTruncated = true;
+    if (at + RecordHeaderSize + length > FEnd) {
+        FTruncated = at + RecordHeaderSize + length > FStream.size();
         return false;
     }
     body = QByteArrayView(header + RecordHeaderSize, length);
@@ -202,7 +203,7 @@ bool TBiffRecordReader::Next()
     FNext = FOffset + RecordHeaderSize + FBody.size();
     uint16_t id = 0;
     QByteArrayView body;
-    while (FNext + RecordHeaderSize <= FStream.size()
+    while (FNext + RecordHeaderSize <= FEnd
            && qFromLittleEndian<uint16_t>(FStream.constData() + FNext) == BiffRecord::Continue
            && readHeader(FNext, id, body)) {
         FContinues.append(body);

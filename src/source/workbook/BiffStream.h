@@ -52,15 +52,16 @@ private:
     bool FOk = true;
 };
 
-// Walks the records of a BIFF stream from a given offset.
+// Walks the records of a BIFF stream from a given offset up to an end (the
+// start of the next substream, or the end of the stream).
 class TBiffRecordReader
 {
 public:
-    TBiffRecordReader(const QByteArray &stream, qsizetype offset);
+    TBiffRecordReader(const QByteArray &stream, qsizetype offset, qsizetype end = -1);
 
     // Moves to the next record, gathering its CONTINUE records; false at the
-    // end of the stream. A record whose length runs past the stream sets
-    // Truncated and ends the walk.
+    // end. A record whose length runs past the stream sets Truncated and ends
+    // the walk.
     bool Next();
     uint16_t Id() const { return FId; }
     qsizetype Offset() const { return FOffset; }
@@ -73,6 +74,7 @@ private:
 
     const QByteArray &FStream;
     qsizetype FNext;
+    qsizetype FEnd;
     qsizetype FOffset = 0;
     uint16_t FId = 0;
     QByteArrayView FBody;

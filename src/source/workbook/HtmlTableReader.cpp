@@ -20,6 +20,7 @@ constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 constexpr int MaxColumnSpan = 1000;
 constexpr int MaxRowSpan = 65534;
+constexpr qint64 MaxRowSpanCells = 20'000'000;
 constexpr qsizetype CharsetSearchLength = 4096;
 
 // ---- charset -----------------------------------------------------------------
@@ -253,27 +254,15 @@ private:
         FColumn = 0;
     }
 
-    // Columns still taken by a rowspan from above count down here.
-    void endRow()
-    {
-        if (!FRowOpen)
-            return;
-        FRowOpen = false;
-        if (FActiveRowSpans == 0)
-            return;
-        FActiveRowSpans = 0;
-        for (int &rows : FRowsCovered)
-            if (rows > 0 && --rows > 0)
-                ++FActiveRowSpans;
-    }
+    void endRow() { FRowOpen = false; }
 
-    bool covered(int column) const { return column < FRowsCovered.size() && FRowsCovered.at(column) > 0; }
+    bool covered(int column) const { return column < FCoveredUntil.size() && FCoveredUntil.at(column) >= FRow; }
 
     void startCell(QStringView attributes)
     {
         if (!FRowOpen)
             startRow();
-        while (covered(FColumn))
+        while (FColumn < MaxColumns && covered(FColumn))
             ++FColumn;
         FCellOpen = true;
         FSawCell = true;
@@ -286,15 +275,19 @@ private:
             coverRows(FCellColumn, FColumn, rows);
     }
 
+    // Each covered cell is skipped at most once, so a budget of covered
+    // cells bounds the work a file of huge spans can cause; past it,
+    // rowspans are read as 1.
     void coverRows(int first, int end, int rows)
     {
-        if (FRowsCovered.size() < end)
-            FRowsCovered.resize(end, 0);
-        for (int column = first; column < end; ++column) {
-            if (FRowsCovered.at(column) == 0)
-                ++FActiveRowSpans;
-            FRowsCovered[column] = qMax(FRowsCovered.at(column), rows);
-        }
+        const qint64 cells = qint64(end - first) * (rows - 1);
+        if (cells > FRowSpanBudget)
+            return;
+        FRowSpanBudget -= cells;
+        if (FCoveredUntil.size() < end)
+            FCoveredUntil.resize(end, -1);
+        for (int column = first; column < end; ++column)
+            FCoveredUntil[column] = qMax(FCoveredUntil.at(column), FRow + rows - 1);
     }
 
     void endCell()
@@ -316,8 +309,8 @@ private:
     int FCellColumn = 0;
     QString FCellText;
     bool FSawCell = false;
-    QVector<int> FRowsCovered; // per column: rows, this one included, a rowspan still takes
-    int FActiveRowSpans = 0;
+    QVector<int> FCoveredUntil; // per column: the last row a rowspan from above takes
+    qint64 FRowSpanBudget = MaxRowSpanCells;
 };
 
 // ---- markup ----------------------------------------------------------------------
