@@ -106,6 +106,32 @@ QString normalisedAction(const QString &action)
     return action;
 }
 
+// Fills in the investment fields a row implies: the security from the memo,
+// the action from the type column or the amount's sign, absolute figures.
+void completeInvestment(TParsedTransaction &t)
+{
+    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
+        const QString security = securityNameFromMemo(t.RawMemo());
+        if (!security.isEmpty())
+            t.SetSecurityName(security);
+    }
+    // Whole entries only, so a type text such as "UY" names no action.
+    if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty()
+        && inWordList(u","_s + TransactionWords::InvestmentActions, t.TransType().toUpper()))
+        t.SetInvestmentAction(t.TransType());
+    const QString action = normalisedAction(t.InvestmentAction());
+    if (action != t.InvestmentAction())
+        t.SetInvestmentAction(action);
+    if (!t.SecurityName().isEmpty() && t.InvestmentAction().isEmpty()) {
+        if (t.Amount() > 0)
+            t.SetInvestmentAction(TransactionWords::BuyAction);
+        else if (t.Amount() < 0)
+            t.SetInvestmentAction(TransactionWords::SellAction);
+    }
+    t.SetQuantity(std::fabs(t.Quantity()));
+    t.SetPrice(std::fabs(t.Price())); // stores a computed price
+}
+
 } // namespace
 
 QString TMappedColumn::cell(const QStringList &cells) const
@@ -116,6 +142,7 @@ QString TMappedColumn::cell(const QStringList &cells) const
 TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName)
     : FFileName(fileName)
     , FDateFormat(config.CDateFormat)
+    , FToday(todayWithoutTime())
     , FDate(mapColumn(config.DateField, header))
     , FMemo(mapColumn(config.MemoField, header))
     , FCheck(mapColumn(config.CheckField, header))
@@ -196,14 +223,14 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
     readParentAccount(cells, t);
     readSplits(cells, t);
     if (t.Price() != 0 || t.Quantity() != 0)
-        CompleteInvestment(t);
+        completeInvestment(t);
     return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
 
 void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
 {
     if (!FDate.set) {
-        t.SetDate(todayWithoutTime());
+        t.SetDate(FToday);
         return;
     }
     t.SetRawDate(FDate.cell(cells));
@@ -438,27 +465,4 @@ void TRowParser::readSplits(const QStringList &cells, TParsedTransaction &t) con
             part->SetSplitAmount(value);
         t.AddSplitTransaction(part);
     }
-}
-
-void CompleteInvestment(TParsedTransaction &t)
-{
-    if (t.SecurityName().isEmpty() && !t.RawMemo().isEmpty()) {
-        const QString security = securityNameFromMemo(t.RawMemo());
-        if (!security.isEmpty())
-            t.SetSecurityName(security);
-    }
-    if (t.InvestmentAction().isEmpty() && !t.TransType().isEmpty()
-        && inWordList(u","_s + TransactionWords::InvestmentActions, t.TransType().toUpper()))
-        t.SetInvestmentAction(t.TransType());
-    const QString action = normalisedAction(t.InvestmentAction());
-    if (action != t.InvestmentAction())
-        t.SetInvestmentAction(action);
-    if (!t.SecurityName().isEmpty() && t.InvestmentAction().isEmpty()) {
-        if (t.Amount() > 0)
-            t.SetInvestmentAction(TransactionWords::BuyAction);
-        else if (t.Amount() < 0)
-            t.SetInvestmentAction(TransactionWords::SellAction);
-    }
-    t.SetQuantity(std::fabs(t.Quantity()));
-    t.SetPrice(std::fabs(t.Price())); // stores a computed price
 }

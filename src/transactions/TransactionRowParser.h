@@ -46,6 +46,7 @@ private:
 
     QString FFileName;
     QString FDateFormat;
+    double FToday = 0; // the date of rows when no column holds one
     TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
     TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;
     TMappedColumn FCleared, FReimbursed, FInvestmentAction, FSecurityName, FPrice, FQuantity;
@@ -64,7 +65,3 @@ private:
     };
     std::array<TSplitColumn, 8> FSplits;
 };
-
-// Fills in the investment fields a row implies: the security from the memo,
-// the action from the type column or the amount's sign, absolute figures.
-void CompleteInvestment(TParsedTransaction &t);
