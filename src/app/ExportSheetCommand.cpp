@@ -42,8 +42,14 @@ bool parseArguments(const QStringList &arguments, TExportRequest &request)
     return !request.fileName.isEmpty();
 }
 
+// A byte order mark decides; otherwise UTF-8 when the bytes are valid UTF-8,
+// else the 8-bit code page.
 QString decodeText(const QByteArray &bytes)
 {
+    if (const auto marked = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*marked);
+        return decoder.decode(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? DecodeAnsi(bytes) : text;

@@ -48,7 +48,7 @@ TEST(ExportSheetCommand, ExplainsAFailureOnStandardErrorAndExitsNonZero)
     const QString path = folder.filePath(QStringLiteral("broken.xlsx"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("PK\x03\x04 not really a workbook", 29));
+    file.write("PK\x03\x04 not really a workbook");
     file.close();
     const CommandResult result = runQuirlon({QStringLiteral("--export-sheet"), path});
     EXPECT_NE(result.exitCode, 0);
@@ -67,6 +67,17 @@ TEST(ExportSheetCommand, RecutsTextSavedWithAWorkbookExtension)
     const CommandResult result = runQuirlon({QStringLiteral("--export-sheet"), path});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, QByteArray("Date,Memo\r\n01.05.2021,\"Rent, May\"\r\n"));
+
+    // The same as UTF-16 with a byte order mark.
+    const QString text = QStringLiteral("Date\tMemo\r\n01.05.2021\tMiete \u00e4\r\n");
+    QFile wide(path);
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    wide.write("\xFF\xFE");
+    wide.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    wide.close();
+    const CommandResult wideResult = runQuirlon({QStringLiteral("--export-sheet"), path});
+    EXPECT_EQ(wideResult.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(wideResult.out), QStringLiteral("Date,Memo\r\n01.05.2021,Miete \u00e4\r\n"));
 }
 
 } // namespace

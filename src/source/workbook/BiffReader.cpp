@@ -453,6 +453,10 @@ bool readSheet(const QByteArray &stream, const TWorkbookGlobals &globals, const 
                 break;
         } else if (depth == 1) {
             cells.read(records);
+            if (grid.IsTooLarge()) {
+                error = kSheetTooLargeMessage;
+                return false;
+            }
         }
     }
     if (records.Truncated()) {

@@ -13,6 +13,8 @@ constexpr char CompoundSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr qsizetype HeaderSize = 512;
 constexpr int HeaderDifatEntries = 109;
 constexpr qsizetype DirectoryEntrySize = 128;
+// The format fixes the cutoff; the header's copy of it is not trusted.
+constexpr uint64_t MiniStreamCutoff = 4096;
 
 constexpr uint32_t FreeSector = 0xFFFFFFFFu;
 constexpr uint32_t EndOfChain = 0xFFFFFFFEu;
@@ -80,7 +82,6 @@ bool TCompoundFile::readHeader(QString &error)
     }
     FFatSectorCount = u32At(FData, 0x2C);
     FFirstDirSector = u32At(FData, 0x30);
-    FMiniCutoff = u32At(FData, 0x38);
     FFirstMiniFatSector = u32At(FData, 0x3C);
     FMiniFatSectorCount = u32At(FData, 0x40);
     FFirstDifatSector = u32At(FData, 0x44);
@@ -284,7 +285,7 @@ bool TCompoundFile::ReadStream(const QString &name, QByteArray &stream, QString 
         return false;
     }
     const TEntry &entry = FStreams.at(found.value());
-    if (entry.Size < FMiniCutoff)
+    if (entry.Size < MiniStreamCutoff)
         return readChain(FMiniFat, entry.StartSector, entry.Size, true, stream, error);
     return readChain(FFat, entry.StartSector, entry.Size, false, stream, error);
 }

@@ -55,7 +55,6 @@ private:
     QByteArray FData;
     int FSectorShift = 9;
     int FMiniSectorShift = 6;
-    uint32_t FMiniCutoff = 4096;
     uint32_t FFirstDirSector = 0;
     uint32_t FFirstMiniFatSector = 0;
     uint32_t FMiniFatSectorCount = 0;

@@ -53,6 +53,24 @@ QString decodeUtf8OrAnsi(const QByteArray &data)
     return utf8.hasError() ? DecodeAnsi(data) : text;
 }
 
+// The text of the file in its charset.
+QString decodeHtml(const QByteArray &data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(data.mid(3));
+    if (data.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(data.mid(2));
+    if (data.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(data.mid(2));
+    const QByteArray charset = metaCharset(data);
+    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
+        QStringDecoder declared(decoderName(charset).constData());
+        if (declared.isValid())
+            return declared.decode(data);
+    }
+    return decodeUtf8OrAnsi(data);
+}
+
 // ---- text of a cell ----------------------------------------------------------
 
 const QHash<QString, QChar> &entityTable()
@@ -181,8 +199,9 @@ int spanAttribute(QStringView attributes, QStringView wanted, int limit)
 
 // ---- table structure -----------------------------------------------------------
 
-// Turns the tag and text events of a document into sheet rows. Tables nested
-// inside a cell add their text to that cell.
+// Turns the tag and text events of a document into sheet rows. Nested tables
+// are flattened: their rows become sheet rows of their own, as a layout table
+// around the statement must not swallow it into one cell.
 class THtmlTableBuilder
 {
 public:
@@ -192,6 +211,7 @@ public:
     }
 
     bool SawCell() const { return FSawCell; }
+    bool TooLarge() const { return FGrid.IsTooLarge(); }
 
     void Text(QStringView text)
     {
@@ -202,10 +222,8 @@ public:
     void Tag(const QString &name, bool closing, QStringView attributes)
     {
         if (name == u"table") {
-            table(closing);
-        } else if (FTableDepth > 1) {
-            if (name == u"tr" || name == u"td" || name == u"th" || isBreak(name))
-                Text(u" ");
+            endCell();
+            endRow();
         } else if (name == u"tr") {
             endCell();
             endRow();
@@ -230,21 +248,6 @@ private:
     static bool isBreak(const QString &name)
     {
         return name == u"br" || name == u"p" || name == u"div" || name == u"li";
-    }
-
-    void table(bool closing)
-    {
-        if (!closing) {
-            if (FTableDepth >= 1 && FCellOpen)
-                Text(u" ");
-            ++FTableDepth;
-            return;
-        }
-        FTableDepth = qMax(0, FTableDepth - 1);
-        if (FTableDepth == 0) {
-            endCell();
-            endRow();
-        }
     }
 
     void startRow()
@@ -301,7 +304,6 @@ private:
     }
 
     TSheetGrid &FGrid;
-    int FTableDepth = 0;
     int FRow = -1;
     bool FRowOpen = false;
     int FColumn = 0;
@@ -349,7 +351,7 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 {
     const qsizetype n = html.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && !builder.TooLarge()) {
         if (html.at(i) != u'<') {
             qsizetype next = html.indexOf(u'<', i);
             if (next < 0)
@@ -391,27 +393,14 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 
 } // namespace
 
-QString DecodeHtml(const QByteArray &data)
-{
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(data.mid(3));
-    if (data.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(data.mid(2));
-    if (data.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(data.mid(2));
-    const QByteArray charset = metaCharset(data);
-    if (!charset.isEmpty() && charset != "utf-8" && charset != "utf8") {
-        QStringDecoder declared(decoderName(charset).constData());
-        if (declared.isValid())
-            return declared.decode(data);
-    }
-    return decodeUtf8OrAnsi(data);
-}
-
 bool ReadHtmlTable(const QByteArray &data, TSheetGrid &grid, QString &error)
 {
     THtmlTableBuilder builder(grid);
-    parseHtml(DecodeHtml(data), builder);
+    parseHtml(decodeHtml(data), builder);
+    if (builder.TooLarge()) {
+        error = kSheetTooLargeMessage;
+        return false;
+    }
     if (!builder.SawCell()) {
         error = WorkbookReaderMessages::noTable();
         return false;

@@ -72,5 +72,5 @@ inline constexpr QStringView kSystemLongDate = u"dddd, mmmm d, yyyy";
 inline constexpr QStringView kSystemTimeTag = u"[$-F400]";
 inline constexpr QStringView kSystemTime = u"h:mm:ss AM/PM";
 
-// What a date that cannot be shown looks like (a negative serial).
+// What a date that cannot be shown looks like (before 1900 or after 9999).
 inline constexpr QStringView kUnshowableDate = u"########";

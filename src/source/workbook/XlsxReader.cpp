@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -124,6 +125,51 @@ bool isoDateToSerial(const QString &text, double &serial)
     return true;
 }
 
+// Passes a part's bytes through, refusing a run of text between two tags
+// longer than any cell can hold (a cell holds at most 32,767 characters):
+// the XML reader would keep such a run whole in memory.
+class TTagRunGuard : public QIODevice
+{
+public:
+    static constexpr qint64 kMaxRun = 4 * 1024 * 1024;
+
+    explicit TTagRunGuard(std::unique_ptr<QIODevice> source) : FSource(std::move(source))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = FSource->read(data, maxSize);
+        if (n < 0) {
+            setErrorString(FSource->errorString());
+            return -1;
+        }
+        const char *at = data;
+        const char *end = data + n;
+        while (at < end) {
+            const char *tag = static_cast<const char *>(std::memchr(at, '<', std::size_t(end - at)));
+            FRun += (tag ? tag : end) - at;
+            if (FRun > kMaxRun) {
+                setErrorString(QStringLiteral("Text between tags is too long"));
+                return -1;
+            }
+            if (!tag)
+                break;
+            FRun = 0;
+            at = tag + 1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::unique_ptr<QIODevice> FSource;
+    qint64 FRun = 0;
+};
+
 class TXlsxReader
 {
 public:
@@ -159,10 +205,12 @@ private:
     std::unique_ptr<QIODevice> openPart(const QString &path, QString &error)
     {
         std::unique_ptr<QIODevice> part = FArchive.OpenFile(path);
-        if (!part)
+        if (!part) {
             error = FArchive.ErrorString().isEmpty() ? QStringLiteral("Missing part ") + path
                                                      : FArchive.ErrorString();
-        return part;
+            return nullptr;
+        }
+        return std::make_unique<TTagRunGuard>(std::move(part));
     }
 
     static QString xmlError(const QXmlStreamReader &xml, const QString &path, const QIODevice &part)

@@ -121,11 +121,14 @@ inline QByteArray workbookStream(const QByteArray &globalsRecords, const QVector
     return bof(0x0005) + globalsRecords + boundSheets + eof() + bodies;
 }
 
-// A version 3 compound file (512-byte sectors). Streams below 4096 bytes go
-// to the mini stream, as the format requires. The directory is a chain of
-// right siblings below the root.
-inline QByteArray compoundFile(const QVector<QPair<QString, QByteArray>> &streams)
+// A compound file, version 3 (512-byte sectors) or, with sectorShift 12,
+// version 4 (4096-byte sectors). Streams below 4096 bytes go to the mini
+// stream, as the format requires. The directory is a chain of right
+// siblings below the root.
+inline QByteArray compoundFile(const QVector<QPair<QString, QByteArray>> &streams, int sectorShift = 9)
 {
+    const int sectorSize = 1 << sectorShift;
+    const int perFatSector = sectorSize / 4;
     constexpr uint32_t endOfChain = 0xFFFFFFFE, freeSector = 0xFFFFFFFF, fatSector = 0xFFFFFFFD;
     QVector<uint32_t> fat;
     QByteArray sectors;
@@ -133,11 +136,11 @@ inline QByteArray compoundFile(const QVector<QPair<QString, QByteArray>> &stream
         if (data.isEmpty())
             return endOfChain;
         const uint32_t first = uint32_t(fat.size());
-        const int count = int((data.size() + 511) / 512);
+        const int count = int((data.size() + sectorSize - 1) / sectorSize);
         for (int i = 0; i < count; ++i)
             fat.append(i + 1 < count ? first + i + 1 : endOfChain);
         QByteArray padded = data;
-        padded.append(QByteArray(count * 512 - data.size(), '\0'));
+        padded.append(QByteArray(count * sectorSize - data.size(), '\0'));
         sectors += padded;
         return first;
     };
@@ -184,12 +187,12 @@ inline QByteArray compoundFile(const QVector<QPair<QString, QByteArray>> &stream
 
     // The FAT covers itself too.
     int fatSectors = 1;
-    while ((fat.size() + fatSectors + 127) / 128 > fatSectors)
+    while ((fat.size() + fatSectors + perFatSector - 1) / perFatSector > fatSectors)
         ++fatSectors;
     const uint32_t fatStart = uint32_t(fat.size());
     for (int i = 0; i < fatSectors; ++i)
         fat.append(fatSector);
-    while (fat.size() < fatSectors * 128)
+    while (fat.size() < fatSectors * perFatSector)
         fat.append(freeSector);
     QByteArray fatBytes;
     for (const uint32_t next : fat)
@@ -197,12 +200,14 @@ inline QByteArray compoundFile(const QVector<QPair<QString, QByteArray>> &stream
     sectors += fatBytes;
 
     QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    header += QByteArray(16, '\0') + le16(0x3E) + le16(3) + le16(0xFFFE) + le16(9) + le16(6);
+    header += QByteArray(16, '\0') + le16(0x3E) + le16(sectorShift == 12 ? 4 : 3) + le16(0xFFFE)
+              + le16(uint16_t(sectorShift)) + le16(6);
     header += QByteArray(10, '\0') + le32(uint32_t(fatSectors)) + le32(directoryStart) + le32(0);
-    header += le32(4096) + le32(miniFatStart) + le32(uint32_t((miniFatBytes.size() + 511) / 512));
+    header += le32(4096) + le32(miniFatStart) + le32(uint32_t((miniFatBytes.size() + sectorSize - 1) / sectorSize));
     header += le32(endOfChain) + le32(0);
     for (int i = 0; i < 109; ++i)
         header += le32(i < fatSectors ? fatStart + i : freeSector);
+    header.append(QByteArray(sectorSize - header.size(), '\0'));
     return header + sectors;
 }
 

@@ -38,7 +38,8 @@ TExport exportData(const QByteArray &data)
     TSheetGrid grid;
     TExport result;
     result.ok = ReadBiffWorkbook(data, grid, result.error);
-    result.text = grid.ToDelimitedText(u',');
+    if (result.ok)
+        result.text = grid.ToDelimitedText(u',');
     return result;
 }
 
@@ -258,6 +259,23 @@ TEST(BiffReader, AbsurdDimensionsGiveOnlyWhatIsThere)
     const TExport result = exportData(oneSheetWorkbook(dimensions + record(0x0203, cell(1, 1, XfGeneral) + f64(5))));
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.text, QStringLiteral(",\r\n,5\r\n"));
+}
+
+TEST(BiffReader, GivesUpOnASheetTooLargeToExport)
+{
+    ScopedDefaults defaults;
+    // One long shared string in 40,000 cells: a small file whose export
+    // would need gigabytes.
+    const QString longText(8000, u'x');
+    QByteArray sst = le32(40000) + le32(1) + string16(longText.left(7000));
+    QByteArray continued = QByteArray(1, 0) + chars(longText.mid(7000), false);
+    QByteArray cells;
+    for (int i = 0; i < 40000; ++i)
+        cells += record(0x00FD, cell(uint16_t(i / 100), uint16_t(i % 100), XfGeneral) + le32(0));
+    const QByteArray globals = standardGlobals(record(0x00FC, sst) + record(0x003C, continued));
+    const TExport result = exportData(oneSheetWorkbook(cells, globals));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, kSheetTooLargeMessage);
 }
 
 TEST(BiffReader, RefusesDamagedEncryptedAndForeignFiles)

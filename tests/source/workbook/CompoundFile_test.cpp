@@ -51,18 +51,25 @@ qsizetype directoryEntry(const QByteArray &file, int index)
 
 TEST(CompoundFile, ReadsStreamsFromNormalSectorsAndTheMiniStream)
 {
-    TCompoundFile file;
-    QString error;
-    ASSERT_TRUE(file.Open(twoStreamFile(), error)) << error.toStdString();
-    EXPECT_EQ(file.StreamNames(), QStringList({QStringLiteral("Workbook"), QStringLiteral("SummaryInformation")}));
+    for (const int sectorShift : {9, 12}) {
+        SCOPED_TRACE(sectorShift == 9 ? "version 3, 512-byte sectors" : "version 4, 4096-byte sectors");
+        TCompoundFile file;
+        QString error;
+        const QByteArray data = compoundFile({{QStringLiteral("Workbook"), pattern(5000, 'a')},
+                                              {QStringLiteral("SummaryInformation"), pattern(300, 'z')}},
+                                             sectorShift);
+        ASSERT_TRUE(file.Open(data, error)) << error.toStdString();
+        EXPECT_EQ(file.StreamNames(),
+                  QStringList({QStringLiteral("Workbook"), QStringLiteral("SummaryInformation")}));
 
-    QByteArray stream;
-    ASSERT_TRUE(file.ReadStream(QStringLiteral("workbook"), stream, error)) << "names ignore case";
-    EXPECT_EQ(stream, pattern(5000, 'a'));
-    ASSERT_TRUE(file.ReadStream(QStringLiteral("SummaryInformation"), stream, error));
-    EXPECT_EQ(stream, pattern(300, 'z'));
-    EXPECT_FALSE(file.ReadStream(QStringLiteral("Book"), stream, error));
-    EXPECT_FALSE(file.IsEncryptedPackage());
+        QByteArray stream;
+        ASSERT_TRUE(file.ReadStream(QStringLiteral("workbook"), stream, error)) << "names ignore case";
+        EXPECT_EQ(stream, pattern(5000, 'a'));
+        ASSERT_TRUE(file.ReadStream(QStringLiteral("SummaryInformation"), stream, error));
+        EXPECT_EQ(stream, pattern(300, 'z'));
+        EXPECT_FALSE(file.ReadStream(QStringLiteral("Book"), stream, error));
+        EXPECT_FALSE(file.IsEncryptedPackage());
+    }
 }
 
 TEST(CompoundFile, RecognisesAPasswordProtectedOfficeOpenXmlPackage)

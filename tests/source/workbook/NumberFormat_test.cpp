@@ -148,6 +148,9 @@ TEST(NumberFormat, DatesAndTimes)
         {1, "d-mmm-yy", "1-Jan-00", "first day"},
         {44317, "[$-409]mmmm d, yyyy;@", "May 1, 2021", "locale tag before a date"},
         {-1, "yyyy-mm-dd", "########", "negative date cannot be shown"},
+        {2958465.5, "yyyy-mm-dd", "9999-12-31", "the last day"},
+        {2958466, "yyyy-mm-dd", "########", "after the year 9999"},
+        {1e300, "h:mm", "########", "far beyond any date"},
         {44317, "[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy", "Saturday, May 1, 2021", "system long date"},
         {44317.75, "[$-F400]h:mm:ss\\ AM/PM", "6:00:00 PM", "system time"},
     });

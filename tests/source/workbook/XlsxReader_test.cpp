@@ -99,6 +99,7 @@ TEST(XlsxReader, RefusesCleanly)
     } cases[] = {
         {"workbook/far_corner.xlsx", "The sheet is too large to export", "one cell in the far corner"},
         {"workbook/lying_size_bomb.xlsx", "larger than announced", "inflates beyond its announced size"},
+        {"workbook/long_text_run.xlsx", "too long", "megabytes of text between two tags"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
