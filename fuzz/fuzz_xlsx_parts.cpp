@@ -8,6 +8,8 @@
 #include "source/workbook/SheetGrid.h"
 #include "source/workbook/XlsxReader.h"
 
+#include <QList>
+
 #include <zlib.h>
 
 namespace {
