@@ -48,12 +48,14 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 findings="$build/findings"
 mkdir -p "$findings"
 
-# At most 50 files and 200 KB per committed corpus: the largest go first.
+# At most 50 files and 200 KB per committed corpus: hand-written seeds
+# (seed_*) always stay, then the smallest generated inputs.
 prune_corpus() {
-  local corpus=$1
-  while [ "$(find "$corpus" -type f | wc -l)" -gt 50 ] || [ "$(du -sb "$corpus" | cut -f1)" -gt 204800 ]; do
-    rm -f "$(find "$corpus" -type f -printf '%s %p\n' | sort -n | tail -n 1 | cut -d' ' -f2-)"
-  done
+  { find "$1" -type f -name 'seed_*' -printf '0 %s %p\n'
+    find "$1" -type f ! -name 'seed_*' -printf '1 %s %p\n' | sort -k2,2n
+  } | awk '{ total += $2; path = $0; sub(/^[01] [0-9]+ /, "", path)
+             if ($1 == 1 && (NR > 50 || total > 204800)) print path }' |
+    while IFS= read -r file; do rm -f "$file"; done
 }
 
 run_target() {
