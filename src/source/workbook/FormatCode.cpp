@@ -41,10 +41,12 @@ QStringList splitSections(const QString &code)
 
 QString withSystemFormats(const QString &section)
 {
-    if (section.contains(kSystemLongDateTag, Qt::CaseInsensitive))
-        return kSystemLongDate.toString();
-    if (section.contains(kSystemTimeTag, Qt::CaseInsensitive))
-        return kSystemTime.toString();
+    for (QStringView tag : kSystemLongDateTags)
+        if (section.contains(tag, Qt::CaseInsensitive))
+            return kSystemLongDate.toString();
+    for (QStringView tag : kSystemTimeTags)
+        if (section.contains(tag, Qt::CaseInsensitive))
+            return kSystemTime.toString();
     return section;
 }
 

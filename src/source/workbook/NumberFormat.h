@@ -23,8 +23,9 @@ public:
     // The format shows a date or a time (used to tell date cells apart).
     static bool IsDateTimeFormat(const QString &formatCode);
 
-    // A number cell by its format id and code: built-in ids without a
-    // custom code use BuiltInFormatCode, so id 14 follows ShortDateFormat.
+    // A number cell by its format id and code: ids without a code use
+    // BuiltInFormatCode; ids 14 and 22 (the locale's short date, and with a
+    // time) always follow ShortDateFormat, whatever code a file stored.
     static QString FormatCellNumber(double value, int formatId, const QString &formatCode,
                                     bool date1904);
 

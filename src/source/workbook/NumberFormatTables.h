@@ -67,9 +67,9 @@ inline constexpr std::array<QStringView, 7> kDayNames = {
 
 // Tags that stand for the system's long date and time formats, replacing
 // the rest of their section, and those formats in US English.
-inline constexpr QStringView kSystemLongDateTag = u"[$-F800]";
+inline constexpr std::array<QStringView, 2> kSystemLongDateTags = {u"[$-F800]", u"[$-x-sysdate]"};
 inline constexpr QStringView kSystemLongDate = u"dddd, mmmm d, yyyy";
-inline constexpr QStringView kSystemTimeTag = u"[$-F400]";
+inline constexpr std::array<QStringView, 2> kSystemTimeTags = {u"[$-F400]", u"[$-x-systime]"};
 inline constexpr QStringView kSystemTime = u"h:mm:ss AM/PM";
 
 // What a date that cannot be shown looks like (before 1900 or after 9999).

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-const QString kOfficeDocumentType = QStringLiteral("/officeDocument");
+const QString kOfficeDocumentType = QStringLiteral("officeDocument");
 const QString kDefaultWorkbookPath = QStringLiteral("xl/workbook.xml");
 
 struct TSheetEntry
@@ -27,8 +27,15 @@ struct TSheetEntry
 struct TWorkbookInfo
 {
     QList<TSheetEntry> sheets;
-    int activeTab = 0;
+    int activeTab = -1; // -1: the workbook does not say
     bool date1904 = false;
+};
+
+// A part's relationships: targets by id and by the last word of their type.
+struct TRelations
+{
+    QHash<QString, QString> byId;
+    QHash<QString, QString> byType;
 };
 
 struct TCellStyle
@@ -185,7 +192,7 @@ public:
         TWorkbookInfo workbook;
         if (!readWorkbook(workbookPath, workbook, error))
             return false;
-        const QHash<QString, QString> relations = readRelations(relsPathOf(workbookPath));
+        const TRelations relations = readRelations(relsPathOf(workbookPath));
         const QString sheetPath = activeSheetPath(workbook, workbookPath, relations);
         if (sheetPath.isEmpty())
             return fail(error, QStringLiteral("The workbook has no worksheet"));
@@ -220,10 +227,10 @@ private:
             + (deviceError.isEmpty() || deviceError == u"Unknown error" ? QString() : QStringLiteral(" (") + deviceError + u')');
     }
 
-    // Relationship id -> target path, resolved against the source's folder.
-    QHash<QString, QString> readRelations(const QString &relsPath)
+    // Targets are resolved against the folder of the part they belong to.
+    TRelations readRelations(const QString &relsPath)
     {
-        QHash<QString, QString> relations;
+        TRelations relations;
         QString ignored;
         std::unique_ptr<QIODevice> part = openPart(relsPath, ignored);
         if (!part)
@@ -231,22 +238,21 @@ private:
         const QString base = folderOf(folderOf(relsPath));
         QXmlStreamReader xml(part.get());
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
-                const QXmlStreamAttributes a = xml.attributes();
-                const QString target = attr(a, "Target").toString();
-                if (attr(a, "TargetMode") != u"External")
-                    relations.insert(attr(a, "Id").toString(), resolvePath(base, target));
-                relations.insert(QStringLiteral("type:") + attr(a, "Type").toString().section(u'/', -1),
-                                 resolvePath(base, target));
-            }
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (attr(a, "TargetMode") == u"External")
+                continue;
+            const QString target = resolvePath(base, attr(a, "Target").toString());
+            relations.byId.insert(attr(a, "Id").toString(), target);
+            relations.byType.insert(attr(a, "Type").toString().section(u'/', -1), target);
         }
         return relations;
     }
 
     QString findWorkbookPath()
     {
-        const QHash<QString, QString> root = readRelations(QStringLiteral("_rels/.rels"));
-        const QString path = root.value(QStringLiteral("type:") + kOfficeDocumentType.mid(1));
+        const QString path = readRelations(QStringLiteral("_rels/.rels")).byType.value(kOfficeDocumentType);
         return path.isEmpty() || !FArchive.ZipEntries().Exists(path) ? kDefaultWorkbookPath : path;
     }
 
@@ -265,7 +271,9 @@ private:
                 const QStringView value = attr(a, "date1904");
                 workbook.date1904 = value == u"1" || value == u"true";
             } else if (xml.name() == u"workbookView" && !activeSeen) {
-                workbook.activeTab = attr(a, "activeTab").toInt();
+                bool ok = false;
+                const int tab = attr(a, "activeTab").toInt(&ok);
+                workbook.activeTab = ok ? tab : 0;
                 activeSeen = true;
             } else if (xml.name() == u"sheet") {
                 workbook.sheets.append({attr(a, "name").toString(), relationIdOf(a)});
@@ -284,26 +292,68 @@ private:
         return {};
     }
 
-    QString activeSheetPath(const TWorkbookInfo &workbook, const QString &workbookPath,
-                            const QHash<QString, QString> &relations)
+    QString sheetPath(const TWorkbookInfo &workbook, int index, const QString &workbookPath,
+                      const TRelations &relations) const
     {
-        if (workbook.sheets.isEmpty())
-            return {};
-        const int index = workbook.activeTab >= 0 && workbook.activeTab < workbook.sheets.size() ? workbook.activeTab : 0;
-        QString path = relations.value(workbook.sheets.at(index).relationId);
+        QString path = relations.byId.value(workbook.sheets.at(index).relationId);
         if (path.isEmpty()) // packages without relationships: the usual name
             path = resolvePath(folderOf(workbookPath), QStringLiteral("worksheets/sheet%1.xml").arg(index + 1));
         return path;
     }
 
-    QString partOfType(const QString &type, const QString &workbookPath,
-                       const QHash<QString, QString> &relations, const QString &usualName) const
+    // The sheet selected when the workbook was saved: the workbook view's
+    // active tab, or, for writers that leave the view out, the first sheet
+    // whose own view is marked as selected.
+    QString activeSheetPath(const TWorkbookInfo &workbook, const QString &workbookPath,
+                            const TRelations &relations)
     {
-        const QString path = relations.value(QStringLiteral("type:") + type);
+        if (workbook.sheets.isEmpty())
+            return {};
+        int index = workbook.activeTab;
+        if (index < 0) {
+            index = 0;
+            for (int i = 0; i < workbook.sheets.size() && workbook.sheets.size() > 1; ++i) {
+                if (isTabSelected(sheetPath(workbook, i, workbookPath, relations))) {
+                    index = i;
+                    break;
+                }
+            }
+        }
+        if (index >= workbook.sheets.size())
+            index = 0;
+        return sheetPath(workbook, index, workbookPath, relations);
+    }
+
+    // Reads a sheet only up to its data: the views come first.
+    bool isTabSelected(const QString &path)
+    {
+        QString ignored;
+        std::unique_ptr<QIODevice> part = openPart(path, ignored);
+        if (!part)
+            return false;
+        QXmlStreamReader xml(part.get());
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"sheetData")
+                return false;
+            if (xml.name() == u"sheetView") {
+                const QXmlStreamAttributes a = xml.attributes();
+                const QStringView selected = attr(a, "tabSelected");
+                return selected == u"1" || selected == u"true";
+            }
+        }
+        return false;
+    }
+
+    QString partOfType(const QString &type, const QString &workbookPath,
+                       const TRelations &relations, const QString &usualName) const
+    {
+        const QString path = relations.byType.value(type);
         return path.isEmpty() ? resolvePath(folderOf(workbookPath), usualName) : path;
     }
 
-    bool readSharedStrings(const QString &workbookPath, const QHash<QString, QString> &relations, QString &error)
+    bool readSharedStrings(const QString &workbookPath, const TRelations &relations, QString &error)
     {
         const QString path = partOfType(QStringLiteral("sharedStrings"), workbookPath, relations,
                                         QStringLiteral("sharedStrings.xml"));
@@ -327,7 +377,7 @@ private:
         return true;
     }
 
-    bool readStyles(const QString &workbookPath, const QHash<QString, QString> &relations, QString &error)
+    bool readStyles(const QString &workbookPath, const TRelations &relations, QString &error)
     {
         const QString path =
             partOfType(QStringLiteral("styles"), workbookPath, relations, QStringLiteral("styles.xml"));

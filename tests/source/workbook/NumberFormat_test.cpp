@@ -158,6 +158,7 @@ TEST(NumberFormat, DatesAndTimes)
         {1e300, "h:mm", "########", "far beyond any date"},
         {44317, "[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy", "Saturday, May 1, 2021", "system long date"},
         {44317.75, "[$-F400]h:mm:ss\\ AM/PM", "6:00:00 PM", "system time"},
+        {44317, "[$-x-sysdate]dddd, mmmm dd, yyyy", "Saturday, May 1, 2021", "newer system long date tag"},
     });
 }
 

@@ -59,6 +59,13 @@ TEST(XlsxReader, TellsTheFormatByContentNotExtension)
     EXPECT_EQ(result.text.toStdString(), kActiveSheetExport);
 }
 
+TEST(XlsxReader, FallsBackToTheSelectedTabWhenTheWorkbookHasNoView)
+{
+    const Export result(FixturePath(QStringLiteral("workbook/tab_selected_without_view.xlsx")));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.text, QStringLiteral("3\r\n"));
+}
+
 TEST(XlsxReader, UsesTheDelimiterGiven)
 {
     const Export result(FixturePath(QStringLiteral("workbook/active_second_of_three.xlsx")), u';');
