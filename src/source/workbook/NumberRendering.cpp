@@ -359,6 +359,11 @@ QString renderFractionSection(const TFormatSection &section, double value)
     }
     // Four digits already mean 9,999 candidates per cell.
     const int maxDenominator = int(std::pow(10, std::clamp(denominatorWidth, 1, 4))) - 1;
+    // A numerator beyond the whole numbers a double holds exactly has no fraction to show either.
+    const double largestNumerator =
+        (withWhole ? 1.0 : value) * (fixedDenominator > 0 ? fixedDenominator : maxDenominator);
+    if (!(largestNumerator < kLargestFractionWhole))
+        return generalPositive(value);
     const TFractionParts parts = nearestFraction(value, withWhole, maxDenominator, fixedDenominator);
     const int numeratorWidth = int(bar - numeratorStart);
 

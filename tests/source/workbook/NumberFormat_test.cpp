@@ -91,6 +91,11 @@ TEST(NumberFormat, ScalingPercentAndScientific)
         {3.14159, "# ?\?/?\?", "3 14/99", "two-digit denominator"},
         {2, "# ?/?", "2    ", "whole number pads the fraction"},
         {0.3, "# ?/8", " 2/8", "fixed denominator"},
+        {1e300, "# ?/?", "1E+300", "far beyond any whole number"},
+        {-1e300, "# ?/?", "-1E+300", "far below any whole number"},
+        {1e14 + 0.5, "?/987654321", "1E+14", "numerator beyond 64 bits"},
+        {9.9e14, "?/????", "9.9E+14", "numerator beyond 64 bits with four-digit denominators"},
+        {123456.5, "?/987654321", "121932345680537/987654321", "large numerator still exact"},
     });
 }
 

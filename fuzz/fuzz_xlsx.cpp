@@ -1,0 +1,17 @@
+// The XLSX reader on arbitrary bytes, then the delimited export of what it read.
+#include "FuzzSupport.h"
+
+#include "source/workbook/XlsxReader.h"
+#include "source/workbook/NumberFormat.h"
+#include "source/workbook/SheetGrid.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    ResetFuzzState();
+    TShortDateFormatGuard dates;
+    TSheetGrid grid;
+    QString error;
+    if (ReadXlsxWorkbook(FuzzBytes(data, size), grid, error) && !grid.IsTooLarge())
+        grid.ToDelimitedText(u',');
+    return 0;
+}
