@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and runs each for SECONDS.
 #   fuzz/run.sh SECONDS [target...]      (default: every fuzz/fuzz_*.cpp)
 # Seeds: the committed fuzz/corpus/<target>/ plus, read-only, the real files
-# in /work/shared. New inputs go to a temporary folder; at the end only the
+# in ../shared. New inputs go to a temporary folder; at the end only the
 # inputs that add coverage are merged into fuzz/corpus/<target>/.
 # Findings (crash-*, leak-*, timeout-*, oom-*) land in build-fuzz/findings/.
 # FUZZ_JOBS (default 1) fuzzers run at once.
@@ -23,7 +23,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for source in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
 
-# Which real files seed which target (folders under /work/shared).
+# Which real files seed which target (folders under ../shared).
 seed_dirs() {
   case "$1" in
     fuzz_zip|fuzz_xlsx|fuzz_biff|fuzz_html) echo "$shared/workbooks" ;;
