@@ -76,6 +76,13 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     writeAll(dir.filePath(QStringLiteral("empty.csv")), QByteArray());
     writeAll(dir.filePath(QStringLiteral("binary.csv")), QByteArray("\x00\x01\x02\xff\xfe\x00PK\x03\x04", 11));
     writeAll(dir.filePath(QStringLiteral("notafolder")), "x");
+    writeAll(dir.filePath(QStringLiteral("nul.csv")), QByteArray("Date,Amount\r\n\0\0\0,1.00\r\n", 22));
+    writeAll(dir.filePath(QStringLiteral("badutf8.csv")), "Date,Amount\r\n\xff\xfe\xc3(,\x80\r\n");
+    writeAll(dir.filePath(QStringLiteral("badutf16.csv")), QByteArray("\xff\xfe\x00\xd8D\x00", 6));
+    QByteArray openQuote = "Date,Memo,Amount\r\n01/01/2024,\"never closed,1.00\r\n";
+    for (int i = 0; i < 2000; ++i)
+        openQuote += "01/02/2024,x,2.00\r\n";
+    writeAll(dir.filePath(QStringLiteral("openquote.csv")), openQuote);
     writeAll(dir.filePath(QStringLiteral("oneline.csv")), QByteArray(3'000'000, 'x') + "\n");
     QByteArray wide = "Date";
     for (int i = 0; i < 20'000; ++i)
@@ -100,6 +107,10 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         {"output folder is a file", {good, dir.filePath(QStringLiteral("notafolder/out.qbj"))}, 5, "Could not write"},
         {"profile without input", {QStringLiteral("NoSuchProfile"), existing}, 2, "No input file found."},
         {"one line of megabytes", {dir.filePath(QStringLiteral("oneline.csv")), existing}, 3, "I could not find any transactions"},
+        {"NUL bytes", {dir.filePath(QStringLiteral("nul.csv")), existing}, 3, "I could not find any transactions"},
+        {"invalid UTF-8", {dir.filePath(QStringLiteral("badutf8.csv")), existing}, 3, "I could not find any transactions"},
+        {"invalid UTF-16", {dir.filePath(QStringLiteral("badutf16.csv")), existing}, 3, "I could not find any transactions"},
+        {"a quote open over the whole file", {dir.filePath(QStringLiteral("openquote.csv")), existing}, 4, "not ready"},
         {"a line of 20,000 cells", {dir.filePath(QStringLiteral("wide.csv")), existing}, 3, "I could not find any transactions"},
     };
     TQuirlonRunner quirlon;
@@ -111,6 +122,24 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
         EXPECT_EQ(readAll(existing), QByteArray("keep me"));
     }
+}
+
+TEST(CommandLine, AFullDiskKeepsTheExistingJournal)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    QByteArray lines = kJournalCsv;
+    for (int i = 0; i < 200; ++i)
+        lines += "1,2024-01-05,Checking,1000,Bank,,4.50\r\n1,2024-01-05,Meals,6100,Expense,4.50,\r\n";
+    const QString input = dir.filePath(QStringLiteral("journal.csv"));
+    writeAll(input, lines);
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    writeAll(out, "keep me");
+    const TRunResult run = quirlon.runWithFileSizeLimit({input, out}, 8);
+    EXPECT_EQ(run.exitCode, 5) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("Could not write"));
+    EXPECT_EQ(readAll(out), QByteArray("keep me"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }
 
 TEST(CommandLine, UsesANamedProfileForEveryInput)

@@ -13,6 +13,19 @@ QString TQuirlonRunner::profilesFolder() const
 
 TRunResult TQuirlonRunner::run(const QStringList &arguments, const QByteArray &input) const
 {
+    return start(QStringLiteral(QUIRLON_BINARY), arguments, input);
+}
+
+TRunResult TQuirlonRunner::runWithFileSizeLimit(const QStringList &arguments, int kilobytes) const
+{
+    // Ignoring SIGXFSZ turns an over-long write into a failing one.
+    const QString script = QStringLiteral("trap '' XFSZ; ulimit -f ") + QString::number(kilobytes) +
+                           QStringLiteral("; exec \"$0\" \"$@\"");
+    return start(QStringLiteral("/bin/bash"), QStringList{QStringLiteral("-c"), script, QStringLiteral(QUIRLON_BINARY)} + arguments, {});
+}
+
+TRunResult TQuirlonRunner::start(const QString &program, const QStringList &arguments, const QByteArray &input) const
+{
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), FConfig.path());
@@ -20,7 +33,7 @@ TRunResult TQuirlonRunner::run(const QStringList &arguments, const QByteArray &i
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUIRLON_BINARY), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     TRunResult result;

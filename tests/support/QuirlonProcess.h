@@ -19,9 +19,12 @@ class TQuirlonRunner
 public:
     TQuirlonRunner();
     TRunResult run(const QStringList &arguments, const QByteArray &input = {}) const;
+    // The same with files limited to that many kilobytes, as on a full disk.
+    TRunResult runWithFileSizeLimit(const QStringList &arguments, int kilobytes) const;
     QString configFolder() const { return FConfig.path(); }
     QString profilesFolder() const; // where profiles are looked up
 
 private:
+    TRunResult start(const QString &program, const QStringList &arguments, const QByteArray &input) const;
     QTemporaryDir FConfig;
 };
