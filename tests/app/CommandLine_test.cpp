@@ -89,6 +89,7 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         wide += ",1.5";
     writeAll(dir.filePath(QStringLiteral("wide.csv")), wide + "\r\n");
     QDir(dir.path()).mkdir(QStringLiteral("folder.qbj"));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
     const QString existing = dir.filePath(QStringLiteral("existing.qbj"));
 
     struct Case
@@ -100,6 +101,7 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     };
     const Case cases[] = {
         {"missing input", {dir.filePath(QStringLiteral("nothere.csv")), existing}, 2, "No input file found."},
+        {"input that cannot be read as a file", {dir.filePath(QStringLiteral("folder.csv")), existing}, 2, "No input file found."},
         {"empty file", {dir.filePath(QStringLiteral("empty.csv")), existing}, 3, "I could not find any transactions"},
         {"binary file", {dir.filePath(QStringLiteral("binary.csv")), existing}, 3, "I could not find any transactions"},
         {"output folder missing", {good, dir.filePath(QStringLiteral("no/such/out.qbj"))}, 5, "Could not write"},
