@@ -123,17 +123,19 @@ void TImportSession::LoadWorkbookFile(const QString &fileName)
     QString text;
     QString error;
     TWorkbookContent content = TWorkbookContent::Unknown;
+    bool exported = false;
     {
         TShortDateFormatGuard dates;
-        if (!ExportActiveSheet(fileName, RegionalSettings().ListSeparator, text, error, &content)) {
-            if (content == TWorkbookContent::DelimitedText) {
-                // Saved as text under a workbook name: read it as the text it is.
-                LoadTextFile(fileName);
-                return;
-            }
-            ShowMessageBox(kCannotOpenWorkbookMessage, MB_ICONINFORMATION);
-            return;
-        }
+        exported = ExportActiveSheet(fileName, RegionalSettings().ListSeparator, text, error, &content);
+    }
+    if (!exported && content == TWorkbookContent::DelimitedText) {
+        // Saved as text under a workbook name: read it as the text it is.
+        LoadTextFile(fileName);
+        return;
+    }
+    if (!exported) {
+        ShowMessageBox(kCannotOpenWorkbookMessage, MB_ICONINFORMATION);
+        return;
     }
     QStringList lines = splitExportedLines(text);
     text.clear();
