@@ -2,7 +2,7 @@
 # Installs what is missing, builds the benchmarks and runs them all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" python3-xlwt # the BIFF8 benchmark writes its workbook with xlwt
 export BUILD_DIR=${BUILD_DIR:-$root/build-bench}
 "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON
 for b in "$BUILD_DIR"/bench_*; do
