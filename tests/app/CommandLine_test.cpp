@@ -78,7 +78,7 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     writeAll(dir.filePath(QStringLiteral("notafolder")), "x");
     writeAll(dir.filePath(QStringLiteral("nul.csv")), QByteArray("Date,Amount\r\n\0\0\0,1.00\r\n", 22));
     writeAll(dir.filePath(QStringLiteral("badutf8.csv")), "Date,Amount\r\n\xff\xfe\xc3(,\x80\r\n");
-    writeAll(dir.filePath(QStringLiteral("badutf16.csv")), QByteArray("\xff\xfe\x00\xd8D\x00", 6));
+    writeAll(dir.filePath(QStringLiteral("badutf16.csv")), QByteArray("\xff\xfe\x00\xd8" "D\x00", 6));
     QByteArray openQuote = "Date,Memo,Amount\r\n01/01/2024,\"never closed,1.00\r\n";
     for (int i = 0; i < 2000; ++i)
         openQuote += "01/02/2024,x,2.00\r\n";
