@@ -13,6 +13,7 @@ shared=${QUIRLON_SHARED:-$root/../shared}
 seconds=${1:?usage: fuzz/run.sh SECONDS [target...]}
 shift
 jobs=${FUZZ_JOBS:-1}
+"$root/scripts/deps.sh" clang-14 libclang-rt-14-dev
 
 cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE= \
   -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++-14}" >/dev/null
