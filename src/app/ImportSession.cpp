@@ -325,26 +325,36 @@ void TImportSession::UpdateTransactionsView()
 {
     FRows.clear();
     FRows.reserve(FTransactions.size());
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
+    const QStringList categoryRules = CategoryMapping.Lines();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
         FRows.append({t, true});
-        FillTransactionListItem(FRows.last());
+        FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
     }
 }
 
 void TImportSession::FillTransactionListItem(TReviewRow &row)
 {
+    FillTransactionListItem(row, PayeeCategoryMapping.Lines(), CategoryMapping.Lines());
+}
+
+void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList &payeeCategoryRules,
+                                             const QStringList &categoryRules)
+{
     TParsedTransaction *t = row.Transaction;
     t->SetMemo(Options.SwitchPayeeMemo ? t->RawName() : t->RawMemo());
     t->SetMappedPayee(t->Payee());
-    const QString byPayee = ApplyMappingRules(t->Payee(), PayeeCategoryMapping.Lines(), t->RawJustCategory());
-    t->SetMappedCategory(ApplyMappingRules(t->RawJustCategory(), CategoryMapping.Lines(), byPayee));
+    const QString byPayee = ApplyMappingRules(t->Payee(), payeeCategoryRules, t->RawJustCategory());
+    t->SetMappedCategory(ApplyMappingRules(t->RawJustCategory(), categoryRules, byPayee));
 }
 
 void TImportSession::RepopulateItems()
 {
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
+    const QStringList categoryRules = CategoryMapping.Lines();
     for (TReviewRow &row : FRows)
-        FillTransactionListItem(row);
+        FillTransactionListItem(row, payeeCategoryRules, categoryRules);
 }
 
 void TImportSession::ClearListView()

@@ -92,6 +92,10 @@ public:
     // Review list.
     void UpdateTransactionsView();
     void FillTransactionListItem(TReviewRow &row);
+    // The same with the two category grids' rules already taken, for loops
+    // over every row.
+    void FillTransactionListItem(TReviewRow &row, const QStringList &payeeCategoryRules,
+                                 const QStringList &categoryRules);
     void RepopulateItems();
     void ClearListView();
     const QList<TReviewRow> &ReviewRows() const { return FRows; }
