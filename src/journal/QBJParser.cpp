@@ -192,30 +192,43 @@ TTransactionComparer QBJTransactionComparer()
     };
 }
 
-// The comparer's keys, read once per transaction instead of once per comparison.
+namespace {
+
+// The comparer's keys, read once per transaction instead of once per
+// comparison: a million-row sort must not chase each transaction's pointer.
 struct TJournalSortKey
 {
     int number;
     int row;
     double day;
+    QStringView entry; // the transaction's own text, which outlives the sort
     TParsedTransaction *transaction;
 };
+
+bool journalKeyLess(const TJournalSortKey &l, const TJournalSortKey &r)
+{
+    if (const int byNumber = compareValues(l.number, r.number))
+        return byNumber < 0;
+    if (!l.entry.isEmpty() || !r.entry.isEmpty())
+        if (const int byText = l.entry.compare(r.entry, Qt::CaseSensitive))
+            return byText < 0;
+    if (const int byDay = compareValues(l.day, r.day))
+        return byDay < 0;
+    return l.row < r.row;
+}
+
+} // namespace
 
 void SortJournalList(TJournalList &transactions)
 {
     std::vector<TJournalSortKey> keys;
     keys.reserve(size_t(transactions.size()));
     for (TParsedTransaction *t : std::as_const(transactions))
-        keys.push_back({entryNumber(t->Entry()), t->Row(), std::trunc(t->Date()), t});
-    std::stable_sort(keys.begin(), keys.end(), [](const TJournalSortKey &l, const TJournalSortKey &r) {
-        if (const int byNumber = compareValues(l.number, r.number))
-            return byNumber < 0;
-        if (const int byText = l.transaction->Entry().compare(r.transaction->Entry(), Qt::CaseSensitive))
-            return byText < 0;
-        if (const int byDay = compareValues(l.day, r.day))
-            return byDay < 0;
-        return l.row < r.row;
-    });
+        keys.push_back({entryNumber(t->Entry()), t->Row(), std::trunc(t->Date()), t->Entry(), t});
+    // Exports are mostly in order already; then the list stays as it is.
+    if (std::is_sorted(keys.begin(), keys.end(), journalKeyLess))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), journalKeyLess);
     for (qsizetype i = 0; i < transactions.size(); ++i)
         transactions[i] = keys[size_t(i)].transaction;
 }
