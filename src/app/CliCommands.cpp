@@ -42,7 +42,7 @@ QString csvLine(const QStringList &cells)
 int loadInputs(TImportSession &session, const QStringList &arguments)
 {
     if (arguments.isEmpty()) {
-        err() << "Name at least one input file.\n";
+        err() << "Name at least one input file." << Qt::endl;
         return ExitUsage;
     }
     return LoadFromCommandLine(session, arguments, false);
@@ -71,6 +71,7 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     out().flush();
     for (const QString &issue : session.Issues())
         err() << issue << '\n';
+    err().flush();
     return code;
 }
 

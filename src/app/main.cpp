@@ -1,6 +1,7 @@
 #include "app/CliCommands.h"
 #include "app/CommandLine.h"
 #include "app/ExportSheetCommand.h"
+#include "app/HeapTuning.h"
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
 #include "services/Clock.h"
@@ -10,6 +11,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -73,10 +77,23 @@ void installFixedClockFromEnvironment()
     SetClock(&fixed);
 }
 
+// Handing a gigabyte of small objects back one by one would only delay the
+// end of a big conversion, so the process ends without it once its output is
+// out. Sanitizer builds free everything, so their leak check sees it all.
+int finish(int exitCode)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+#endif
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    RestartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
     installFixedClockFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
@@ -92,5 +109,5 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << error << '\n';
         return ExitUsage;
     }
-    return dispatch(parser, session);
+    return finish(dispatch(parser, session));
 }
