@@ -233,10 +233,15 @@ void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
         t.SetDate(FToday);
         return;
     }
-    t.SetRawDate(FDate.cell(cells));
-    double date = 0;
-    if (TDateHelper::ConvertDate(t.RawDate(), date, FDateFormat, 0))
-        t.SetDate(date);
+    const QString text = FDate.cell(cells);
+    if (!FLastDate.known || text != FLastDate.text) {
+        FLastDate.text = text;
+        FLastDate.valid = TDateHelper::ConvertDate(text, FLastDate.value, FDateFormat, 0);
+        FLastDate.known = true;
+    }
+    t.SetRawDate(FLastDate.text);
+    if (FLastDate.valid)
+        t.SetDate(FLastDate.value);
 }
 
 void TRowParser::readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const

@@ -64,4 +64,14 @@ private:
         QString name; // the configured column name, the split's category
     };
     std::array<TSplitColumn, 8> FSplits;
+    // Rows of one day follow each other: their date text converts once and
+    // its characters are shared by all of them.
+    struct TLastDate
+    {
+        QString text;
+        double value = 0;
+        bool valid = false;
+        bool known = false;
+    };
+    mutable TLastDate FLastDate;
 };
