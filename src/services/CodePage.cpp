@@ -2,8 +2,54 @@
 
 #include "services/RegionalSettings.h"
 
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <array>
+#include <map>
+#include <optional>
+
+namespace {
+
+using TByteTable = std::array<char16_t, 256>;
+
+bool isSingleBytePage(int codePage)
+{
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
+// What the converter makes of each byte alone; empty when a byte does not
+// become exactly one UTF-16 unit.
+std::optional<TByteTable> tableFromConverter(const QByteArray &codecName)
+{
+    TByteTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        QStringDecoder decoder(codecName.constData());
+        if (!decoder.isValid())
+            return std::nullopt;
+        const QString one = decoder.decode(QByteArray(1, char(byte)));
+        if (one.size() != 1)
+            return std::nullopt;
+        table[size_t(byte)] = one.at(0).unicode();
+    }
+    return table;
+}
+
+// Single-byte pages decode through a table taken once from the converter:
+// the same characters at a fraction of the converter's cost on big files.
+const TByteTable *singleByteTable(int codePage)
+{
+    static QMutex mutex;
+    static std::map<int, std::optional<TByteTable>> tables;
+    const QMutexLocker lock(&mutex);
+    auto found = tables.find(codePage);
+    if (found == tables.end())
+        found = tables.emplace(codePage, tableFromConverter(CodecNameForCodePage(codePage))).first;
+    return found->second ? &*found->second : nullptr;
+}
+
+} // namespace
 
 QByteArray CodecNameForCodePage(int codePage)
 {
@@ -32,6 +78,14 @@ QByteArray EncodeAnsi(const QString &text)
 
 QString DecodeCodePage(const QByteArray &bytes, int codePage)
 {
+    if (const TByteTable *table = isSingleBytePage(codePage) ? singleByteTable(codePage) : nullptr) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            out[i] = (*table)[in[i]];
+        return text;
+    }
     QStringDecoder decoder(CodecNameForCodePage(codePage).constData());
     if (!decoder.isValid())
         decoder = QStringDecoder(QStringConverter::Latin1);
