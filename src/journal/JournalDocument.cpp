@@ -1,6 +1,7 @@
 #include "journal/JournalDocument.h"
 
 #include "journal/JournalWords.h"
+#include "journal/NumberText.h"
 #include "services/Clock.h"
 
 #include <QHash>
@@ -132,17 +133,6 @@ QString accountFullName(const TParsedAccount &account)
     for (int level = 0; a && level < 2; ++level, a = a->ParentAccount())
         fullName = a->AccountName() + u':' + fullName;
     return fullName;
-}
-
-// A non-negative amount with two decimals, ties away from zero, always with
-// a period: the importing side reads an XML number. The only exact binary
-// ties are values whose eighths are odd.
-QString formatAmount(double value)
-{
-    const double eighths = value * 8;
-    if (eighths == std::floor(eighths) && std::fmod(eighths, 2) == 1)
-        value = (std::floor(value * 100) + 1) / 100;
-    return QString::number(value, 'f', 2);
 }
 
 QString formatDate(double date)
@@ -362,10 +352,10 @@ private:
 
     void openEntry(const TParsedTransaction &t)
     {
-        const QString tick = number(Clock().TickCount());
+        const TNumberText tick = TNumberText::integer(Clock().TickCount());
         line({u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"});
-        line({u"<JournalEntryAddRq requestID=\"", tick, u"\">"});
-        line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick, u"</TxnID></AFXInfo>"});
+        line({u"<JournalEntryAddRq requestID=\"", tick.view(), u"\">"});
+        line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick.view(), u"</TxnID></AFXInfo>"});
         line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
         if (!t.Entry().isEmpty())
             line({u"<RefNumber>", t.Entry(), u"</RefNumber>"});
@@ -384,9 +374,11 @@ private:
     {
         const bool debit = t.AmountOut() > 0;
         line({debit ? u"<JournalDebitLine>" : u"<JournalCreditLine>"});
-        line({u"<AFXInfo><TxnLineID>", QString::number(t.Row()), u"-", number(Clock().TickCount()), u"</TxnLineID></AFXInfo>"});
+        const TNumberText row = TNumberText::integer(t.Row());
+        const TNumberText tick = TNumberText::integer(Clock().TickCount());
+        line({u"<AFXInfo><TxnLineID>", row.view(), u"-", tick.view(), u"</TxnLineID></AFXInfo>"});
         line({accountRef(t.Account())});
-        line({u"<Amount>", formatAmount(std::abs(t.Amount())), u"</Amount>"});
+        line({u"<Amount>", TNumberText::amount(std::abs(t.Amount())).view(), u"</Amount>"});
         if (!t.Memo().isEmpty())
             line({u"<Memo>", EscapeXmlText(t.Memo()), u"</Memo>"});
         if (!t.Payee().isEmpty())
