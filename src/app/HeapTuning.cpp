@@ -27,7 +27,14 @@ void RestartWithHugePageHeap(char *argv[])
     const std::optional<std::string> tunables = HugePageTunables(std::getenv(kTunablesVariable));
     if (!tunables || setenv(kTunablesVariable, tunables->c_str(), 1) != 0)
         return;
-    execv("/proc/self/exe", argv);
+    // The program's own path rather than /proc/self/exe, so process lists
+    // still show its name.
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return;
+    path[length] = '\0';
+    execv(path, argv);
 #else
     (void)argv; // sanitizers bring their own allocator
 #endif

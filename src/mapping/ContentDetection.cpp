@@ -45,6 +45,8 @@ public:
         UsedColumnNames(conf, used);
         for (const QString &name : used)
             FUsed.insert(name.toCaseFolded());
+        for (const QString &name : names)
+            FFoldedNames << name.toCaseFolded();
     }
 
     // True when every column is assigned.
@@ -74,36 +76,40 @@ private:
     void typeCell(qsizetype p, const QString &value)
     {
         const QString &name = FNames[p];
-        withdrawTypeColumnUnlessFlag(name, value);
-        if (isUsed(name))
+        withdrawTypeColumnUnlessFlag(p, value);
+        if (isUsed(p))
             return;
-        const QString amountText = CleanAmountText(value);
-        double number = 0;
-        const bool isNumber = TryParseAmount(amountText, number, true);
         if (isDate(value)) {
             if (FConf.DateField.isEmpty())
-                assign(&TCSVConfig::DateField, name);
+                assign(&TCSVConfig::DateField, p);
             return;
         }
-        if (candidateRuleApplies(isNumber)) {
-            if (looksLikeMoney(p, value, amountText))
-                takeCandidate(name);
-            return;
+        // Reading the cell as an amount is the costly part, and its answer
+        // only counts while a money column is still being looked for.
+        if (candidateRuleMayApply()) {
+            const QString amountText = CleanAmountText(value);
+            double number = 0;
+            if (TryParseAmount(amountText, number, true)) {
+                if (looksLikeMoney(p, value, amountText))
+                    takeCandidate(name);
+                return;
+            }
         }
-        typeMarkColumn(name, value);
+        typeMarkColumn(p, value);
     }
 
     // An indicator column holding another value is no indicator, and none
     // is chosen again; bank codes (BAI, transaction codes) are kept.
-    void withdrawTypeColumnUnlessFlag(const QString &name, const QString &value)
+    void withdrawTypeColumnUnlessFlag(qsizetype p, const QString &value)
     {
-        if (!isUsed(name) || name.compare(FConf.ColumnTypeField, Qt::CaseInsensitive) != 0 || isFlagWord(value))
+        const QString &name = FNames[p];
+        if (!isUsed(p) || name.compare(FConf.ColumnTypeField, Qt::CaseInsensitive) != 0 || isFlagWord(value))
             return;
         const QString upperName = asciiUpper(name);
         if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))
             return;
         FConf.ColumnTypeField.clear();
-        FUsed.remove(name.toCaseFolded());
+        FUsed.remove(FFoldedNames[p]);
         FTypeRejected = true;
     }
 
@@ -118,10 +124,7 @@ private:
         return !FConf.AmountField.isEmpty() || !FConf.AmountInField.isEmpty() || !FConf.AmountOutField.isEmpty();
     }
 
-    bool candidateRuleApplies(bool isNumber) const
-    {
-        return !hasMoneyColumn() && isNumber && FSecond.isEmpty() && !FRowTaken;
-    }
+    bool candidateRuleMayApply() const { return !hasMoneyColumn() && FSecond.isEmpty() && !FRowTaken; }
 
     // Two decimals (or a two-digit number), or the column right of the first
     // candidate, or two decimals behind the regional decimal mark.
@@ -149,29 +152,31 @@ private:
             FSecond = name;
     }
 
-    void typeMarkColumn(const QString &name, const QString &value)
+    void typeMarkColumn(qsizetype p, const QString &value)
     {
         if (value == u"*" && FConf.ClearedField.isEmpty()) {
-            assign(&TCSVConfig::ClearedField, name);
+            assign(&TCSVConfig::ClearedField, p);
             return;
         }
         const bool moneyKnown = hasMoneyColumn() || !FFirst.isEmpty();
-        if (isFlagWord(value) && moneyKnown && FConf.ColumnTypeField.isEmpty() && !FTypeRejected)
-            assign(&TCSVConfig::ColumnTypeField, name);
+        if (moneyKnown && FConf.ColumnTypeField.isEmpty() && !FTypeRejected && isFlagWord(value))
+            assign(&TCSVConfig::ColumnTypeField, p);
     }
 
-    bool isUsed(const QString &name) const { return FUsed.contains(name.toCaseFolded()); }
+    // Names compare case-insensitively; each column's folded name is made once.
+    bool isUsed(qsizetype p) const { return FUsed.contains(FFoldedNames[p]); }
 
-    void assign(QString TCSVConfig::*member, const QString &name)
+    void assign(QString TCSVConfig::*member, qsizetype p)
     {
-        FConf.*member = name;
-        FUsed.insert(name.toCaseFolded());
+        FConf.*member = FNames[p];
+        FUsed.insert(FFoldedNames[p]);
     }
 
     const QStringList &FNames;
     TCSVConfig &FConf;
     const QString FDateFormat;
     QSet<QString> FUsed;
+    QStringList FFoldedNames;
     QString FFirst;
     QString FSecond;
     bool FTypeRejected = false;

@@ -4,6 +4,8 @@
 #include "services/TextScan.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -90,21 +92,44 @@ QStringList normaliseKeywordList(const QString &list)
     return splitCommaText(s);
 }
 
+struct TKeywords
+{
+    QStringList words;
+    QList<TLetterMask> masks; // the letters each word needs
+};
+
+TKeywords keywordsWithMasks(const QString &list)
+{
+    TKeywords keywords{normaliseKeywordList(list), {}};
+    for (const QString &word : std::as_const(keywords.words))
+        keywords.masks << LetterMaskOf(word);
+    return keywords;
+}
+
 // Keyword lists are a few constant texts, matched for every header; parsing
 // each once keeps the matcher cheap. Bounded in case callers build lists.
-QStringList keywordsOf(const QString &list)
+TKeywords keywordsOf(const QString &list)
 {
     constexpr qsizetype maxCachedLists = 512;
     constexpr qsizetype maxCachedLength = 64 * 1024;
     if (list.size() > maxCachedLength)
-        return normaliseKeywordList(list);
-    thread_local QHash<QString, QStringList> cache;
+        return keywordsWithMasks(list);
+    thread_local QHash<QString, TKeywords> cache;
     const auto found = cache.constFind(list);
     if (found != cache.constEnd())
         return found.value();
     if (cache.size() >= maxCachedLists)
         cache.clear();
-    return cache.insert(list, normaliseKeywordList(list)).value();
+    return cache.insert(list, keywordsWithMasks(list)).value();
+}
+
+// Normalising only drops characters and upper-cases, so a word needing a
+// letter the raw value lacks can never match.
+bool anyKeywordMayMatch(const QString &value, const TKeywords &keywords)
+{
+    const TLetterMask mask = LetterMaskOf(value);
+    return std::any_of(keywords.masks.begin(), keywords.masks.end(),
+                       [&](const TLetterMask &word) { return MayContain(mask, word); });
 }
 
 bool keywordMatches(const QString &value, const QString &keyword, bool hasToBeExact, bool hasToStartWith)
@@ -138,8 +163,11 @@ bool TMatchHelper::Match(const QString &sValue, const QString &MatchesAsString, 
 {
     if (sValue.size() > kLongestMatchableValue)
         return false;
+    const TKeywords list = keywordsOf(MatchesAsString);
+    if (ExtraValue.isEmpty() && !anyKeywordMayMatch(sValue, list))
+        return false;
     const QString value = normaliseValue(sValue);
-    const QStringList keywords = keywordsOf(MatchesAsString);
+    const QStringList &keywords = list.words;
     for (const QString &keyword : keywords) {
         if (keywordMatches(value, keyword, HasToBeExact, HastoStartWith))
             return true;
