@@ -64,16 +64,31 @@ QString TrimmedBlanks(const QString &text)
     return trimmed.toString();
 }
 
+namespace {
+
+// One fast scan for the first character rules most words out before the
+// far costlier substring search. Without case only ASCII non-letters are
+// certain to match nothing but themselves.
+bool mayOccur(const QString &s, QStringView what, Qt::CaseSensitivity cs)
+{
+    const QChar first = what.front();
+    if (cs == Qt::CaseInsensitive && (first.unicode() >= 0x80 || first.isLetter()))
+        return true;
+    return s.contains(first);
+}
+
+} // namespace
+
 void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
 {
-    if (from.isEmpty() || s.indexOf(from, 0, cs) < 0)
+    if (from.isEmpty() || !mayOccur(s, from, cs) || s.indexOf(from, 0, cs) < 0)
         return;
     s.replace(from.data(), from.size(), to.data(), to.size(), cs);
 }
 
 bool ReplaceFirst(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
 {
-    if (from.isEmpty())
+    if (from.isEmpty() || !mayOccur(s, from, cs))
         return false;
     const qsizetype at = s.indexOf(from, 0, cs);
     if (at < 0)

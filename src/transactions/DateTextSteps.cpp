@@ -33,9 +33,10 @@ int numberOr99(QStringView text)
     return IntegerOr(text, 99);
 }
 
+// The number first: translating month names is the costly test.
 bool isMonthAbbreviationOrBelow13(const QString &text)
 {
-    return isMonthAbbreviation(text) || numberOr99(text) < 13;
+    return numberOr99(text) < 13 || isMonthAbbreviation(text);
 }
 
 } // namespace
@@ -130,8 +131,15 @@ void removeOrdinalsAndMarks(QString &s)
     RemoveFirst(s, u"ST");
     ReplaceAll(s, u"DE C", u"DEC");
     RemoveFirst(s, u"DE ");
-    for (const std::u16string_view leftover : DateOrdinalLeftovers)
-        RemoveFirst(s, TableText(leftover), Qt::CaseInsensitive);
+    static const auto leftovers = [] {
+        QList<TWord> list;
+        for (const std::u16string_view leftover : DateOrdinalLeftovers)
+            list.append(wordOf(leftover));
+        return list;
+    }();
+    TLetterMask mask = LetterMaskOf(s);
+    for (const TWord &leftover : leftovers)
+        replaceWord(s, mask, leftover, QStringView(), Qt::CaseInsensitive);
     ReplaceFirst(s, u"' ", u"/");
     ReplaceFirst(s, u"'", u"/");
     ReplaceFirst(s, u"'", u"/");
@@ -168,9 +176,7 @@ void firstSpaceRule(QString &s)
     if (l < 1 || !hasNoSlashOrComma(s))
         return;
     const QString rest = s.mid(l + 1);
-    if (!isMonthAbbreviationOrBelow13(rest))
-        return;
-    if (rest.indexOf(u' ') >= 1 || numberOr99(QStringView(s).first(l)) < 32)
+    if ((rest.indexOf(u' ') >= 1 || numberOr99(QStringView(s).first(l)) < 32) && isMonthAbbreviationOrBelow13(rest))
         s.replace(u' ', u'/');
 }
 
@@ -183,9 +189,9 @@ void secondSpaceRule(QString &s)
     const QString first = s.left(m);
     const QStringView rest = QStringView(s).sliced(m + 1);
     const qsizetype restSpace = rest.indexOf(u' ');
-    if (!isMonthAbbreviationOrBelow13(first) || restSpace < 0)
+    if (restSpace < 0 || IntegerOr(rest.sliced(restSpace + 1), 0) <= 0)
         return;
-    if (IntegerOr(rest.sliced(restSpace + 1), 0) > 0)
+    if (isMonthAbbreviationOrBelow13(first))
         s.replace(u' ', u'/');
 }
 
@@ -197,8 +203,8 @@ void thirdSpaceRule(QString &s)
         return;
     const QString first = s.left(m);
     const QString rest = s.mid(m + 1);
-    const bool monthThenDay = isMonthAbbreviationOrBelow13(first) && numberOr99(rest) < 32;
-    const bool dayThenMonth = isMonthAbbreviationOrBelow13(rest) && numberOr99(first) < 32;
+    const bool monthThenDay = numberOr99(rest) < 32 && isMonthAbbreviationOrBelow13(first);
+    const bool dayThenMonth = !monthThenDay && numberOr99(first) < 32 && isMonthAbbreviationOrBelow13(rest);
     if (monthThenDay || dayThenMonth)
         s.replace(u' ', u'/');
 }
