@@ -385,22 +385,30 @@ void TImportSession::UpdateAccountMapping()
     QHash<QString, TParsedAccount *> firstByLabel;
     QHash<TParsedAccount *, TParsedAccount *> keptFor; // one label computation per account
     QList<TParsedAccount *> kept;
+    // Rows of one account mostly follow each other: the last answer is kept
+    // at hand instead of asking the hash for each row.
+    TParsedAccount *lastAccount = nullptr;
+    TParsedAccount *lastTarget = nullptr;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         TParsedAccount *account = t->Account();
         if (!account)
             continue;
-        auto known = keptFor.constFind(account);
-        if (known == keptFor.cend()) {
-            const QString label = account->AccountLabel();
-            TParsedAccount *&first = firstByLabel[label];
-            if (!first) {
-                first = account;
-                kept << account;
+        if (account != lastAccount) {
+            auto known = keptFor.constFind(account);
+            if (known == keptFor.cend()) {
+                const QString label = account->AccountLabel();
+                TParsedAccount *&first = firstByLabel[label];
+                if (!first) {
+                    first = account;
+                    kept << account;
+                }
+                known = keptFor.insert(account, first);
             }
-            known = keptFor.insert(account, first);
+            lastAccount = account;
+            lastTarget = known.value();
         }
-        if (known.value() != account)
-            t->SwitchAccount(known.value());
+        if (lastTarget != account)
+            t->SwitchAccount(lastTarget);
     }
     for (TParsedAccount *account : std::as_const(kept))
         AddAccountMapping(account);

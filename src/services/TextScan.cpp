@@ -122,9 +122,3 @@ TLetterMask LetterMaskOf(QStringView text)
     return mask;
 }
 
-bool MayContain(const TLetterMask &text, const TLetterMask &pattern)
-{
-    if (text.nonAscii)
-        return true;
-    return !pattern.nonAscii && (pattern.letters & ~text.letters) == 0;
-}

@@ -34,4 +34,10 @@ struct TLetterMask
 TLetterMask LetterMaskOf(QStringView text);
 // False only when pattern cannot occur in text, with or without case. Valid
 // for patterns whose non-ASCII characters never fold to ASCII letters.
-bool MayContain(const TLetterMask &text, const TLetterMask &pattern);
+// Inline: rule tables call it for every word on every cell.
+inline bool MayContain(const TLetterMask &text, const TLetterMask &pattern)
+{
+    if (text.nonAscii)
+        return true;
+    return !pattern.nonAscii && (pattern.letters & ~text.letters) == 0;
+}
