@@ -77,6 +77,7 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
 
 int RunDetect(TImportSession &session, const QStringList &arguments)
 {
+    session.CollectIssueLines = false; // nobody reads them here
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
@@ -90,6 +91,7 @@ int RunDetect(TImportSession &session, const QStringList &arguments)
 
 int RunSource(TImportSession &session, const QStringList &arguments)
 {
+    session.CollectIssueLines = false;
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
