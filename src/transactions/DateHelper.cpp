@@ -65,19 +65,19 @@ const QStringList &upperCased(const QStringList &source, QStringList &cachedSour
     return cachedUpper;
 }
 
-// Digits with "/", "-" or "." only.
+// Digits with "/", "-", "." or "," only (amounts such as "-81,98" too).
 bool isNumericDate(const QString &s)
 {
     if (s.isEmpty())
         return false;
     return std::all_of(s.begin(), s.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'.';
+        return (c >= u'0' && c <= u'9') || c == u'/' || c == u'-' || c == u'.' || c == u',';
     });
 }
 
 // 1-14 for a numeric date: without letters, blanks, colons or marks the
-// word, time and space steps find nothing; of the marks only the first
-// "-" becomes "/".
+// word, time and space steps find nothing (a comma only changes next to a
+// blank); of the marks only the first "-" becomes "/".
 void numericTextSteps(QString &S, bool dotIsSeparator)
 {
     ReplaceFirst(S, u"-", u"/");
@@ -141,7 +141,7 @@ bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, in
     compactYearFirst(S);
     // Digits alone (cut into parts below) never prove an order.
     const bool plainInteger = IsInteger(S);
-    QStringList parts;
+    TDateTextParts parts;
     if (!splitIntoParts(S, yearToUse, parts))
         return false;
     const bool result = tryOrders(parts, format, s, plainInteger, st.CurrentYear, aDate);

@@ -377,13 +377,13 @@ QStringList numericDateTexts()
     for (int length = 1; length <= 5; ++length) {
         QStringList next;
         for (const QString &prefix : std::as_const(layer))
-            for (const QChar c : u"0139/-.")
+            for (const QChar c : u"0139/-.,")
                 next << prefix + c;
         texts << next;
         layer = next;
     }
     QRandomGenerator random(20261214);
-    const QStringView separators = u"/-.";
+    const QStringView separators = u"/-.,";
     auto number = [&](int digits) {
         QString s;
         for (int i = 0; i < digits; ++i)
@@ -391,8 +391,8 @@ QStringList numericDateTexts()
         return s;
     };
     for (int i = 0; i < 20000; ++i) {
-        const QChar a = separators[random.bounded(3)];
-        const QChar b = random.bounded(4) == 0 ? separators[random.bounded(3)] : a;
+        const QChar a = separators[random.bounded(4)];
+        const QChar b = random.bounded(4) == 0 ? separators[random.bounded(4)] : a;
         const int d1 = 1 + int(random.bounded(4));
         const int d2 = 1 + int(random.bounded(2));
         const int d3 = 1 + int(random.bounded(4));
