@@ -29,9 +29,20 @@ qsizetype position1(const QString &text, QChar c)
     return text.indexOf(c) + 1;
 }
 
+// Whether value followed by a comma occurs in the flag list: every text
+// that ends right before one of its commas, looked up instead of searched,
+// as each cell of a long file asks.
 bool isFlagWord(const QString &value)
 {
-    return LayoutWords::FlagWords.contains(value + u',');
+    static const QSet<QString> texts = [] {
+        QSet<QString> set;
+        const QString &list = LayoutWords::FlagWords;
+        for (qsizetype comma = list.indexOf(u','); comma >= 0; comma = list.indexOf(u',', comma + 1))
+            for (qsizetype start = 0; start <= comma; ++start)
+                set.insert(list.mid(start, comma - start));
+        return set;
+    }();
+    return value.size() < LayoutWords::FlagWords.size() && texts.contains(value);
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
