@@ -56,7 +56,7 @@ struct TDateParts
     bool named = false;  // month given by name
 };
 
-bool readDay(const QStringList &parts, const TDateOrder &order, TDateParts &date)
+bool readDay(const TDateTextParts &parts, const TDateOrder &order, TDateParts &date)
 {
     const QStringView day = TrimBlanks(parts.at(order.day));
     if (day.size() > 2)
@@ -72,9 +72,9 @@ bool isYearInWindow(int y, int currentYear)
     return y > 1901 || (y < 70 && y + 2000 < currentYear + 30) || (y >= 70 && y <= 1901 && y + 1900 < currentYear + 30);
 }
 
-bool readYear(const QStringList &parts, const TDateOrder &order, int currentYear, TDateParts &date)
+bool readYear(const TDateTextParts &parts, const TDateOrder &order, int currentYear, TDateParts &date)
 {
-    const QString &year = parts.at(order.year);
+    const QStringView year = parts.at(order.year);
     const int y = !year.isEmpty() && year.size() <= 4 ? IntegerOr(TrimBlanks(year), -1) : -1;
     if (!isYearInWindow(y, currentYear))
         return false;
@@ -83,7 +83,7 @@ bool readYear(const QStringList &parts, const TDateOrder &order, int currentYear
     return true;
 }
 
-bool readMonth(const QStringList &parts, const TDateOrder &order, TDateParts &date)
+bool readMonth(const TDateTextParts &parts, const TDateOrder &order, TDateParts &date)
 {
     const QStringView month = TrimBlanks(parts.at(order.month));
     if (month.isEmpty())
@@ -128,16 +128,38 @@ qsizetype indexOfFormat(const QString &format)
 
 } // namespace
 
-// 25-27. Three parts, or false.
-bool splitIntoParts(QString &s, int yearToUse, QStringList &parts)
+namespace {
+
+// The parts between slashes, the first three kept; returns how many there are.
+qsizetype cutAtSlashes(QStringView s, std::array<QStringView, 3> &parts)
 {
-    parts = s.split(u'/');
-    if (parts.size() == 2) {
+    qsizetype count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= s.size(); ++i) {
+        if (i < s.size() && s[i] != u'/')
+            continue;
+        if (count < 3)
+            parts[size_t(count)] = s.sliced(start, i - start);
+        ++count;
+        start = i + 1;
+    }
+    return count;
+}
+
+} // namespace
+
+// 25-27. Three parts, or false.
+bool splitIntoParts(QString &s, int yearToUse, TDateTextParts &parts)
+{
+    const qsizetype count = cutAtSlashes(s, parts.parts);
+    if (count == 2) {
         if (yearToUse < 1)
             return false;
-        parts.append(QString::number(yearToUse));
+        parts.addedYear = QString::number(yearToUse);
+        parts.parts[2] = parts.addedYear;
+        return true;
     }
-    if (parts.size() == 3)
+    if (count == 3)
         return true;
     if (s.size() == 6)
         s = s.left(2) + u'/' + QStringView(s).sliced(2, 2) + u'/' + QStringView(s).sliced(4, 2);
@@ -145,12 +167,10 @@ bool splitIntoParts(QString &s, int yearToUse, QStringList &parts)
         s = s.left(2) + u'/' + QStringView(s).sliced(2, 2) + u'/' + QStringView(s).sliced(4, 4);
     else
         return false;
-    parts = s.split(u'/');
-    return parts.size() == 3;
+    return cutAtSlashes(s, parts.parts) == 3;
 }
 
-// 28. The orders in turn, starting with the requested one.
-bool tryOrders(const QStringList &parts, const QString &format, const QString &original, bool plainInteger,
+bool tryOrders(const TDateTextParts &parts, const QString &format, const QString &original, bool plainInteger,
                int currentYear, double &aDate)
 {
     const QList<TDateOrder> &orders = defaultOrders();
