@@ -58,6 +58,7 @@ public:
             FUsed.insert(name.toCaseFolded());
         for (const QString &name : names)
             FFoldedNames << name.toCaseFolded();
+        refreshUsedColumns();
     }
 
     // True when every column is assigned.
@@ -65,6 +66,9 @@ public:
     {
         FRowTaken = false;
         for (qsizetype p = 0; p < FNames.size(); ++p) {
+            // An assigned column is only looked at again as the type column.
+            if (FUsedColumn[p] && !isTypeColumn(p))
+                continue;
             const QString value = asciiUpper(cells[p].trimmed());
             if (!value.isEmpty())
                 typeCell(p, value);
@@ -114,13 +118,14 @@ private:
     void withdrawTypeColumnUnlessFlag(qsizetype p, const QString &value)
     {
         const QString &name = FNames[p];
-        if (!isUsed(p) || name.compare(FConf.ColumnTypeField, Qt::CaseInsensitive) != 0 || isFlagWord(value))
+        if (!isUsed(p) || !isTypeColumn(p) || isFlagWord(value))
             return;
         const QString upperName = asciiUpper(name);
         if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))
             return;
         FConf.ColumnTypeField.clear();
         FUsed.remove(FFoldedNames[p]);
+        refreshUsedColumns();
         FTypeRejected = true;
     }
 
@@ -174,13 +179,27 @@ private:
             assign(&TCSVConfig::ColumnTypeField, p);
     }
 
-    // Names compare case-insensitively; each column's folded name is made once.
-    bool isUsed(qsizetype p) const { return FUsed.contains(FFoldedNames[p]); }
+    // Names compare case-insensitively, so a name taken marks every column
+    // of that name; the flags follow the set whenever it changes.
+    bool isUsed(qsizetype p) const { return FUsedColumn[p]; }
+
+    void refreshUsedColumns()
+    {
+        FUsedColumn.resize(FNames.size());
+        for (qsizetype p = 0; p < FNames.size(); ++p)
+            FUsedColumn[p] = FUsed.contains(FFoldedNames[p]);
+    }
+
+    bool isTypeColumn(qsizetype p) const
+    {
+        return FNames[p].compare(FConf.ColumnTypeField, Qt::CaseInsensitive) == 0;
+    }
 
     void assign(QString TCSVConfig::*member, qsizetype p)
     {
         FConf.*member = FNames[p];
         FUsed.insert(FFoldedNames[p]);
+        refreshUsedColumns();
     }
 
     const QStringList &FNames;
@@ -188,6 +207,7 @@ private:
     const QString FDateFormat;
     QSet<QString> FUsed;
     QStringList FFoldedNames;
+    QList<bool> FUsedColumn;
     QString FFirst;
     QString FSecond;
     bool FTypeRejected = false;
