@@ -4,11 +4,14 @@
 # convert on the same rows. Files go to build-bench/data (not committed).
 #   bench/cli_bench.sh                    # 10000 100000 1000000 rows
 #   SIZES="10000 100000" bench/cli_bench.sh
+#   RUNS=1 bench/cli_bench.sh             # one run per figure instead of three
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 gen=${GEN:-$root/../shared/bench/gen_bank_csv.py}
 SIZES=${SIZES:-"10000 100000 1000000"}
 KINDS=${KINDS:-"split euro drcr"}
+# Shared machines are noisy: each figure is the fastest of RUNS runs (ledger: one).
+RUNS=${RUNS:-3}
 "$root/scripts/deps.sh" time ledger
 export BUILD_DIR=${BUILD_DIR:-$root/build-bench}
 "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON >/dev/null
@@ -17,10 +20,15 @@ data="$BUILD_DIR/data"; mkdir -p "$data"
 export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
 export QT_QPA_PLATFORM=offscreen
 
-measure() { # prints "seconds peakMB" of one run of the command
-  local t; t=$(mktemp)
-  /usr/bin/time -o "$t" -f "%e %M" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%s %.0f", $1, $2 / 1024 }' "$t"; rm -f "$t"
+measure() { # prints "seconds peakMB" of the fastest of RUNS runs of the command
+  local t runs=""; t=$(mktemp)
+  for _ in $(seq "$RUNS"); do
+    /usr/bin/time -o "$t" -f "%e %M" "$@" >/dev/null 2>&1 || true
+    runs+="$(tail -n 1 "$t")"$'\n'
+  done
+  rm -f "$t"
+  printf '%s' "$runs" | awk 'NF { if (min == "" || $1 < min) { min = $1; mem = $2 } }
+    END { printf "%s %.0f", min, mem / 1024 }'
 }
 
 printf '| kind | rows | --detect s / MB | --print s / MB | convert s / MB | ledger convert s / MB |\n'
@@ -36,7 +44,7 @@ for n in $SIZES; do
     if [ "$kind" = split ]; then
       l="$data/ledger_$n.csv"
       [ -s "$l" ] || python3 "$gen" "$n" --kind ledger --seed 42 -o "$l"
-      read -r ls lm <<<"$(measure ledger -f /dev/null convert "$l" --input-date-format %Y/%m/%d \
+      read -r ls lm <<<"$(RUNS=1 measure ledger -f /dev/null convert "$l" --input-date-format %Y/%m/%d \
         --account assets:bank:checking --invert)"
       ledger_cell="$ls / $lm"
     fi
