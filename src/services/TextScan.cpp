@@ -1,5 +1,7 @@
 #include "services/TextScan.h"
 
+#include <algorithm>
+
 #include <limits>
 
 bool TryParseInteger(QStringView text, int &value)
@@ -66,31 +68,41 @@ QString TrimmedBlanks(const QString &text)
 
 namespace {
 
-// One fast scan for the first character rules most words out before the
-// far costlier substring search. Without case only ASCII non-letters are
-// certain to match nothing but themselves.
-bool mayOccur(const QString &s, QStringView what, Qt::CaseSensitivity cs)
+// The first place of what in s. The rule tables look for short words in
+// short texts all day; with case that runs as a plain loop, several times
+// cheaper there than Qt's general search. Without case only a first ASCII
+// non-letter can rule a word out beforehand.
+qsizetype findFirst(const QString &s, QStringView what, Qt::CaseSensitivity cs)
 {
-    const QChar first = what.front();
-    if (cs == Qt::CaseInsensitive && (first.unicode() >= 0x80 || first.isLetter()))
-        return true;
-    return s.contains(first);
+    const char16_t first = what.front().unicode();
+    if (cs == Qt::CaseInsensitive) {
+        const bool ruledOut = first < 0x80 && !QChar(first).isLetter() && !s.contains(QChar(first));
+        return ruledOut ? -1 : s.indexOf(what, 0, cs);
+    }
+    const char16_t *text = reinterpret_cast<const char16_t *>(s.constData());
+    const char16_t *word = what.utf16();
+    const qsizetype length = what.size();
+    for (qsizetype i = 0; i + length <= s.size(); ++i) {
+        if (text[i] == first && std::equal(word + 1, word + length, text + i + 1))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
 
 void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
 {
-    if (from.isEmpty() || !mayOccur(s, from, cs) || s.indexOf(from, 0, cs) < 0)
+    if (from.isEmpty() || findFirst(s, from, cs) < 0)
         return;
     s.replace(from.data(), from.size(), to.data(), to.size(), cs);
 }
 
 bool ReplaceFirst(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs)
 {
-    if (from.isEmpty() || !mayOccur(s, from, cs))
+    if (from.isEmpty())
         return false;
-    const qsizetype at = s.indexOf(from, 0, cs);
+    const qsizetype at = findFirst(s, from, cs);
     if (at < 0)
         return false;
     s.replace(at, from.size(), to.data(), to.size());
@@ -114,8 +126,10 @@ TLetterMask LetterMaskOf(QStringView text)
         const char16_t u = c.unicode();
         if (u >= 0x80)
             mask.nonAscii = true;
-        else if (u >= u'a' && u <= u'z')
+        else if (u >= u'a' && u <= u'z') {
             mask.letters |= 1u << (u - u'a');
+            mask.lowerCase = true;
+        }
         else if (u >= u'A' && u <= u'Z')
             mask.letters |= 1u << (u - u'A');
     }

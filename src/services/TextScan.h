@@ -30,7 +30,15 @@ struct TLetterMask
 {
     quint32 letters = 0;
     bool nonAscii = false;
+    bool lowerCase = false; // any of a-z
 };
+// Searching without case is the same as searching with it when text and
+// word are ASCII without small letters; that search is far cheaper.
+inline Qt::CaseSensitivity CheapestCase(const TLetterMask &text, const TLetterMask &word, Qt::CaseSensitivity cs)
+{
+    const bool plainCapitals = !text.nonAscii && !text.lowerCase && !word.nonAscii && !word.lowerCase;
+    return plainCapitals ? Qt::CaseSensitive : cs;
+}
 TLetterMask LetterMaskOf(QStringView text);
 // False only when pattern cannot occur in text, with or without case. Valid
 // for patterns whose non-ASCII characters never fold to ASCII letters.

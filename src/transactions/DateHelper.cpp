@@ -214,7 +214,7 @@ QString TDateHelper::MonthToEnglish(const QString &s)
         const TRow &row = rows.at(i);
         const TWord &unless = row.unlessContains;
         if (!unless.text.isEmpty() && MayContain(mask, unless.mask)
-            && result.contains(unless.text, Qt::CaseInsensitive))
+            && result.contains(unless.text, CheapestCase(mask, unless.mask, Qt::CaseInsensitive)))
             continue;
         replaceWord(result, mask, row.from, TableText(MonthTranslations[i].to), Qt::CaseInsensitive);
     }

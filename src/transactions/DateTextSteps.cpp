@@ -39,6 +39,23 @@ bool isMonthAbbreviationOrBelow13(const QString &text)
     return numberOr99(text) < 13 || isMonthAbbreviation(text);
 }
 
+template <typename Table>
+QList<TWord> wordsOf(const Table &table)
+{
+    QList<TWord> list;
+    for (const std::u16string_view text : table)
+        list.append(wordOf(text));
+    return list;
+}
+
+// The first hit of each word in turn; the mask rules out most of them.
+void replaceEachWord(QString &s, const QList<TWord> &words, QStringView to, Qt::CaseSensitivity cs)
+{
+    TLetterMask mask = LetterMaskOf(s);
+    for (const TWord &word : words)
+        replaceWord(s, mask, word, to, cs);
+}
+
 } // namespace
 
 TWord wordOf(std::u16string_view text)
@@ -48,7 +65,7 @@ TWord wordOf(std::u16string_view text)
 
 void replaceWord(QString &s, TLetterMask &mask, const TWord &word, QStringView to, Qt::CaseSensitivity cs)
 {
-    if (MayContain(mask, word.mask) && ReplaceFirst(s, word.text, to, cs))
+    if (MayContain(mask, word.mask) && ReplaceFirst(s, word.text, to, CheapestCase(mask, word.mask, cs)))
         mask = LetterMaskOf(s);
 }
 
@@ -89,9 +106,7 @@ void removeWeekdays(QString &s)
         }
         return list;
     }();
-    TLetterMask mask = LetterMaskOf(s);
-    for (const TWord &word : words)
-        replaceWord(s, mask, word, QStringView(), Qt::CaseInsensitive);
+    replaceEachWord(s, words, QStringView(), Qt::CaseInsensitive);
 }
 
 // 7. A time "HH:MM:SS" left inside the text becomes one space.
@@ -110,15 +125,8 @@ void removeTimeInside(QString &s)
 // 8. North American time-zone codes become spaces.
 void removeTimeZones(QString &s)
 {
-    static const auto zones = [] {
-        QList<TWord> list;
-        for (const std::u16string_view zone : DateTimeZones)
-            list.append(wordOf(zone));
-        return list;
-    }();
-    TLetterMask mask = LetterMaskOf(s);
-    for (const TWord &zone : zones)
-        replaceWord(s, mask, zone, u" ", Qt::CaseSensitive);
+    static const QList<TWord> zones = wordsOf(DateTimeZones);
+    replaceEachWord(s, zones, u" ", Qt::CaseSensitive);
 }
 
 // 9. Ordinals, "de", apostrophes and stray marks.
@@ -131,15 +139,8 @@ void removeOrdinalsAndMarks(QString &s)
     RemoveFirst(s, u"ST");
     ReplaceAll(s, u"DE C", u"DEC");
     RemoveFirst(s, u"DE ");
-    static const auto leftovers = [] {
-        QList<TWord> list;
-        for (const std::u16string_view leftover : DateOrdinalLeftovers)
-            list.append(wordOf(leftover));
-        return list;
-    }();
-    TLetterMask mask = LetterMaskOf(s);
-    for (const TWord &leftover : leftovers)
-        replaceWord(s, mask, leftover, QStringView(), Qt::CaseInsensitive);
+    static const QList<TWord> leftovers = wordsOf(DateOrdinalLeftovers);
+    replaceEachWord(s, leftovers, QStringView(), Qt::CaseInsensitive);
     ReplaceFirst(s, u"' ", u"/");
     ReplaceFirst(s, u"'", u"/");
     ReplaceFirst(s, u"'", u"/");
@@ -301,10 +302,18 @@ void monthDayWithoutSeparator(QString &s)
 // 23. Every date separator becomes "/".
 void separatorsToSlashes(QString &s)
 {
-    for (const QString &separator : TDateHelper::GetDateSeparators()) {
-        if (separator != u"/")
-            ReplaceAll(s, separator, u"/");
-    }
+    // Every separator is one character, so one pass replaces them all.
+    const QStringList &separators = TDateHelper::GetDateSeparators();
+    const auto isSeparator = [&](QChar c) {
+        return c != u'/' && std::any_of(separators.begin(), separators.end(), [c](const QString &separator) {
+                   return separator.size() == 1 && separator.front() == c;
+               });
+    };
+    if (std::none_of(s.cbegin(), s.cend(), isSeparator))
+        return;
+    for (QChar &c : s)
+        if (isSeparator(c))
+            c = u'/';
 }
 
 // 24. "20200102" becomes "2020/01/02".

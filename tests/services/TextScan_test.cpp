@@ -49,3 +49,29 @@ TEST(TextScan, TrimAndReplace)
     EXPECT_TRUE(MayContain(LetterMaskOf(u"dec 5"), LetterMaskOf(u"DEC")));
     EXPECT_TRUE(MayContain(LetterMaskOf(u"\u00E9t\u00E9"), LetterMaskOf(u"DEC"))) << "other characters: search";
 }
+
+// The replacements search on their own; they must find what Qt's search
+// finds, with and without case, also where case folding leaves ASCII.
+TEST(TextScan, ReplacementsFindWhatQtFinds)
+{
+    const QString texts[] = {u"01-02-2020"_s, u"JAN 5TH"_s, u"aab"_s, u"ab"_s, u""_s, u"DE C 12"_s,
+                             u"\u212A"_s /* Kelvin sign */, u"\u017Fun"_s /* long s */, u"x-"_s, u"--"_s};
+    const QString words[] = {u"-"_s, u"AB"_s, u"ab"_s, u"b"_s, u"TH"_s, u"DE C"_s, u"k"_s, u"SUN"_s, u"- "_s,
+                             u"aab!"_s, u"--"_s};
+    for (const QString &text : texts) {
+        for (const QString &word : words) {
+            for (const Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+                QString first = text;
+                QString expectedFirst = text;
+                const qsizetype at = expectedFirst.indexOf(word, 0, cs);
+                if (at >= 0)
+                    expectedFirst.replace(at, word.size(), u"/"_s);
+                EXPECT_EQ(ReplaceFirst(first, word, u"/", cs), at >= 0) << text.toStdString() << " " << word.toStdString();
+                EXPECT_EQ(first, expectedFirst) << text.toStdString() << " " << word.toStdString();
+                QString all = text;
+                ReplaceAll(all, word, u"/", cs);
+                EXPECT_EQ(all, QString(text).replace(word, u"/"_s, cs)) << text.toStdString() << " " << word.toStdString();
+            }
+        }
+    }
+}
