@@ -361,3 +361,14 @@ void TDateHelper::ResetState()
 {
     rawState() = TDateState();
 }
+
+bool TDateRunReader::read(const QString &text, double &date)
+{
+    if (!FKnown || text != FText) {
+        FText = text;
+        FValid = TDateHelper::ConvertDate(FText, FDate, FFormat, 0);
+        FKnown = true;
+    }
+    date = FDate;
+    return FValid;
+}

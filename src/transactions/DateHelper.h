@@ -57,3 +57,25 @@ public:
     // and the clock on next use.
     static void ResetState();
 };
+
+// Consecutive rows mostly share their date text: a run of equal texts
+// converts once, and its first text is the one the rows keep, so they share
+// its characters.
+class TDateRunReader
+{
+public:
+    explicit TDateRunReader(const QString &format) : FFormat(format) {}
+
+    // True with date set when text is a date (in the format given, the
+    // year if missing as the helper's).
+    bool read(const QString &text, double &date);
+    // The run's text, equal to the last one read.
+    const QString &text() const { return FText; }
+
+private:
+    QString FFormat;
+    QString FText;
+    double FDate = 0;
+    bool FValid = false;
+    bool FKnown = false;
+};

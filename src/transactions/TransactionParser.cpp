@@ -64,9 +64,10 @@ void rereadDates(QList<TParsedTransaction *> *transactions)
     TDateHelper::SetConfirmedAsPreferredDateFormat();
     if (!transactions)
         return;
+    TDateRunReader dates(TDateHelper::GetCurrentDateFormat());
     for (TParsedTransaction *t : *transactions) {
         double date = 0;
-        if (TDateHelper::ConvertDate(t->RawDate(), date, 0))
+        if (dates.read(t->RawDate(), date))
             t->SetDate(date);
     }
 }

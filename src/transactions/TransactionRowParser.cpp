@@ -141,7 +141,6 @@ QString TMappedColumn::cell(const QStringList &cells) const
 
 TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName)
     : FFileName(fileName)
-    , FDateFormat(config.CDateFormat)
     , FToday(todayWithoutTime())
     , FDate(mapColumn(config.DateField, header))
     , FMemo(mapColumn(config.MemoField, header))
@@ -184,6 +183,7 @@ TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, cons
     , FTicker(mapColumn(config.TickerField, header))
     , FInOutSameColumn(config.AmountInField == config.AmountOutField && !config.AmountInField.isEmpty())
     , FInOutDiffer(config.AmountInField != config.AmountOutField)
+    , FDates(config.CDateFormat)
 {
     // "Description1" continues in "Description2", "Description3", ...
     const QString &memo = config.MemoField;
@@ -233,15 +233,11 @@ void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
         t.SetDate(FToday);
         return;
     }
-    const QString text = FDate.cell(cells);
-    if (!FLastDate.known || text != FLastDate.text) {
-        FLastDate.text = text;
-        FLastDate.valid = TDateHelper::ConvertDate(text, FLastDate.value, FDateFormat, 0);
-        FLastDate.known = true;
-    }
-    t.SetRawDate(FLastDate.text);
-    if (FLastDate.valid)
-        t.SetDate(FLastDate.value);
+    double date = 0;
+    const bool valid = FDates.read(FDate.cell(cells), date);
+    t.SetRawDate(FDates.text());
+    if (valid)
+        t.SetDate(date);
 }
 
 void TRowParser::readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const

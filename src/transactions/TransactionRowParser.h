@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transactions/DateHelper.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,7 +47,6 @@ private:
     void readSplits(const QStringList &cells, TParsedTransaction &t) const;
 
     QString FFileName;
-    QString FDateFormat;
     double FToday = 0; // the date of rows when no column holds one
     TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
     TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;
@@ -64,14 +65,5 @@ private:
         QString name; // the configured column name, the split's category
     };
     std::array<TSplitColumn, 8> FSplits;
-    // Rows of one day follow each other: their date text converts once and
-    // its characters are shared by all of them.
-    struct TLastDate
-    {
-        QString text;
-        double value = 0;
-        bool valid = false;
-        bool known = false;
-    };
-    mutable TLastDate FLastDate;
+    mutable TDateRunReader FDates;
 };

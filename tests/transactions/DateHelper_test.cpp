@@ -433,3 +433,29 @@ TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
         }
     }
 }
+
+// A run of equal texts reads as each alone would, and the rows of the run
+// keep one shared text; a new text starts a new run.
+TEST_F(DateHelperTest, DateRunsReadOnceAndShareTheirText)
+{
+    TDateRunReader reader(u"D/M/Y"_s);
+    // Texts of their own, as cells are, not shared literals.
+    QStringList texts;
+    for (const char *text : {"13.01.2024", "13.01.2024", "OPENING", "OPENING", "02.03.2024"})
+        texts << QString::fromUtf8(text);
+    QStringList kept;
+    for (const QString &text : texts) {
+        double fromRun = -1;
+        double alone = -1;
+        const bool valid = reader.read(text, fromRun);
+        EXPECT_EQ(valid, TDateHelper::ConvertDate(text, alone, u"D/M/Y"_s, 0)) << text.toStdString();
+        if (valid) {
+            EXPECT_EQ(fromRun, alone) << text.toStdString();
+        }
+        EXPECT_EQ(reader.text(), text);
+        kept << reader.text();
+    }
+    EXPECT_TRUE(kept.at(0).isSharedWith(kept.at(1)));
+    EXPECT_FALSE(kept.at(0).isSharedWith(texts.at(1))) << "the run's first text is kept, not the later copies";
+    EXPECT_FALSE(kept.at(1).isSharedWith(kept.at(2)));
+}
