@@ -104,6 +104,15 @@ TParsedTransaction::TInvestmentFields &TParsedTransaction::investment()
     return *FInvestment;
 }
 
+void TParsedTransaction::setJournalText(QString TJournalTexts::*field, const QString &value)
+{
+    if (!FJournal && value.isEmpty())
+        return;
+    if (!FJournal)
+        FJournal = std::make_unique<TJournalTexts>();
+    (*FJournal).*field = value;
+}
+
 void TParsedTransaction::setInvestmentText(QString TInvestmentFields::*field, const QString &value)
 {
     if (FInvestment || !value.isEmpty())
@@ -156,11 +165,18 @@ void TParsedTransaction::SetAmountOut(double value)
 
 void TParsedTransaction::SetCategory(int value) { FCategory = value; FTouched = true; }
 void TParsedTransaction::SetRate(double value) { FRate = value; FTouched = true; }
-void TParsedTransaction::SetRawClass(const QString &value) { FRawClass = value; FTouched = true; }
-void TParsedTransaction::SetParentClass(const QString &value) { FParentClass = value; FTouched = true; }
+const QString &TParsedTransaction::RawClass() const { return FJournal ? FJournal->FRawClass : emptyText(); }
+void TParsedTransaction::SetRawClass(const QString &value) { setJournalText(&TJournalTexts::FRawClass, value); FTouched = true; }
+const QString &TParsedTransaction::ParentClass() const { return FJournal ? FJournal->FParentClass : emptyText(); }
+void TParsedTransaction::SetParentClass(const QString &value) { setJournalText(&TJournalTexts::FParentClass, value); FTouched = true; }
 const QString &TParsedTransaction::IIFType() const { return FInvestment ? FInvestment->FIIFType : emptyText(); }
 void TParsedTransaction::SetIIFType(const QString &value) { setInvestmentText(&TInvestmentFields::FIIFType, value); }
-void TParsedTransaction::SetRawTag(const QString &value) { FRawTag = normalizeTags(CleanText(value)); FTouched = true; }
+const QString &TParsedTransaction::RawTag() const { return FJournal ? FJournal->FRawTag : emptyText(); }
+void TParsedTransaction::SetRawTag(const QString &value)
+{
+    setJournalText(&TJournalTexts::FRawTag, normalizeTags(CleanText(value)));
+    FTouched = true;
+}
 void TParsedTransaction::SetRawMemo(const QString &value) { FRawMemo = CleanText(value); FTouched = true; }
 
 void TParsedTransaction::SetMemo(const QString &value)
@@ -178,7 +194,8 @@ void TParsedTransaction::SetPayee(const QString &value)
 }
 
 void TParsedTransaction::SetRawName(const QString &value) { FRawName = CleanText(value); FTouched = true; }
-void TParsedTransaction::SetNameType(const QString &value) { FNameType = CleanText(value); FTouched = true; }
+const QString &TParsedTransaction::NameType() const { return FJournal ? FJournal->FNameType : emptyText(); }
+void TParsedTransaction::SetNameType(const QString &value) { setJournalText(&TJournalTexts::FNameType, CleanText(value)); FTouched = true; }
 void TParsedTransaction::SetReference(const QString &value) { FReference = CleanText(value); FTouched = true; }
 const QString &TParsedTransaction::Reference2() const { return FInvestment ? FInvestment->FReference2 : emptyText(); }
 void TParsedTransaction::SetReference2(const QString &value) { setInvestmentText(&TInvestmentFields::FReference2, CleanText(value)); }
@@ -258,7 +275,8 @@ void TParsedTransaction::SetOptionSellType(const QString &value) { setInvestment
 const QString &TParsedTransaction::OptionBuyType() const { return FInvestment ? FInvestment->FOptionBuyType : emptyText(); }
 void TParsedTransaction::SetOptionBuyType(const QString &value) { setInvestmentText(&TInvestmentFields::FOptionBuyType, value); }
 void TParsedTransaction::SetIsAdjustment(bool value) { FIsAdjustment = value; FTouched = true; }
-void TParsedTransaction::SetEntry(const QString &value) { FEntry = value; FTouched = true; }
+const QString &TParsedTransaction::Entry() const { return FJournal ? FJournal->FEntry : emptyText(); }
+void TParsedTransaction::SetEntry(const QString &value) { setJournalText(&TJournalTexts::FEntry, value); FTouched = true; }
 void TParsedTransaction::SetBillable(bool value) { FBillable = value; FTouched = true; }
 void TParsedTransaction::SetMappedPayee(const QString &value) { FMappedPayee = CleanText(value); FTouched = true; }
 const QString &TParsedTransaction::InvItem() const { return FInvestment ? FInvestment->FInvItem : emptyText(); }
@@ -294,7 +312,7 @@ double TParsedTransaction::OutputAmount() const
 
 QString TParsedTransaction::RawCategory() const
 {
-    return FRawJustCategory + u" /"_s + FRawTag.trimmed();
+    return FRawJustCategory + u" /"_s + RawTag().trimmed();
 }
 
 void TParsedTransaction::SetRawCategory(const QString &value)

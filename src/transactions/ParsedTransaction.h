@@ -72,14 +72,14 @@ public:
     void SetCategory(int value);
     double Rate() const { return FRate; }
     void SetRate(double value);
-    const QString &RawClass() const { return FRawClass; }
+    const QString &RawClass() const;
     void SetRawClass(const QString &value);
-    const QString &ParentClass() const { return FParentClass; }
+    const QString &ParentClass() const;
     void SetParentClass(const QString &value);
     const QString &IIFType() const;
     void SetIIFType(const QString &value);
     const QString &RawJustCategory() const { return FRawJustCategory; } // written through SetRawCategory
-    const QString &RawTag() const { return FRawTag; }
+    const QString &RawTag() const;
     void SetRawTag(const QString &value);
     const QString &RawMemo() const { return FRawMemo; }
     void SetRawMemo(const QString &value);
@@ -89,7 +89,7 @@ public:
     void SetPayee(const QString &value); // also MappedPayee
     const QString &RawName() const { return FRawName; }
     void SetRawName(const QString &value);
-    const QString &NameType() const { return FNameType; }
+    const QString &NameType() const;
     void SetNameType(const QString &value);
     const QString &Reference() const { return FReference; }
     void SetReference(const QString &value);
@@ -149,7 +149,7 @@ public:
     void SetOptionBuyType(const QString &value);
     bool IsAdjustment() const { return FIsAdjustment; }
     void SetIsAdjustment(bool value);
-    const QString &Entry() const { return FEntry; }
+    const QString &Entry() const;
     void SetEntry(const QString &value);
     bool Billable() const { return FBillable; }
     void SetBillable(bool value);
@@ -239,7 +239,19 @@ private:
         QString FCurrency;
     };
 
+    // Texts of journal-line files, rare in bank exports: apart, allocated on
+    // first use, so a bank row carries one pointer for all of them.
+    struct TJournalTexts
+    {
+        QString FRawClass;
+        QString FParentClass;
+        QString FRawTag;
+        QString FNameType;
+        QString FEntry;
+    };
+
     TInvestmentFields &investment();
+    void setJournalText(QString TJournalTexts::*field, const QString &value);
     const QString &ownCurrency() const;
     void setInvestmentText(QString TInvestmentFields::*field, const QString &value);
     void setInvestmentNumber(double TInvestmentFields::*field, double value);
@@ -255,15 +267,11 @@ private:
     double FAmountOut = 0;
     int FCategory = 0;
     double FRate = 1.0;
-    QString FRawClass;
-    QString FParentClass;
     QString FRawJustCategory;
-    QString FRawTag;
     QString FRawMemo;
     QString FMemo;
     QString FPayee;
     QString FRawName;
-    QString FNameType;
     QString FReference;
     QString FCheckNum;
     QString FTransType;
@@ -272,10 +280,10 @@ private:
     double FBalance = 0;
     std::unique_ptr<QList<TParsedTransaction *>> FSplit;
     double FSplitAmount = 0;
-    QString FEntry;
     QString FMappedPayee;
     QString FMappedCategory;
     std::unique_ptr<TInvestmentFields> FInvestment;
+    std::unique_ptr<TJournalTexts> FJournal;
     // Membership in the account's ordered list (intrusive, O(1) join and leave).
     TParsedTransaction *FPrevInAccount = nullptr;
     TParsedTransaction *FNextInAccount = nullptr;
