@@ -1,26 +1,13 @@
 #include "support/QuirlonProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QByteArray kBankCsv = "Date,Description,Amount\r\n"
                             "01/05/2024,Coffee shop,-4.50\r\n"
@@ -38,11 +25,11 @@ TEST(CommandLine, ConvertsQuietlyIntoTheNamedJournal)
 {
     TQuirlonRunner quirlon;
     QTemporaryDir dir;
-    writeAll(dir.filePath(QStringLiteral("journal.csv")), kJournalCsv);
+    WriteFileBytes(dir.filePath(QStringLiteral("journal.csv")), kJournalCsv);
     const QString out = dir.filePath(QStringLiteral("out.QBJ"));
     const TRunResult run = quirlon.run({dir.filePath(QStringLiteral("journal.csv")), out});
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    const QByteArray journal = readAll(out);
+    const QByteArray journal = ReadFileBytes(out);
     EXPECT_TRUE(journal.startsWith("<SGJEChangeList>\r\n")) << journal.left(80).constData();
     EXPECT_TRUE(journal.contains("<JournalDebitLine>"));
     EXPECT_TRUE(journal.contains("<Amount>4.50</Amount>"));
@@ -54,7 +41,7 @@ TEST(CommandLine, RefusesCriticalIssuesUnlessForced)
     TQuirlonRunner quirlon;
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("bank.csv"));
-    writeAll(input, kBankCsv);
+    WriteFileBytes(input, kBankCsv);
     const QString out = dir.filePath(QStringLiteral("out.qbj"));
 
     const TRunResult refused = quirlon.run({input, out});
@@ -65,29 +52,29 @@ TEST(CommandLine, RefusesCriticalIssuesUnlessForced)
 
     const TRunResult forced = quirlon.run({QStringLiteral("--force"), input, out});
     EXPECT_EQ(forced.exitCode, 0) << forced.err.constData();
-    EXPECT_TRUE(readAll(out).contains("<Amount>1200.00</Amount>"));
+    EXPECT_TRUE(ReadFileBytes(out).contains("<Amount>1200.00</Amount>"));
 }
 
 TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
 {
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.csv"));
-    writeAll(good, kJournalCsv);
-    writeAll(dir.filePath(QStringLiteral("empty.csv")), QByteArray());
-    writeAll(dir.filePath(QStringLiteral("binary.csv")), QByteArray("\x00\x01\x02\xff\xfe\x00PK\x03\x04", 11));
-    writeAll(dir.filePath(QStringLiteral("notafolder")), "x");
-    writeAll(dir.filePath(QStringLiteral("nul.csv")), QByteArray("Date,Amount\r\n\0\0\0,1.00\r\n", 22));
-    writeAll(dir.filePath(QStringLiteral("badutf8.csv")), "Date,Amount\r\n\xff\xfe\xc3(,\x80\r\n");
-    writeAll(dir.filePath(QStringLiteral("badutf16.csv")), QByteArray("\xff\xfe\x00\xd8" "D\x00", 6));
+    WriteFileBytes(good, kJournalCsv);
+    WriteFileBytes(dir.filePath(QStringLiteral("empty.csv")), QByteArray());
+    WriteFileBytes(dir.filePath(QStringLiteral("binary.csv")), QByteArray("\x00\x01\x02\xff\xfe\x00PK\x03\x04", 11));
+    WriteFileBytes(dir.filePath(QStringLiteral("notafolder")), "x");
+    WriteFileBytes(dir.filePath(QStringLiteral("nul.csv")), QByteArray("Date,Amount\r\n\0\0\0,1.00\r\n", 22));
+    WriteFileBytes(dir.filePath(QStringLiteral("badutf8.csv")), "Date,Amount\r\n\xff\xfe\xc3(,\x80\r\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("badutf16.csv")), QByteArray("\xff\xfe\x00\xd8" "D\x00", 6));
     QByteArray openQuote = "Date,Memo,Amount\r\n01/01/2024,\"never closed,1.00\r\n";
     for (int i = 0; i < 2000; ++i)
         openQuote += "01/02/2024,x,2.00\r\n";
-    writeAll(dir.filePath(QStringLiteral("openquote.csv")), openQuote);
-    writeAll(dir.filePath(QStringLiteral("oneline.csv")), QByteArray(3'000'000, 'x') + "\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("openquote.csv")), openQuote);
+    WriteFileBytes(dir.filePath(QStringLiteral("oneline.csv")), QByteArray(3'000'000, 'x') + "\n");
     QByteArray wide = "Date";
     for (int i = 0; i < 20'000; ++i)
         wide += ",1.5";
-    writeAll(dir.filePath(QStringLiteral("wide.csv")), wide + "\r\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("wide.csv")), wide + "\r\n");
     QDir(dir.path()).mkdir(QStringLiteral("folder.qbj"));
     QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
     const QString existing = dir.filePath(QStringLiteral("existing.qbj"));
@@ -118,11 +105,11 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     TQuirlonRunner quirlon;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
-        writeAll(existing, "keep me");
+        WriteFileBytes(existing, "keep me");
         const TRunResult run = quirlon.run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
-        EXPECT_EQ(readAll(existing), QByteArray("keep me"));
+        EXPECT_EQ(ReadFileBytes(existing), QByteArray("keep me"));
     }
 }
 
@@ -134,13 +121,13 @@ TEST(CommandLine, AFullDiskKeepsTheExistingJournal)
     for (int i = 0; i < 200; ++i)
         lines += "1,2024-01-05,Checking,1000,Bank,,4.50\r\n1,2024-01-05,Meals,6100,Expense,4.50,\r\n";
     const QString input = dir.filePath(QStringLiteral("journal.csv"));
-    writeAll(input, lines);
+    WriteFileBytes(input, lines);
     const QString out = dir.filePath(QStringLiteral("out.qbj"));
-    writeAll(out, "keep me");
+    WriteFileBytes(out, "keep me");
     const TRunResult run = quirlon.runWithFileSizeLimit({input, out}, 8);
     EXPECT_EQ(run.exitCode, 5) << run.err.constData();
     EXPECT_TRUE(run.err.contains("Could not write"));
-    EXPECT_EQ(readAll(out), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }
 
@@ -151,10 +138,10 @@ TEST(CommandLine, UsesANamedProfileForEveryInput)
     const QString a = dir.filePath(QStringLiteral("a.csv"));
     const QString b = dir.filePath(QStringLiteral("b.csv"));
     // Headerless, so only the profile knows the columns.
-    writeAll(a, "05.01.2024;Coffee;-4,50\r\n");
-    writeAll(b, "06.01.2024;Salary;1200,00\r\n");
+    WriteFileBytes(a, "05.01.2024;Coffee;-4,50\r\n");
+    WriteFileBytes(b, "06.01.2024;Salary;1200,00\r\n");
     QDir().mkpath(quirlon.profilesFolder());
-    writeAll(quirlon.profilesFolder() + QStringLiteral("/MyBank.csvmap"),
+    WriteFileBytes(quirlon.profilesFolder() + QStringLiteral("/MyBank.csvmap"),
              "DATE=Field1\r\nMEMO=Field2\r\nAMOUNT=Field3\r\nHASHEADER=0\r\nSTARTLINE=1\r\nFIELDSEPARATOR=;\r\n");
     const TRunResult run =
         quirlon.run({QStringLiteral("--print"), QStringLiteral("--date-order"), QStringLiteral("D/M/Y"),
@@ -171,7 +158,7 @@ TEST(CommandLine, InspectionCommandsShowSourceMappingAndRows)
     TQuirlonRunner quirlon;
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("bank.csv"));
-    writeAll(input, "\r\n\r\n" + kBankCsv);
+    WriteFileBytes(input, "\r\n\r\n" + kBankCsv);
 
     const TRunResult source = quirlon.run({QStringLiteral("--source"), input});
     EXPECT_EQ(source.exitCode, 0);

@@ -1,6 +1,7 @@
 #include "app/ImportSession.h"
 #include "services/desktop.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class ImportSessionTest : public ::testing::Test
 {
@@ -32,7 +26,7 @@ protected:
     QString file(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        writeAll(path, bytes);
+        WriteFileBytes(path, bytes);
         return path;
     }
 
@@ -73,7 +67,7 @@ TEST_F(ImportSessionTest, MergesAccountsOfTheSameLabelAcrossFiles)
 
 TEST_F(ImportSessionTest, AProfileThatYieldsNothingFallsBackToDetectionSilently)
 {
-    writeAll(session.ProfilePath(QStringLiteral("Wrong")), "DATE=Nope\r\nAMOUNT=Nothing\r\nHASHEADER=1\r\n");
+    WriteFileBytes(session.ProfilePath(QStringLiteral("Wrong")), "DATE=Nope\r\nAMOUNT=Nothing\r\nHASHEADER=1\r\n");
     session.UpdateProfileList();
     session.SelectProfile(QStringLiteral("Wrong"));
     ASSERT_EQ(session.CurrentProfileName(), QStringLiteral("Wrong"));
@@ -118,8 +112,8 @@ TEST_F(ImportSessionTest, ConvertTakesOnlyCheckedRowsInJournalOrder)
 TEST_F(ImportSessionTest, NewProfilesAreNamedMappingWithTheFirstFreeNumber)
 {
     EXPECT_EQ(session.NextMappingName(), QStringLiteral("Mapping1"));
-    writeAll(session.ProfilePath(QStringLiteral("Mapping1")), "");
-    writeAll(session.ProfilePath(QStringLiteral("Mapping2")), "");
+    WriteFileBytes(session.ProfilePath(QStringLiteral("Mapping1")), "");
+    WriteFileBytes(session.ProfilePath(QStringLiteral("Mapping2")), "");
     EXPECT_EQ(session.NextMappingName(), QStringLiteral("Mapping3"));
 }
 

@@ -2,6 +2,7 @@
 #include "services/CodePage.h"
 #include "services/RegionalSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -80,12 +81,6 @@ protected:
     ScopedDefaults defaults;
     TJournalList list;
 };
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -180,7 +175,7 @@ TEST_F(JournalTest, ComparerOrdersNumbersThenTextThenDayThenRow)
 
 TEST_F(GoldenJournalTest, DocumentMatchesTheGoldenFile)
 {
-    const QByteArray expected = readFile(FixturePath(u"journal/golden.qbj"_s));
+    const QByteArray expected = ReadFileBytes(FixturePath(u"journal/golden.qbj"_s));
     const QByteArray actual = document().toLatin1();
     if (actual != expected) {
         QFile out(QDir::temp().filePath(u"golden.actual.qbj"_s));
@@ -202,13 +197,13 @@ TEST_F(GoldenJournalTest, SavedFileIsTheBuiltDocumentInTheRegionalCodePage)
         settings.AnsiCodePage = codePage;
         SetRegionalSettings(settings);
         ASSERT_TRUE(SaveJournalFile(path, list));
-        const QByteArray saved = readFile(path);
+        const QByteArray saved = ReadFileBytes(path);
         EXPECT_EQ(saved, EncodeAnsi(document()));
         EXPECT_TRUE(saved.endsWith("</SGJEChangeList>\r\n"));
     }
     SetRegionalSettings(TRegionalSettings::usLike());
     ASSERT_TRUE(SaveJournalFile(path, list));
-    EXPECT_TRUE(readFile(path).contains("<Memo>? \xfc ? ?</Memo>")) << "missing characters become ?";
+    EXPECT_TRUE(ReadFileBytes(path).contains("<Memo>? \xfc ? ?</Memo>")) << "missing characters become ?";
 }
 
 TEST_F(GoldenJournalTest, LongDocumentsStreamAcrossChunks)
@@ -220,7 +215,7 @@ TEST_F(GoldenJournalTest, LongDocumentsStreamAcrossChunks)
     QTemporaryDir folder;
     const QString path = folder.filePath(u"long.qbj"_s);
     ASSERT_TRUE(SaveJournalFile(path, list));
-    const QByteArray saved = readFile(path);
+    const QByteArray saved = ReadFileBytes(path);
     EXPECT_GT(saved.size(), 1 << 18);
     EXPECT_EQ(saved, EncodeAnsi(document()));
 }
@@ -237,7 +232,7 @@ TEST_F(GoldenJournalTest, FailedWriteKeepsTheOldFile)
         old.write("old journal");
     }
     EXPECT_FALSE(SaveJournalFile(path, list));
-    EXPECT_EQ(readFile(path), QByteArray("old journal"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("old journal"));
 
     EXPECT_FALSE(SaveJournalFile(folder.filePath(u"missing/out.qbj"_s), list));
     EXPECT_FALSE(QFile::exists(folder.filePath(u"missing/out.qbj"_s)));

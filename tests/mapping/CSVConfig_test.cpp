@@ -3,8 +3,8 @@
 #include "services/RegionalSettings.h"
 #include "support/MappingPrinters.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,19 +98,6 @@ QStringList columnNames(const QStringList &lines, bool hasHeader = true, int sta
     QStringList names;
     BuildColumnNames(lines, names, conf);
     return names;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -281,7 +268,7 @@ TEST(CSVConfig, ProfileFileIsAnsiWithCrLfAndReadsBack)
     QString error;
     ASSERT_TRUE(SaveProfileFile(path, conf, error)) << error.toStdString();
 
-    EXPECT_EQ(readBytes(path), QByteArray("DATE=Datum\r\nAMOUNT=Betrag \x80\r\nCURRENCY=??????\r\n"
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("DATE=Datum\r\nAMOUNT=Betrag \x80\r\nCURRENCY=??????\r\n"
                                           "HASHEADER=1\r\nSTARTLINE=1\r\nFIELDSEPARATOR=,\r\n"));
     TCSVConfig back;
     ASSERT_TRUE(LoadProfileFile(path, back, error));
@@ -308,7 +295,7 @@ TEST(CSVConfig, ProfileFileReadingDetectsByteOrderMarks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
         const QString path = dir.filePath(u"p.csvmap"_s);
-        writeBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         TCSVConfig conf;
         QString error;
         ASSERT_TRUE(LoadProfileFile(path, conf, error));
@@ -320,9 +307,9 @@ TEST(CSVConfig, ProfileFileErrorsKeepTheConfigurationAndSayWhy)
 {
     QTemporaryDir dir;
     const QString huge = dir.filePath(u"huge.csvmap"_s);
-    writeBytes(huge, QByteArray("DATE=Date\r\n") + QByteArray(2 * 1024 * 1024, 'x'));
+    WriteFileBytes(huge, QByteArray("DATE=Date\r\n") + QByteArray(2 * 1024 * 1024, 'x'));
     const QString garbage = dir.filePath(u"garbage.csvmap"_s);
-    writeBytes(garbage, QByteArray("\x00\x01\xFF\r\r\n=\n\x80=\x81", 11));
+    WriteFileBytes(garbage, QByteArray("\x00\x01\xFF\r\r\n=\n\x80=\x81", 11));
 
     TCSVConfig conf = clearedConfig();
     conf.DateField = u"Kept"_s;

@@ -3,6 +3,7 @@
 #include "services/RegionalSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class StorageTest : public ::testing::Test
 {
@@ -67,7 +55,7 @@ TEST_F(StorageTest, WritesTheLayoutOfThePrivateProfileFile)
     store.WriteBoolean(u"parseasis"_s, true);
     store.WriteStringList(u"payeemapping"_s, {u"Shop=Groceries"_s, u"Fuel"_s});
 
-    EXPECT_EQ(readAll(path), "[main]\n"
+    EXPECT_EQ(ReadFileBytes(path), "[main]\n"
                              "lastfile=C:\\data\\a=b.csv\n"
                              "top=-12\n"
                              "parseasis=1\n"
@@ -80,7 +68,7 @@ TEST_F(StorageTest, WritesTheLayoutOfThePrivateProfileFile)
 
 TEST_F(StorageTest, ReadsValueFormsAsStoredByHand)
 {
-    writeAll(path, "; kept comment\r\n"
+    WriteFileBytes(path, "; kept comment\r\n"
                    "[MAIN]\r\n"
                    "Hex=0x1F\r\n"
                    "two=2\r\n"
@@ -119,7 +107,7 @@ TEST_F(StorageTest, ReadsValueFormsAsStoredByHand)
     EXPECT_FALSE(store.ValueStored(u"missing"_s));
 
     store.WriteString(u"new"_s, u"x"_s);
-    EXPECT_TRUE(readAll(path).startsWith("; kept comment\n[MAIN]\n")) << "other lines survive";
+    EXPECT_TRUE(ReadFileBytes(path).startsWith("; kept comment\n[MAIN]\n")) << "other lines survive";
 }
 
 TEST_F(StorageTest, FloatsAndDatesFollowTheRegionalSettings)
@@ -144,7 +132,7 @@ TEST_F(StorageTest, LongValuesAreCutAndLineBreaksStayInOneEntry)
 TEST_F(StorageTest, TextIsUtf8)
 {
     store.WriteString(u"name"_s, u"Zażółć ©"_s);
-    EXPECT_TRUE(readAll(path).contains("name=Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xC2\xA9"));
+    EXPECT_TRUE(ReadFileBytes(path).contains("name=Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xC2\xA9"));
     EXPECT_EQ(store.ReadString(u"name"_s, QString()), u"Zażółć ©"_s);
 }
 
@@ -154,7 +142,7 @@ TEST_F(StorageTest, StringListsDropEmptyItemsAndReplaceTheirSection)
     store.WriteStringList(u"list"_s, {u"one"_s, QString(), u"three"_s});
     store.ReadStringList(u"list"_s, read);
     EXPECT_EQ(read, (QStringList{u"one"_s, u"three"_s}));
-    EXPECT_TRUE(readAll(path).contains("1=\n")) << "empty items are written";
+    EXPECT_TRUE(ReadFileBytes(path).contains("1=\n")) << "empty items are written";
 
     store.WriteStringList(u"list"_s, {u"only"_s});
     store.ReadStringList(u"list"_s, read);
@@ -162,7 +150,7 @@ TEST_F(StorageTest, StringListsDropEmptyItemsAndReplaceTheirSection)
 
     store.WriteStringList(u"list"_s, {});
     EXPECT_FALSE(store.ValueStored(u"list"_s));
-    EXPECT_FALSE(readAll(path).contains("main_list"));
+    EXPECT_FALSE(ReadFileBytes(path).contains("main_list"));
     read = QStringList{u"stale"_s};
     store.ReadStringList(u"list"_s, read);
     EXPECT_TRUE(read.isEmpty()) << "an absent list empties the target";
@@ -170,12 +158,12 @@ TEST_F(StorageTest, StringListsDropEmptyItemsAndReplaceTheirSection)
 
 TEST_F(StorageTest, StringListWithDamagedCountYieldsTheItemsPresent)
 {
-    writeAll(path, "[main]\nl=2147483647\n[main_l]\n1=b\n0=a\n01=dup\n7=c\nx=y\n");
+    WriteFileBytes(path, "[main]\nl=2147483647\n[main_l]\n1=b\n0=a\n01=dup\n7=c\nx=y\n");
     QStringList read;
     store.ReadStringList(u"l"_s, read);
     EXPECT_EQ(read, (QStringList{u"a"_s, u"b"_s, u"c"_s})) << "in number order";
 
-    writeAll(path, "[main]\nl=2\n[main_l]\n0=a\n5=beyond\n");
+    WriteFileBytes(path, "[main]\nl=2\n[main_l]\n0=a\n5=beyond\n");
     store.ReadStringList(u"l"_s, read);
     EXPECT_EQ(read, QStringList{u"a"_s}) << "items beyond the count are not read";
 }
@@ -188,7 +176,7 @@ TEST_F(StorageTest, DeleteValueAndReload)
     EXPECT_FALSE(store.ValueStored(u"a"_s));
     EXPECT_TRUE(store.ValueStored(u"b"_s));
 
-    writeAll(path, "[main]\nb=changed outside\n");
+    WriteFileBytes(path, "[main]\nb=changed outside\n");
     store.Reload();
     EXPECT_EQ(store.ReadString(u"b"_s, QString()), u"changed outside"_s);
     EXPECT_EQ(store.FileName(), path);
@@ -207,7 +195,7 @@ TEST_F(StorageTest, RefusedWriteKeepsTheOldFileAndReportsThePath)
     const QString folder = dir.filePath(u"locked"_s);
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString lockedPath = folder + u"/app.ini"_s;
-    writeAll(lockedPath, "[main]\na=old\n");
+    WriteFileBytes(lockedPath, "[main]\na=old\n");
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     TStorage locked;
     locked.AssignFile(lockedPath);
@@ -216,7 +204,7 @@ TEST_F(StorageTest, RefusedWriteKeepsTheOldFileAndReportsThePath)
     if (written)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_EQ(locked.LastError(), u"Unable to write to "_s + lockedPath);
-    EXPECT_EQ(readAll(lockedPath), "[main]\na=old\n");
+    EXPECT_EQ(ReadFileBytes(lockedPath), "[main]\na=old\n");
 
 }
 
@@ -235,7 +223,7 @@ TEST(SettingsStorage, FindsFilesUnderTheRoamingFolder)
 
     // An older installation left the application file directly in the folder.
     QDir(maker).removeRecursively();
-    writeAll(roaming.path() + u"/Quirlon.ini"_s, "[main]\nlanguage=de\n");
+    WriteFileBytes(roaming.path() + u"/Quirlon.ini"_s, "[main]\nlanguage=de\n");
     InitSettingsStorage(u"Quirlon"_s);
     EXPECT_EQ(AppStorage().FileName(), roaming.path() + u"/Quirlon.ini"_s);
     EXPECT_EQ(AppStorage().ReadString(u"language"_s, QString()), u"de"_s);

@@ -3,9 +3,9 @@
 #include "source/workbook/SheetGrid.h"
 #include "source/workbook/WorkbookReaderMessages.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 #include "BiffBytes.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace BiffBytes;
@@ -43,15 +43,9 @@ TExport exportData(const QByteArray &data)
     return result;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TExport exportFile(const QString &path)
 {
-    return exportData(readFile(path));
+    return exportData(ReadFileBytes(path));
 }
 
 QByteArray formulaResult(uint8_t type, uint8_t value)

@@ -3,18 +3,12 @@
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
-
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Exports a workbook the way the loader does: default short dates as
 // YYYY/MM/DD, comma as delimiter.
@@ -118,7 +112,7 @@ TEST(XlsxReader, RefusesCleanly)
 
 TEST(XlsxReader, RefusesTruncatedAndDamagedPackagesWithoutCrashing)
 {
-    const QByteArray whole = readFile(FixturePath(QStringLiteral("workbook/active_second_of_three.xlsx")));
+    const QByteArray whole = ReadFileBytes(FixturePath(QStringLiteral("workbook/active_second_of_three.xlsx")));
     ASSERT_FALSE(whole.isEmpty());
     for (qsizetype length : {qsizetype(4), qsizetype(100), whole.size() / 2, whole.size() - 30}) {
         SCOPED_TRACE(length);
@@ -192,7 +186,7 @@ TEST(XlsxReader, MatchesWhatTheSpreadsheetShowsForRealWorkbooks)
         const QString path = SharedPath(QStringLiteral("workbooks/") + QString::fromLatin1(name));
         const Export result(path);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
-        const QString reference = QString::fromUtf8(readFile(path + QStringLiteral(".libreoffice.csv")));
+        const QString reference = QString::fromUtf8(ReadFileBytes(path + QStringLiteral(".libreoffice.csv")));
         EXPECT_EQ(contentLines(result.text), contentLines(reference));
     }
 }
