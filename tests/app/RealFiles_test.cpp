@@ -111,6 +111,10 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
         // A quoted address cell holds three fields, so every row is shifted left
         // against the header; "2012:03:01" reads as a time of day, not a date.
         {QStringLiteral("lt_danske_multiline.csv"), 0},
+        // ".tsv" is no text extension, so the file is not read at all.
+        {QStringLiteral("in_sbi_tsv_lakh_year3213.tsv"), 0},
+        // The closing and opening balance lines at either end read as rows.
+        {QStringLiteral("no_skandiabanken_tab_saldo.csv"), 54},
     };
     const QJsonArray files = readJson(SharedPath(QStringLiteral("corpus/manifest.json"))).array();
     ASSERT_FALSE(files.isEmpty());

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -17,6 +18,10 @@ QString decode(const QByteArray &bytes, const QString &encoding)
         return DecodeCodePage(bytes, 1252);
     if (encoding == u"cp1257")
         return DecodeCodePage(bytes, 1257);
+    if (encoding.startsWith(u"gb18030")) {
+        QStringDecoder gb18030("GB18030");
+        return gb18030(bytes);
+    }
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

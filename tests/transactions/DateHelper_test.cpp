@@ -323,9 +323,14 @@ TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
     const QHash<QString, QPair<int, QString>> exceptions = {
         {u"at_raiffeisen_header_footer.csv"_s, {1, u"d/m/y"_s}}, // a junk row in the date column
         {u"au_woolworths_money.csv"_s, {2, u"m/d/y"_s}},         // "Pending"; named months prove nothing
+        {u"ca_bmo_credit_title.csv"_s, {0, u"m/d/y"_s}},         // compact yyyymmdd proves nothing
         {u"cd_tmb_drcr_suffix.csv"_s, {0, u"m/d/y"_s}},          // named months
+        {u"cn_bocom_debit_jiedai_flag.csv"_s, {0, u"m/d/y"_s}},  // days 01-05 equal their months
         {u"de_gls.csv"_s, {0, u"m/d/y"_s}},                      // one row, day 10
+        {u"es_paypal_decimal_comma.csv"_s, {0, u"m/d/y"_s}},     // only "2/1/2020"
         {u"eu_tab_noheader.csv"_s, {0, u"m/d/y"_s}},             // plain digits
+        {u"in_sbi_tsv_lakh_year3213.tsv"_s, {0, u"m/d/y"_s}},    // named months
+        {u"it_satispay_month_names.csv"_s, {5, u"m/d/y"_s}},     // "24 lug 2024. 02:59:45"
         {u"lt_danske_multiline.csv"_s, {4, u"m/d/y"_s}},         // "2012:03:01" reads as a time
         {u"monefy_app.csv"_s, {0, u"m/d/y"_s}},                  // only 06/12/2021
         {u"uk_johnlewis_card_2020.csv"_s, {0, u"m/d/y"_s}},      // named months
