@@ -81,11 +81,11 @@ int RunDetect(TImportSession &session, const QStringList &arguments)
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
-    QStringList lines;
-    CSVConfigToStrings(session.conf(), lines);
-    for (const QString &line : std::as_const(lines))
-        out() << line << '\n';
+    // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
+    auto *file = qobject_cast<QFileDevice *>(out().device());
+    file->write(ProfileFileBytes(session.conf()));
+    file->flush();
     return ExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
 #include "source/LineSplitter.h"
+#include "source/SourceMessages.h"
 #include "source/TextFileReader.h"
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
@@ -110,11 +111,12 @@ void TImportSession::LoadTextFile(const QString &fileName)
 {
     QStringList lines;
     QString error;
-    if (!ReadTextFileLines(fileName, Options.Encoding, lines, error)) {
+    qsizetype unclosedQuoteLine = 0;
+    if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine)) {
         ShowMessageBox(error, MB_ICONERROR);
         return;
     }
-    replaceSourceLines(std::move(lines));
+    replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
     LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
 }
 
@@ -139,10 +141,10 @@ void TImportSession::LoadWorkbookFile(const QString &fileName)
     }
     QStringList lines = splitExportedLines(text);
     text.clear();
-    JoinQuotedLines(lines);
+    const qsizetype unclosedQuoteLine = JoinQuotedLines(lines);
     DropLeadingBlankLines(lines);
     lines.removeIf([](const QString &line) { return line.trimmed().isEmpty() || isOnlyCommas(line); });
-    replaceSourceLines(std::move(lines));
+    replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
     LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
 }
 
@@ -157,9 +159,13 @@ void TImportSession::LoadClipboardText(const QString &text)
     MutableRegionalSettings().ListSeparator = remembered;
 }
 
-void TImportSession::replaceSourceLines(QStringList lines)
+void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine, const QString &label)
 {
     FSourceLines = std::move(lines);
+    FSourceWarnings.clear();
+    if (unclosedQuoteLine > 0)
+        AddIssue(&FSourceWarnings, 0, JournalSeverity::Warning,
+                 MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
 }
 
 void TImportSession::applyParseOptions()
@@ -211,6 +217,7 @@ int TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines, 
     if (!Lines)
         return 0;
     chooseMapping(ProfileName);
+    FLoadWarnings << FSourceWarnings;
     int result = parse(aLabel, *Lines);
     if (result == 0) {
         FProfileIndex = -1; // the selector's text is emptied without a re-parse
@@ -364,6 +371,7 @@ void TImportSession::ClearListView()
         delete it->Transaction;
     FRows.clear();
     FLoadList.clear();
+    FLoadWarnings.clear();
     FTransactions.clear();
     FMappedAccounts.clear();
     FMappedAccountSet.clear();
@@ -499,6 +507,9 @@ int TImportSession::CheckForIssues()
 {
     FIssues.clear();
     FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    if (CollectIssueLines)
+        FIssues << FLoadWarnings;
+    FIssueCount += int(FLoadWarnings.size());
     return FIssueCount;
 }
 

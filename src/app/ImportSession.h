@@ -132,7 +132,7 @@ private:
     int parse(const QString &aLabel, QStringList &Lines);
     void LoadCSVRow(int RowNumber, const QStringList &Header, const QStringList &Row, const QString &aLabel);
     void refreshAfterLoad();
-    void replaceSourceLines(QStringList lines);
+    void replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine = 0, const QString &label = {});
 
     QStringList FSourceLines;
     TCSVConfig FConf;
@@ -140,6 +140,8 @@ private:
     QList<TReviewRow> FRows;                   // owning
     QStringList FLoadList;
     QStringList FIssues;
+    QStringList FSourceWarnings; // about the current source lines, kept for re-parses
+    QStringList FLoadWarnings;   // about every source of the listed rows
     int FIssueCount = 0;
     QString FProfilesFolder;
     QStringList FProfileItems;

@@ -1,11 +1,15 @@
 #include "services/IniFile.h"
 
+#include "services/CodePage.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringConverter>
-#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 QString folded(const QString &name)
 {
@@ -36,9 +40,9 @@ TIniDocument TIniDocument::parse(const QString &text)
 {
     TIniDocument document;
     QList<TLine> *target = &document.FPreamble;
-    for (QStringView raw : QStringView(text).tokenize(u'\n')) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    for (QStringView raw : QStringView(lines).tokenize(u'\n')) {
         const QStringView trimmed = raw.trimmed();
         if (trimmed.startsWith(u'[')) {
             const qsizetype close = trimmed.indexOf(u']');
@@ -186,16 +190,47 @@ TIniDocument TIniFile::read() const
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
         return TIniDocument();
-    QStringDecoder decoder(QStringConverter::Utf8); // skips a byte-order mark
-    return TIniDocument::parse(decoder.decode(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith(kUtf8Mark)) {
+        TIniDocument document = TIniDocument::parse(QString::fromUtf8(bytes.mid(qstrlen(kUtf8Mark))));
+        document.setEncoding(TIniDocument::TEncoding::Utf8WithMark);
+        return document;
+    }
+    if (bytes.isValidUtf8())
+        return TIniDocument::parse(QString::fromUtf8(bytes));
+    TIniDocument document = TIniDocument::parse(DecodeAnsi(bytes));
+    document.setEncoding(TIniDocument::TEncoding::Ansi);
+    return document;
 }
+
+namespace {
+
+QByteArray encoded(const TIniDocument &document)
+{
+    const QString text = document.toText();
+    switch (document.encoding()) {
+    case TIniDocument::TEncoding::Ansi: {
+        const QByteArray ansi = EncodeAnsi(text);
+        if (DecodeAnsi(ansi) == text)
+            return ansi;
+        return text.toUtf8(); // a value the code page cannot hold
+    }
+    case TIniDocument::TEncoding::Utf8WithMark:
+        return kUtf8Mark + text.toUtf8();
+    case TIniDocument::TEncoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+} // namespace
 
 bool TIniFile::write(const TIniDocument &document) const
 {
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = document.toText().toUtf8();
+    const QByteArray bytes = encoded(document);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
