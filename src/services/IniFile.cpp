@@ -4,12 +4,16 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+// The desktop platform also keeps INI files in UTF-16 little-endian.
+constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 QString folded(const QString &name)
 {
@@ -196,6 +200,12 @@ TIniDocument TIniFile::read() const
         document.setEncoding(TIniDocument::TEncoding::Utf8WithMark);
         return document;
     }
+    if (bytes.startsWith(kUtf16Mark)) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        TIniDocument document = TIniDocument::parse(decoder.decode(bytes.mid(qstrlen(kUtf16Mark))));
+        document.setEncoding(TIniDocument::TEncoding::Utf16WithMark);
+        return document;
+    }
     if (bytes.isValidUtf8())
         return TIniDocument::parse(QString::fromUtf8(bytes));
     TIniDocument document = TIniDocument::parse(DecodeAnsi(bytes));
@@ -217,6 +227,10 @@ QByteArray encoded(const TIniDocument &document)
     }
     case TIniDocument::TEncoding::Utf8WithMark:
         return kUtf8Mark + text.toUtf8();
+    case TIniDocument::TEncoding::Utf16WithMark: {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return kUtf16Mark + QByteArray(encoder.encode(text));
+    }
     case TIniDocument::TEncoding::Utf8:
         break;
     }

@@ -15,7 +15,7 @@ class TIniDocument
 {
 public:
     // How the file's bytes were read, so a write keeps them that way.
-    enum class TEncoding { Utf8, Utf8WithMark, Ansi };
+    enum class TEncoding { Utf8, Utf8WithMark, Utf16WithMark, Ansi };
 
     static TIniDocument parse(const QString &text);
     QString toText() const;

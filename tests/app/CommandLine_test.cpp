@@ -100,7 +100,8 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         {"invalid UTF-8", {dir.filePath(QStringLiteral("badutf8.csv")), existing}, 3, "I could not find any transactions"},
         {"invalid UTF-16", {dir.filePath(QStringLiteral("badutf16.csv")), existing}, 3, "I could not find any transactions"},
         {"a quote open over the whole file", {dir.filePath(QStringLiteral("openquote.csv")), existing}, 4, "not ready"},
-        {"a line of 20,000 cells: read as the ASCII it is, one row", {dir.filePath(QStringLiteral("wide.csv")), existing}, 4, "not ready"},
+        {"a line of 20,000 cells: read as the ASCII it is, one row",
+         {dir.filePath(QStringLiteral("wide.csv")), existing}, 4, "not ready"},
     };
     TQuirlonRunner quirlon;
     for (const Case &c : cases) {

@@ -33,6 +33,15 @@ protected:
     }
 };
 
+// A little-endian machine's UTF-16, as the desktop platform writes it.
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
 } // namespace
 
 TEST(StorageDetached, ReadsGiveDefaultsAndWritesChangeNothing)
@@ -171,6 +180,8 @@ TEST_F(StorageTest, WritingOneKeyKeepsEveryOtherEntry)
         {"[main]\r\nlanguage=de\rlist=1\n[main_list]\r0=Caf\xC3\xA9", "mixed, no final line end"},
         {"[main]\r\nlanguage=de\r\nlist=1\r\n[main_list]\r\n0=Caf\xE9\r\n", "western bytes"},
         {"\xEF\xBB\xBF[main]\nlanguage=de\nlist=1\n[main_list]\n0=Caf\xC3\xA9\n", "UTF-8 mark"},
+        {QByteArray("\xFF\xFE").append(utf16le(u"[main]\r\nlanguage=de\r\nlist=1\r\n[main_list]\r\n0=Café\r\n"_s)),
+         "UTF-16 mark"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.rule);
@@ -200,6 +211,11 @@ TEST_F(StorageTest, AWesternFileStaysWesternUntilAValueNeedsMore)
     WriteFileBytes(path, "\xEF\xBB\xBF[main]\r\nname=x\r\n");
     store.WriteString(u"city"_s, u"Zürich"_s);
     EXPECT_TRUE(ReadFileBytes(path).startsWith("\xEF\xBB\xBF[main]\n")) << "a mark stays";
+
+    WriteFileBytes(path, QByteArray("\xFF\xFE").append(utf16le(u"[main]\r\nname=x\r\n"_s)));
+    store.WriteString(u"city"_s, u"Zürich"_s);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("\xFF\xFE").append(utf16le(u"[main]\nname=x\ncity=Zürich\n"_s)))
+        << "so does UTF-16";
 }
 
 TEST_F(StorageTest, LongValuesAreCutAndLineBreaksStayInOneEntry)
