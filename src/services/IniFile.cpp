@@ -189,28 +189,33 @@ QList<std::pair<QString, QString>> TIniDocument::entries(const QString &section)
     return result;
 }
 
+namespace {
+
+TIniDocument parsedAs(const QString &text, TIniDocument::TEncoding encoding)
+{
+    TIniDocument document = TIniDocument::parse(text);
+    document.setEncoding(encoding);
+    return document;
+}
+
+} // namespace
+
 TIniDocument TIniFile::read() const
 {
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
         return TIniDocument();
     const QByteArray bytes = file.readAll();
-    if (bytes.startsWith(kUtf8Mark)) {
-        TIniDocument document = TIniDocument::parse(QString::fromUtf8(bytes.mid(qstrlen(kUtf8Mark))));
-        document.setEncoding(TIniDocument::TEncoding::Utf8WithMark);
-        return document;
-    }
+    if (bytes.startsWith(kUtf8Mark))
+        return parsedAs(QString::fromUtf8(bytes.mid(qstrlen(kUtf8Mark))), TIniDocument::TEncoding::Utf8WithMark);
     if (bytes.startsWith(kUtf16Mark)) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
-        TIniDocument document = TIniDocument::parse(decoder.decode(bytes.mid(qstrlen(kUtf16Mark))));
-        document.setEncoding(TIniDocument::TEncoding::Utf16WithMark);
-        return document;
+        return parsedAs(decoder.decode(bytes.mid(qstrlen(kUtf16Mark))), TIniDocument::TEncoding::Utf16WithMark);
     }
     if (bytes.isValidUtf8())
-        return TIniDocument::parse(QString::fromUtf8(bytes));
-    TIniDocument document = TIniDocument::parse(DecodeAnsi(bytes));
-    document.setEncoding(TIniDocument::TEncoding::Ansi);
-    return document;
+        return parsedAs(QString::fromUtf8(bytes), TIniDocument::TEncoding::Utf8);
+    // Bytes that are not UTF-8 come from the platform's 8-bit INI functions.
+    return parsedAs(DecodeAnsi(bytes), TIniDocument::TEncoding::Ansi);
 }
 
 namespace {
