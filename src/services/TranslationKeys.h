@@ -152,21 +152,17 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19015, u"Input"},
     {19016, u"Mapping"},
     {19017, u"Select &All"},
-    {19018, u"%1 is not a file Quirlon reads. Choose a .csv, .txt, .xls, .xlsx or .xlsm file."},
     {19019, u"The mapping profile \"%1\" could not be read (%2). The columns were detected instead."},
     {19020, u"The mapping profile could not be saved: %1"},
     {19021, u"Drop .csv, .txt or Excel files here to load them."},
-    {19022, u"Loaded row:"},
-    {19023, u"%1 of %2 rows selected"},
     {19024, u"CSV Mapper"},
     {19025, u"Save"},
     {19026, u"Enter profile name here"},
     {19027, u"Do not use"},
     {19028, u"Ok"},
     {19029, u"Open guide"},
-    {19030, u"The workbook could not be read. It may be damaged or protected; save it again in Excel and load the new file."},
     {19031, u"%1 rows, %2 checked"},
-    {19032, u"The file %1 does not exist."},
+    {19033, u"Could not write %1. Check that its folder exists and can be written to."},
 };
 
 // The update dialog.

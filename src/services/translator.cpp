@@ -15,8 +15,8 @@ namespace {
 
 const QString kDefaultLanguage = u"default"_s;
 const QString kLanguageFileExtension = u".lng"_s;
-const QString kResourcePrefix = u":/LNG_"_s;
 const QString kResourceNamePrefix = u"LNG_"_s;
+const QString kResourceRoot = u":/"_s;
 
 QString withSeparator(const QString &folder)
 {
@@ -110,7 +110,7 @@ void TTessalyTranslator::GetLanguageFile(const QString &aLanguage, QStringList &
         return;
     }
     if (IsResourceLanguageFileAvailable(aLanguage))
-        list = ReadLanguageFileLines(u":/"_s + GetResourceLanguageFileName(aLanguage));
+        list = ReadLanguageFileLines(kResourceRoot + GetResourceLanguageFileName(aLanguage));
 }
 
 bool TTessalyTranslator::IsTranslationAvailable(const QString &aLanguage) const
@@ -166,7 +166,7 @@ QString TTessalyTranslator::GetResourceLanguageFileName(const QString &aLang) co
 
 bool TTessalyTranslator::IsResourceLanguageFileAvailable(const QString &aLang) const
 {
-    return !aLang.isEmpty() && QFile::exists(kResourcePrefix + GetResourceLanguageName(aLang));
+    return !aLang.isEmpty() && QFile::exists(kResourceRoot + GetResourceLanguageFileName(aLang));
 }
 
 QLocale TTessalyTranslator::GetInstallerLocale() const
