@@ -74,7 +74,8 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {10049, u"Cannot open the file. If you have it opened in Excel, please close it first."},
     {10203, u"Could not parse what is in clipboard"},
     {10204, u"Clipboard appears to be empty. Please your data to clipboard first"},
-    // Column names of the review list and the mapper's field labels
+    // Column-name texts of the review list and the mapper's field labels, each
+    // replacing the column-name text whose English it holds
     {10017, u"Row #"},
     {10018, u"Account Type"},
     {10019, u"Account Name"},
@@ -134,7 +135,8 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {10459, u"Set \"Open After Save\" to open application handling converted files to start import right after the conversion."},
     {10460, u"Accounting software has different expectactions for the same format. Choose correct application before converting."},
     {10461, u"Hover your mouse over things that are not clear. Visit Help page to see a brief introduction about how the process works"},
-    // This program's own texts, numbered after the ones above
+    // This program's own texts, numbered after the ones above; texts with
+    // %1, %2 are filled with QString::arg
     {19001, u"Check"},
     {19002, u"Uncheck"},
     {19003, u"Show Dates:"},
@@ -165,7 +167,7 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19033, u"Could not write %1. Check that its folder exists and can be written to."},
 };
 
-// The update dialog.
+// The update dialog; 31002 is filled with the new version.
 inline constexpr TTranslationText kSelfUpdateTexts[] = {
     {31001, u"Auto Update"},
     {31002, u"New version %s is available!"},
@@ -176,8 +178,9 @@ inline constexpr TTranslationText kSelfUpdateTexts[] = {
     {31007, u"Updates are not available at this moment"},
 };
 
-// The translation editor; 32012 and 32013 are followed by the server's answer
-// and, in 32013, the support address fills the placeholder.
+// The translation editor. 32004 ("Based on:") and 32006 (the save dialog's
+// title) number two texts that had no key. A line break and the server's
+// answer follow 32012; the support address fills the placeholder of 32013.
 inline constexpr TTranslationText kSelfTranslateTexts[] = {
     {32001, u"Translate yourself! (Thank you in advance!)"},
     {32002, u"Create New Translation"},
