@@ -98,6 +98,7 @@ TEST_F(TranslatorTest, ReadsTheFileFormatAsWritten)
          "[TfmMain]\n10003=Browse\n10015=Look [here]\n10016=After\n", u"TfmMain", {{10003, u"Browse"_s}}},
         {"the text after a [ names the new section", "[TfmMain]\n10015=Look [here] please\n10016=After\n",
          u"here", {{10016, u"After"_s}}},
+        {"a ] before the [ leaves the section without a name", "x]y[TfmMain\n10003=v\n", u"", {{10003, u"v"_s}}},
         {"section names compare without case", "[TFMMAIN]\n10003=x\n", u"TfmMain", {{10003, u"x"_s}}},
         {"a header without ] runs to the line's end", "[TfmMain\n10003=x\n", u"TfmMain", {{10003, u"x"_s}}},
         {"a key that is no number arrives as 0, a line without = as 0 and nothing",
