@@ -14,6 +14,7 @@
 #include "transactions/TransactionParser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -23,12 +24,18 @@ const QString kNoTransactionsMessage =
 const QString kNotReadyMessage = QStringLiteral(
     "The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again.");
 
+TLoadMessages WindowLoadMessages()
+{
+    return {[] { return kNoTransactionsMessage; }, [](const QString &) { return kCannotOpenWorkbookMessage; }};
+}
+
 namespace {
 
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
 constexpr uint32_t kProgressIntervalMs = 1000;
 constexpr int kFirstAccountNumber = 10000001;
+constexpr qint64 kWorkbookSniffBytes = 4096;
 
 QString upperExtension(const QString &fileName)
 {
@@ -53,6 +60,17 @@ QStringList splitExportedLines(const QString &text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// Content decides: a workbook saved under a text file's name is still read as
+// the workbook it is.
+bool holdsWorkbook(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const TWorkbookContent content = SniffWorkbookContent(file.read(kWorkbookSniffBytes));
+    return content == TWorkbookContent::OfficeOpenXml || content == TWorkbookContent::CompoundFile;
 }
 
 } // namespace
@@ -87,9 +105,10 @@ void TImportSession::LoadSourceFile(const QString &fileName)
 {
     if (QFileInfo(fileName).isFile()) {
         const QString extension = upperExtension(fileName);
-        if (extension.contains(QStringLiteral(".XLS")))
+        const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
+        if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
             LoadWorkbookFile(fileName);
-        else if (extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT"))
+        else if (text)
             LoadTextFile(fileName);
     }
     refreshAfterLoad();
@@ -134,7 +153,7 @@ void TImportSession::LoadWorkbookFile(const QString &fileName)
         return;
     }
     if (!exported) {
-        ShowMessageBox(kCannotOpenWorkbookMessage, MB_ICONINFORMATION);
+        ShowMessageBox(Messages.CannotOpenWorkbook(error), MB_ICONINFORMATION);
         return;
     }
     QStringList lines = splitExportedLines(text);
@@ -219,7 +238,7 @@ int TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines, 
     }
     UpdateTransactionsView();
     if (RemapOnEmpty && result == 0)
-        ShowMessageBox(kNoTransactionsMessage, MB_ICONINFORMATION);
+        ShowMessageBox(Messages.NoTransactions(), MB_ICONINFORMATION);
     UpdateAccountMapping();
     FLoadList << QString::number(FRows.size());
     return result;
