@@ -1,20 +1,13 @@
 #include "app/CommandLineInputs.h"
 
+#include "app/ImportSession.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
 
 namespace {
-
-// The kinds the conversion reads, as README's command-line section names them.
-bool isReadableKind(const QString &fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : name.mid(dot).toLower();
-    return extension == u".csv" || extension == u".txt" || extension.contains(u".xls");
-}
 
 QString withFullStop(QString text)
 {
@@ -43,9 +36,9 @@ QString FileProblem(const QString &fileName)
 QString InputProblem(const QString &fileName)
 {
     const QString problem = FileProblem(fileName);
-    if (!problem.isEmpty() || isReadableKind(fileName))
+    if (!problem.isEmpty() || SourceKindOf(fileName) != TSourceKind::None)
         return problem;
-    return QStringLiteral("not a kind of file Quirlon reads (.csv, .txt, .xls, .xlsx, .xlsm).");
+    return QStringLiteral("not a kind of file Quirlon reads (it reads .csv, .txt and workbooks).");
 }
 
 bool IsSameFile(const QString &left, const QString &right)

@@ -21,17 +21,17 @@ struct TParsedIssue
 };
 
 // An issue line is "Row {n}: {word} - {text}", or "{word} - {text}" when it
-// belongs to a whole entry.
+// belongs to a whole entry. Read for every issue of a million-row file, so
+// the row part is skipped by its colon rather than by a text search.
 TParsedIssue parseIssue(const QString &line)
 {
     static const QString critical = wordPrefix(JournalSeverity::Critical);
     static const QString warning = wordPrefix(JournalSeverity::Warning);
-    static const QString rowWord = QStringLiteral("Row ");
     TParsedIssue parsed;
     QStringView rest(line);
-    if (rest.startsWith(rowWord)) {
-        const qsizetype colon = rest.indexOf(u": ");
-        if (colon > 0) {
+    if (rest.startsWith(u"Row ")) {
+        const qsizetype colon = rest.indexOf(u':');
+        if (colon > 0 && colon + 2 <= rest.size()) {
             rest = rest.sliced(colon + 2);
             parsed.hasRow = true;
         }

@@ -89,6 +89,15 @@ bool TMappingGrid::HasName(const QString &name) const
     return std::any_of(Rows.begin(), Rows.end(), [&](const auto &row) { return row.first == name; });
 }
 
+TSourceKind SourceKindOf(const QString &fileName)
+{
+    const QString extension = upperExtension(fileName);
+    const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
+    if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
+        return TSourceKind::Workbook;
+    return text ? TSourceKind::Text : TSourceKind::None;
+}
+
 TImportSession::TImportSession()
 {
     ClearCSVConfig(FConf);
@@ -104,12 +113,11 @@ TImportSession::~TImportSession()
 void TImportSession::LoadSourceFile(const QString &fileName)
 {
     if (QFileInfo(fileName).isFile()) {
-        const QString extension = upperExtension(fileName);
-        const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
-        if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
-            LoadWorkbookFile(fileName);
-        else if (text)
-            LoadTextFile(fileName);
+        switch (SourceKindOf(fileName)) {
+        case TSourceKind::Workbook: LoadWorkbookFile(fileName); break;
+        case TSourceKind::Text: LoadTextFile(fileName); break;
+        case TSourceKind::None: break;
+        }
     }
     refreshAfterLoad();
 }

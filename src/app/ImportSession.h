@@ -160,6 +160,11 @@ private:
     uint32_t lasttick = 0;
 };
 
+// The reader LoadSourceFile chooses: by the extension, except that a
+// workbook under a text file's name is read as the workbook it is.
+enum class TSourceKind { None, Text, Workbook };
+TSourceKind SourceKindOf(const QString &fileName);
+
 // The name Convert proposes for the journal of the source in the file name
 // box: its name with ".qbj", "file1.qbj" without a source, "-new" added when
 // the source itself was a ".qbj" file.
