@@ -33,7 +33,9 @@ struct TCommandLineFiles
 };
 TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImportSession &session);
 
-// Applies the profile and loads the inputs into the session; with an output
-// it converts the checked rows into it. Returns the exit code; messages go
-// through ShowMessageBox.
+// Applies the profile and loads the inputs into the session, skipping (with a
+// message) those that cannot be read; with an output it converts the checked
+// rows into it and reports the issues found, Warnings included. An output that
+// is one of the files read is refused before anything is loaded. Returns the
+// exit code; messages go through ShowMessageBox.
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force);

@@ -15,6 +15,7 @@
 #include "transactions/TransactionParser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -24,12 +25,18 @@ const QString kNoTransactionsMessage =
 const QString kNotReadyMessage = QStringLiteral(
     "The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again.");
 
+TLoadMessages WindowLoadMessages()
+{
+    return {[] { return kNoTransactionsMessage; }, [](const QString &) { return kCannotOpenWorkbookMessage; }};
+}
+
 namespace {
 
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
 constexpr uint32_t kProgressIntervalMs = 1000;
 constexpr int kFirstAccountNumber = 10000001;
+constexpr qint64 kWorkbookSniffBytes = 4096;
 
 QString upperExtension(const QString &fileName)
 {
@@ -56,6 +63,17 @@ QStringList splitExportedLines(const QString &text)
     return lines;
 }
 
+// Content decides: a workbook saved under a text file's name is still read as
+// the workbook it is.
+bool holdsWorkbook(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const TWorkbookContent content = SniffWorkbookContent(file.read(kWorkbookSniffBytes));
+    return content == TWorkbookContent::OfficeOpenXml || content == TWorkbookContent::CompoundFile;
+}
+
 } // namespace
 
 QStringList TMappingGrid::Lines() const
@@ -70,6 +88,15 @@ QStringList TMappingGrid::Lines() const
 bool TMappingGrid::HasName(const QString &name) const
 {
     return std::any_of(Rows.begin(), Rows.end(), [&](const auto &row) { return row.first == name; });
+}
+
+TSourceKind SourceKindOf(const QString &fileName)
+{
+    const QString extension = upperExtension(fileName);
+    const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
+    if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
+        return TSourceKind::Workbook;
+    return text ? TSourceKind::Text : TSourceKind::None;
 }
 
 TImportSession::TImportSession()
@@ -87,11 +114,11 @@ TImportSession::~TImportSession()
 void TImportSession::LoadSourceFile(const QString &fileName)
 {
     if (QFileInfo(fileName).isFile()) {
-        const QString extension = upperExtension(fileName);
-        if (extension.contains(QStringLiteral(".XLS")))
-            LoadWorkbookFile(fileName);
-        else if (extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT"))
-            LoadTextFile(fileName);
+        switch (SourceKindOf(fileName)) {
+        case TSourceKind::Workbook: LoadWorkbookFile(fileName); break;
+        case TSourceKind::Text: LoadTextFile(fileName); break;
+        case TSourceKind::None: break;
+        }
     }
     refreshAfterLoad();
 }
@@ -136,7 +163,7 @@ void TImportSession::LoadWorkbookFile(const QString &fileName)
         return;
     }
     if (!exported) {
-        ShowMessageBox(kCannotOpenWorkbookMessage, MB_ICONINFORMATION);
+        ShowMessageBox(Messages.CannotOpenWorkbook(error), MB_ICONINFORMATION);
         return;
     }
     QStringList lines = splitExportedLines(text);
@@ -226,7 +253,7 @@ int TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines, 
     }
     UpdateTransactionsView();
     if (RemapOnEmpty && result == 0)
-        ShowMessageBox(kNoTransactionsMessage, MB_ICONINFORMATION);
+        ShowMessageBox(Messages.NoTransactions(), MB_ICONINFORMATION);
     UpdateAccountMapping();
     FLoadList << QString::number(FRows.size());
     return result;

@@ -26,6 +26,16 @@ struct TInputOptions
     bool SwitchPayeeMemo = false;                      // "Switch Payee and Memo"
 };
 
+// The texts the loading pipeline shows. The defaults are the window's, which
+// point to its tabs; the command line puts in its own, which name the file
+// and point to its options.
+struct TLoadMessages
+{
+    std::function<QString()> NoTransactions;
+    std::function<QString(const QString &reason)> CannotOpenWorkbook;
+};
+TLoadMessages WindowLoadMessages();
+
 // A name=value grid of the payee and category mapping.
 struct TMappingGrid
 {
@@ -56,6 +66,7 @@ public:
     // Off where nobody reads the Issues lines (the quiet conversion): the
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
+    TLoadMessages Messages = WindowLoadMessages();
 
     // What the window shows while a source is parsed.
     TRowCallback OnSourceRow;
@@ -150,6 +161,11 @@ private:
     QSet<TParsedAccount *> FMappedAccountSet;
     uint32_t lasttick = 0;
 };
+
+// The reader LoadSourceFile chooses: by the extension, except that a
+// workbook under a text file's name is read as the workbook it is.
+enum class TSourceKind { None, Text, Workbook };
+TSourceKind SourceKindOf(const QString &fileName);
 
 // The name Convert proposes for the journal of the source in the file name
 // box: its name with ".qbj", "file1.qbj" without a source, "-new" added when
