@@ -38,17 +38,21 @@ bool TJournalFileSink::finish()
     return ok;
 }
 
-// Every code page we write keeps ASCII as it is, so most text needs no
-// converter. A plain loop without early exits, so the compiler can widen it.
+// Every code page we write keeps printable ASCII as it is, so most text
+// needs no converter; DEL is not safe in all of them. A plain loop without
+// early exits, so the compiler can widen it.
 void TJournalFileSink::encode(QStringView text)
 {
     const char16_t *in = text.utf16();
     const qsizetype n = text.size();
     char16_t seen = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    bool del = false;
+    for (qsizetype i = 0; i < n; ++i) {
         seen |= in[i];
-    if (seen >= 0x80) {
-        encodeNonAscii(text);
+        del |= in[i] == 0x7F;
+    }
+    if (seen >= 0x80 || del) {
+        encodeByCharacter(text);
         return;
     }
     const qsizetype start = buffer.size();
@@ -58,12 +62,12 @@ void TJournalFileSink::encode(QStringView text)
         out[i] = char(in[i]);
 }
 
-void TJournalFileSink::encodeNonAscii(QStringView text)
+void TJournalFileSink::encodeByCharacter(QStringView text)
 {
     const char16_t *in = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] < 0x80) {
+        if (in[i] < 0x7F) {
             buffer.append(char(in[i]));
             continue;
         }

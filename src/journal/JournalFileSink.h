@@ -23,7 +23,7 @@ public:
 
 private:
     void encode(QStringView text);
-    void encodeNonAscii(QStringView text);
+    void encodeByCharacter(QStringView text);
     const QByteArray &encodedCharacter(char32_t character);
     void flush();
 
