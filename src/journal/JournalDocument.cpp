@@ -396,7 +396,7 @@ private:
         line({u"<JournalEntryAddRq requestID=\"", tick.view(), u"\">"});
         line({u"<JournalEntryAdd><AFXInfo><TxnID>", entry, u"-", tick.view(), u"</TxnID></AFXInfo>"});
         line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
-        if (!entry.isEmpty())
+        if (!t.Entry().isEmpty())
             line({u"<RefNumber>", entry, u"</RefNumber>"});
         line({u"<IsAdjustment>", (t.IsAdjustment() ? u"true" : u"false"), u"</IsAdjustment>"});
     }
