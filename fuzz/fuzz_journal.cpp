@@ -73,7 +73,7 @@ public:
         static const int codePages[] = {1252, 1251, 932, 65001};
         codePage = codePages[(options >> 1) & 3];
         makeAccounts(options);
-        makeTransactions();
+        makeTransactions(options & 8);
         SortJournalList(list);
         checkDocument();
     }
@@ -81,13 +81,19 @@ public:
 private:
     QString takeText() { return FuzzText(input.TakeUntilNul(), utf16); }
 
+    // Unless the options say otherwise, an account without a name or number
+    // gets one, so that many lists pass the checks and reach the balance
+    // oracle.
     void makeAccounts(quint8 options)
     {
         static const char *types[] = {"Bank", "Expense", "credit card", "Checking", ""};
+        const bool fillIn = !(options & 0x80);
         for (int i = 0; i < 4; ++i) {
             auto *account = new TParsedAccount(QStringLiteral("fuzz.csv"));
-            account->SetAccountName(takeText());
-            account->SetAccountID(takeText());
+            const QString name = takeText();
+            const QString number = takeText();
+            account->SetAccountName(name.isEmpty() && fillIn ? QStringLiteral("Account %1").arg(i) : name);
+            account->SetAccountID(number.isEmpty() && fillIn ? QString::number(1000 + i) : number);
             account->SetAccountRawType(QString::fromLatin1(types[input.TakeByte() % std::size(types)]));
             if (i > 0 && (options >> (3 + i)) & 1)
                 account->SetParentAccount(accounts.at(i - 1));
@@ -95,21 +101,30 @@ private:
         }
     }
 
-    void makeTransactions()
+    // A line's shape byte: 0 ends the list; bits 0-1 the account, bit 2 a
+    // new entry (number and date), bit 3 the new entry's date, bit 4 an out
+    // amount too, bit 5 a payee, bit 6 a memo, bit 7 a class. With
+    // closing lines each entry gets a last line of the negated sum, as a
+    // balanced export has, so rounding decides whether it balances.
+    void makeTransactions(bool closingLines)
     {
         static const char *nameTypes[] = {"Vendor", "customer", "EMPLOYEE", "Other", "", "Partner"};
         QString entry;
+        double date = 46000 + 13.0 / 24;
+        double sum = 0;
         for (int row = 1; row <= 40; ++row) {
             const quint8 shape = input.TakeByte();
             if (shape == 0)
                 break;
-            auto *t = new TParsedTransaction(accounts.at(shape & 3));
-            if (shape & 4)
+            if (shape & 4) {
+                if (closingLines)
+                    addLine(entry, date, -sum, 0);
                 entry = takeText();
-            t->SetEntry(entry);
-            t->SetDate(46000 + ((shape >> 3) & 1) + 13.0 / 24);
-            t->SetAmountIn(takeAmount(input));
-            t->SetAmountOut(shape & 0x10 ? takeAmount(input) : 0);
+                date = 46000 + ((shape >> 3) & 1) + 13.0 / 24;
+                sum = 0;
+            }
+            TParsedTransaction *t = addLine(entry, date, takeAmount(input), shape & 0x10 ? takeAmount(input) : 0);
+            t->SwitchAccount(accounts.at(shape & 3));
             if (shape & 0x20) {
                 t->SetPayee(takeText());
                 t->SetNameType(QString::fromLatin1(nameTypes[input.TakeByte() % std::size(nameTypes)]));
@@ -120,9 +135,22 @@ private:
                 t->SetRawClass(takeText());
                 t->SetParentClass(takeText());
             }
-            t->SetRow(row);
-            list.append(t);
+            sum += t->Amount();
         }
+        if (closingLines)
+            addLine(entry, date, -sum, 0);
+    }
+
+    TParsedTransaction *addLine(const QString &entry, double date, double in, double out)
+    {
+        auto *t = new TParsedTransaction(accounts.at(0));
+        t->SetEntry(entry);
+        t->SetDate(date);
+        t->SetAmountIn(in);
+        t->SetAmountOut(out);
+        t->SetRow(int(list.size()) + 1);
+        list.append(t);
+        return t;
     }
 
     void checkDocument()
