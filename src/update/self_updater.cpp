@@ -79,6 +79,7 @@ TSelfUpdater::TSelfUpdater()
           return QProcess::startDetached(program, arguments);
       })
     , Terminate([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); })
+    , MayReplace(MayReplaceFile)
 {
 }
 
@@ -102,8 +103,8 @@ quint16 TSelfUpdater::DoUpdate(const QString &Version, const QString &VersionURL
         return UpToDate;
     if (!ShowUpdate)
         return NotChecked;
-    const TUpdateOffer offer{FInfo.version, FInfo.description, ProductURL,
-                             !IsPackageManagerInstall(ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramPath)};
+    FPackageManaged = IsPackageManagerInstall(targetPath());
+    const TUpdateOffer offer{FInfo.version, FInfo.description, ProductURL, !FPackageManaged};
     const TUpdateProceedProc proceed = [this](TUpdateProgressProc progress, TUpdateCancelProc cancel,
                                               TUpdateFailureProc failure) {
         return Proceed(progress, cancel, failure);
@@ -142,6 +143,11 @@ bool TSelfUpdater::Proceed(const TUpdateProgressProc &aProgressProc, const TUpda
     if (aFailureProc)
         aFailureProc();
     return started;
+}
+
+QString TSelfUpdater::targetPath() const
+{
+    return ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramPath;
 }
 
 QString TSelfUpdater::DownloadFolder() const
@@ -190,12 +196,12 @@ bool TSelfUpdater::verify(const QString &packagePath)
 
 bool TSelfUpdater::start(const QString &program)
 {
-    const QString target = ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramPath;
-    if (IsPackageManagerInstall(target)) {
+    const QString target = targetPath();
+    if (FPackageManaged) {
         FError = kPackageManagerUpdateMessage;
         return false;
     }
-    const bool started = MayReplaceFile(target) ? StartProgram(program, FParameters)
+    const bool started = MayReplace(target) ? StartProgram(program, FParameters)
                                                 : StartProgram(PkexecProgram(), QStringList{program} + FParameters);
     if (!started) {
         FError = QStringLiteral("The new program could not be started");

@@ -48,6 +48,7 @@ public:
     TShowUpdateProc ShowUpdate;
     std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
     std::function<void()> Terminate;
+    std::function<bool(const QString &path)> MayReplace; // MayReplaceFile
     QString PublicKey; // base64 Ed25519 key; UpdatePublicKey() when empty
     QString ProgramPath; // the program to replace; the running one when empty
     int TimeoutMs = 15000;
@@ -91,11 +92,13 @@ private:
                   const TUpdateCancelProc &cancel);
     bool verify(const QString &packagePath);
     bool start(const QString &program);
+    QString targetPath() const;
 
     QString FSetupName;
     QString FSetupURL;
     QStringList FParameters;
     TUpdateInfo FInfo;
+    bool FPackageManaged = false;
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FError;
 };
