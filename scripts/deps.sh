@@ -3,7 +3,7 @@
 # this machine lacks. Quiet when everything is there.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
-  libbenchmark-dev zlib1g-dev python3 "$@")
+  libbenchmark-dev zlib1g-dev libsodium-dev python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

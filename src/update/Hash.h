@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-// The hash of a text key: h := h * 33 + c over its 16-bit characters
-// (unsigned 32-bit, from 0), finished as h + h div 32.
-quint32 HashOfKey(const QString &key);
+// The hash of a text key, keyed with the process's random seed: with a
+// fixed function (h * 33 + c) an archive can name its entries so that all
+// of them share one chain, and opening it takes quadratic time.
+size_t HashOfKey(const QString &key);
 
 // A chained hash table keyed by text. The bucket count is a power of two,
 // from 8, doubling (all entries rehashed) whenever the entry count exceeds
@@ -24,7 +26,7 @@ public:
     // The value stored under key, or nullptr.
     const TValue *Find(const QString &key) const
     {
-        const quint32 hash = HashOfKey(key);
+        const size_t hash = HashOfKey(key);
         for (const TEntry *e = FBuckets[bucketOf(hash)].get(); e; e = e->next.get())
             if (e->hash == hash && e->key == key)
                 return &e->value;
@@ -34,7 +36,7 @@ public:
     // Stores value under key, replacing what was there.
     void Put(const QString &key, TValue value)
     {
-        const quint32 hash = HashOfKey(key);
+        const size_t hash = HashOfKey(key);
         for (TEntry *e = FBuckets[bucketOf(hash)].get(); e; e = e->next.get()) {
             if (e->hash == hash && e->key == key) {
                 e->value = std::move(value);
@@ -57,12 +59,12 @@ private:
     struct TEntry
     {
         std::unique_ptr<TEntry> next;
-        quint32 hash = 0;
+        size_t hash = 0;
         QString key;
         TValue value{};
     };
 
-    int bucketOf(quint32 hash) const { return int(hash & quint32(FBuckets.size() - 1)); }
+    int bucketOf(size_t hash) const { return int(hash & size_t(FBuckets.size() - 1)); }
 
     void grow()
     {

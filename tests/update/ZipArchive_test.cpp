@@ -1,5 +1,7 @@
 #include "update/ZipArchive.h"
 
+#include "support/TestZip.h"
+
 #include <QBuffer>
 #include <QtEndian>
 
@@ -7,98 +9,6 @@
 #include <zlib.h>
 
 namespace {
-
-struct TestEntry
-{
-    QByteArray name;
-    QByteArray data;
-    quint16 method = 0; // 0 stored, 8 deflated, anything else as given
-    quint32 externalAttributes = 0;
-    qint64 announcedSize = -1; // central-directory uncompressed size; -1: the real one
-};
-
-void put16(QByteArray &out, quint16 v)
-{
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray &out, quint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-QByteArray rawDeflate(const QByteArray &data)
-{
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&z, uLong(data.size()))), '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(int(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
-// Writes a zip archive the way common tools do (sizes in the local headers).
-QByteArray buildZip(const QList<TestEntry> &entries, const QByteArray &comment = {})
-{
-    QByteArray zip;
-    QByteArray directory;
-    for (const TestEntry &e : entries) {
-        const QByteArray payload = e.method == 8 ? rawDeflate(e.data) : e.data;
-        const quint32 offset = quint32(zip.size());
-        const quint32 size = quint32(e.announcedSize < 0 ? e.data.size() : e.announcedSize);
-        zip += QByteArray("PK\x03\x04", 4);
-        put16(zip, 20);
-        put16(zip, 0);
-        put16(zip, e.method);
-        put32(zip, 0);
-        put32(zip, quint32(crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()), uInt(e.data.size()))));
-        put32(zip, quint32(payload.size()));
-        put32(zip, size);
-        put16(zip, quint16(e.name.size()));
-        put16(zip, 0);
-        zip += e.name;
-        zip += payload;
-
-        directory += QByteArray("PK\x01\x02", 4);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, e.method);
-        put32(directory, 0);
-        put32(directory, 0);
-        put32(directory, quint32(payload.size()));
-        put32(directory, size);
-        put16(directory, quint16(e.name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, e.externalAttributes);
-        put32(directory, offset);
-        directory += e.name;
-    }
-    const quint32 directoryOffset = quint32(zip.size());
-    zip += directory;
-    zip += QByteArray("PK\x05\x06", 4);
-    put16(zip, 0);
-    put16(zip, 0);
-    put16(zip, quint16(entries.size()));
-    put16(zip, quint16(entries.size()));
-    put32(zip, quint32(directory.size()));
-    put32(zip, directoryOffset);
-    put16(zip, quint16(comment.size()));
-    zip += comment;
-    return zip;
-}
 
 // An archive over an in-memory buffer that outlives the test body.
 struct OpenedZip
@@ -372,12 +282,18 @@ TEST(ZipArchive, ReportsCorruptAndTruncatedDeflateData)
     EXPECT_EQ(cut->errorString(), QStringLiteral("Truncated deflate data"));
 }
 
-TEST(Hash, HashesKeysAsDocumentedAndKeepsEveryEntryWhileGrowing)
+// Names that all had one hash under h * 33 + c: "0a" and "1@" weigh the
+// same (48 * 33 + 97 = 49 * 33 + 64), and so does every string of such pairs.
+QString collidingName(int number, int pairs)
 {
-    // "ab": 97 * 33 + 98 = 3299, finished 3299 + 3299 div 32 = 3402.
-    EXPECT_EQ(HashOfKey(QStringLiteral("ab")), 3402u);
-    EXPECT_EQ(HashOfKey(QString()), 0u);
+    QString name;
+    for (int bit = 0; bit < pairs; ++bit)
+        name += (number >> bit) & 1 ? QStringLiteral("1@") : QStringLiteral("0a");
+    return name;
+}
 
+TEST(Hash, KeepsEveryEntryWhileGrowing)
+{
     THashInteger index;
     for (int i = 0; i < 1000; ++i)
         index.Put(QStringLiteral("key") + QString::number(i), i + 1);
@@ -387,6 +303,29 @@ TEST(Hash, HashesKeysAsDocumentedAndKeepsEveryEntryWhileGrowing)
     EXPECT_EQ(index.Get(QStringLiteral("key7")), 77);
     EXPECT_EQ(index.Get(QStringLiteral("KEY7")), 0);
     EXPECT_FALSE(index.Contains(QStringLiteral("missing")));
+}
+
+TEST(Hash, SpreadsKeysChosenToCollide)
+{
+    EXPECT_NE(HashOfKey(collidingName(0, 8)), HashOfKey(collidingName(255, 8)));
+    EXPECT_EQ(HashOfKey(collidingName(7, 8)), HashOfKey(collidingName(7, 8)));
+}
+
+TEST(ZipArchive, OpensAnArchiveOfEntriesNamedToCollide)
+{
+    // The most entries an archive without ZIP64 holds, every name of one
+    // old hash: each is still found under its own name.
+    QList<TestEntry> entries;
+    const int count = 65535;
+    for (int i = 0; i < count; ++i)
+        entries.append({collidingName(i, 16).toLatin1(), QByteArray::number(i)});
+    OpenedZip zip(buildZip(entries));
+    ASSERT_TRUE(zip.ok) << zip.archive.ErrorString().toStdString();
+    EXPECT_EQ(zip.archive.ZipEntries().Count(), count);
+    for (int i : {0, 1, 4097, count - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(zip.read(collidingName(i, 16).toUpper()), QByteArray::number(i));
+    }
 }
 
 } // namespace

@@ -38,6 +38,7 @@ struct TWorkbookGlobals
     bool Date1904 = false;
     int CodePage = 1252;
     int ActiveTab = -1;
+    QString LimitError; // set when a table grows beyond WorkbookLimits
 
     bool isBiff8() const { return Version >= BiffConst::VersionBiff8; }
 };
@@ -96,8 +97,9 @@ int windowsCodePage(int stored)
 
 // ---- workbook globals ------------------------------------------------------
 
-void readSharedStrings(TBiffRecordData data, QStringList &strings)
+void readSharedStrings(TBiffRecordData data, TWorkbookGlobals &globals)
 {
+    QStringList &strings = globals.SharedStrings;
     data.U32(); // total references to the table, not needed
     const uint32_t unique = data.U32();
     // The count is not trusted: every string takes at least 3 bytes, and the
@@ -106,6 +108,10 @@ void readSharedStrings(TBiffRecordData data, QStringList &strings)
         const QString text = data.UnicodeString16();
         if (!data.Ok())
             break;
+        if (strings.size() >= WorkbookLimits::kMaxSharedStrings) {
+            globals.LimitError = WorkbookReaderMessages::tooManySharedStrings();
+            return;
+        }
         strings.append(text);
     }
 }
@@ -124,7 +130,13 @@ void readFormat(TBiffRecordData data, TWorkbookGlobals &globals)
 {
     const int id = data.U16();
     const QString code = globals.isBiff8() ? data.UnicodeString16() : data.ByteString8(globals.CodePage);
-    if (data.Ok())
+    if (!data.Ok())
+        return;
+    if (code.size() > WorkbookLimits::kMaxFormatCodeLength)
+        globals.LimitError = WorkbookReaderMessages::formatCodeTooLong();
+    else if (globals.Formats.size() >= WorkbookLimits::kMaxNumberFormats)
+        globals.LimitError = WorkbookReaderMessages::tooManyStyles();
+    else
         globals.Formats.insert(id, code);
 }
 
@@ -166,12 +178,15 @@ bool readGlobals(const QByteArray &stream, TWorkbookGlobals &globals, QString &e
             error = WorkbookReaderMessages::passwordProtected();
             return false;
         case BiffRecord::BoundSheet: readBoundSheet(records.Data(), globals); break;
-        case BiffRecord::Sst: readSharedStrings(records.Data(), globals.SharedStrings); break;
+        case BiffRecord::Sst: readSharedStrings(records.Data(), globals); break;
         case BiffRecord::Format: readFormat(records.Data(), globals); break;
         case BiffRecord::Xf: {
             TBiffRecordData data = records.Data();
             data.U16(); // font
-            globals.XfFormats.append(data.U16());
+            if (globals.XfFormats.size() >= WorkbookLimits::kMaxCellStyles)
+                globals.LimitError = WorkbookReaderMessages::tooManyStyles();
+            else
+                globals.XfFormats.append(data.U16());
             break;
         }
         case BiffRecord::Window1: readWindow1(records.Data(), globals); break;
@@ -181,6 +196,10 @@ bool readGlobals(const QByteArray &stream, TWorkbookGlobals &globals, QString &e
                 globals.CodePage = windowsCodePage(records.Data().U16());
             break;
         default: break;
+        }
+        if (!globals.LimitError.isEmpty()) {
+            error = globals.LimitError;
+            return false;
         }
     }
     if (records.Truncated()) {
@@ -454,7 +473,7 @@ bool readSheet(const QByteArray &stream, const TWorkbookGlobals &globals, const 
         } else if (depth == 1) {
             cells.read(records);
             if (grid.IsTooLarge()) {
-                error = kSheetTooLargeMessage;
+                error = grid.TooLargeReason();
                 return false;
             }
         }

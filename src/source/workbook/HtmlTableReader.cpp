@@ -212,6 +212,7 @@ public:
 
     bool SawCell() const { return FSawCell; }
     bool TooLarge() const { return FGrid.IsTooLarge(); }
+    QString TooLargeReason() const { return FGrid.TooLargeReason(); }
 
     void Text(QStringView text)
     {
@@ -398,7 +399,7 @@ bool ReadHtmlTable(const QByteArray &data, TSheetGrid &grid, QString &error)
     THtmlTableBuilder builder(grid);
     parseHtml(decodeHtml(data), builder);
     if (builder.TooLarge()) {
-        error = kSheetTooLargeMessage;
+        error = builder.TooLargeReason();
         return false;
     }
     if (!builder.SawCell()) {

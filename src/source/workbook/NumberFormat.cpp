@@ -5,6 +5,7 @@
 #include "source/workbook/FormatCode.h"
 #include "source/workbook/NumberFormatTables.h"
 #include "source/workbook/NumberRendering.h"
+#include "source/workbook/WorkbookLimits.h"
 
 #include <QVector>
 
@@ -108,6 +109,8 @@ QString TNumberFormat::FormatText(const QString &text, const QString &formatCode
         return text;
     QString out;
     for (const TFormatToken &t : section->tokens) {
+        if (out.size() > WorkbookLimits::kMaxCellLength)
+            break; // already more than a cell holds: the caller refuses it
         if (t.kind == TFormatTokenKind::TextValue)
             out += text;
         else if (t.kind == TFormatTokenKind::Literal)

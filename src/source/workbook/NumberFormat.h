@@ -17,7 +17,8 @@ public:
     static QString FormatNumber(double value, const QString &formatCode, bool date1904);
 
     // A text cell: the text section of the format ("@" replaced), or the text
-    // unchanged when the format has none.
+    // unchanged when the format has none. Rendering stops once the result
+    // is longer than a cell holds (WorkbookLimits::kMaxCellLength).
     static QString FormatText(const QString &text, const QString &formatCode);
 
     // The format shows a date or a time (used to tell date cells apart).

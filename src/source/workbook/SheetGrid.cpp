@@ -3,10 +3,12 @@
 #include <algorithm>
 
 const QString kSheetTooLargeMessage = QStringLiteral("The sheet is too large to export");
+const QString kCellTooLongMessage =
+    QStringLiteral("A cell of the sheet is longer than 32,767 characters, the most a spreadsheet cell holds");
 
 namespace {
 
-bool needsQuotes(const QString &text, QChar delimiter)
+bool needsQuotes(QStringView text, QChar delimiter)
 {
     for (QChar c : text)
         if (c == delimiter || c == u'"' || c == u'\r' || c == u'\n')
@@ -14,7 +16,7 @@ bool needsQuotes(const QString &text, QChar delimiter)
     return false;
 }
 
-void appendCell(QString &out, const QString &text, QChar delimiter)
+void appendCell(QString &out, QStringView text, QChar delimiter)
 {
     if (!needsQuotes(text, delimiter)) {
         out += text;
@@ -39,17 +41,39 @@ void appendDelimiters(QString &out, int count, QChar delimiter)
 
 void TSheetGrid::SetCell(int row, int column, const QString &text)
 {
-    if (text.isEmpty() || row < 0 || column < 0)
+    if (text.isEmpty() || row < 0 || column < 0 || IsTooLarge())
         return;
+    if (text.size() > kMaxCellLength) {
+        FCellTooLong = true;
+        return;
+    }
+    FTextLength += text.size() + 2 + kCellRecordLength;
     if (!FCells.empty()) {
-        const TCell &last = FCells.back();
+        TCell &last = FCells.back();
+        // A rewrite of the newest cell replaces its text in place.
+        if (row == last.row && column == last.column && last.offset + last.length == FTexts.size()) {
+            FTexts.truncate(last.offset);
+            FTexts += text;
+            last.length = quint32(text.size());
+            return;
+        }
         if (row < last.row || (row == last.row && column <= last.column))
             FSorted = false;
     }
-    FCells.push_back({row, column, text});
-    FTextLength += text.size() + 2;
+    FCells.push_back({row, column, quint32(FTexts.size()), quint32(text.size())});
+    FTexts += text;
     FLastRow = std::max(FLastRow, row);
     FLastColumn = std::max(FLastColumn, column);
+}
+
+QString TSheetGrid::TooLargeReason() const
+{
+    return FCellTooLong ? kCellTooLongMessage : kSheetTooLargeMessage;
+}
+
+QStringView TSheetGrid::textOf(const TCell &cell) const
+{
+    return QStringView(FTexts).mid(cell.offset, cell.length);
 }
 
 bool TSheetGrid::IsEmpty() const
@@ -76,7 +100,7 @@ QString TSheetGrid::Cell(int row, int column) const
                                      });
     if (it == FCells.cend() || it->row != row || it->column != column)
         return {};
-    return it->text;
+    return textOf(*it).toString();
 }
 
 // Cells arrive in row order from most readers; out-of-order writes are sorted
@@ -90,11 +114,11 @@ void TSheetGrid::sortCells() const
     });
     std::vector<TCell> unique;
     unique.reserve(FCells.size());
-    for (TCell &cell : FCells) {
+    for (const TCell &cell : FCells) {
         if (!unique.empty() && unique.back().row == cell.row && unique.back().column == cell.column)
-            unique.back().text = std::move(cell.text);
+            unique.back() = cell;
         else
-            unique.push_back(std::move(cell));
+            unique.push_back(cell);
     }
     FCells = std::move(unique);
     FSorted = true;
@@ -109,7 +133,10 @@ QString TSheetGrid::ToDelimitedText(QChar delimiter) const
 {
     sortCells();
     QString out;
-    out.reserve(DelimitedLength());
+    qint64 length = qint64(FLastRow + 1) * (FLastColumn + 2);
+    for (const TCell &cell : FCells)
+        length += cell.length + 2;
+    out.reserve(length);
     int row = 0;
     int column = 0;
     for (const TCell &cell : FCells) {
@@ -118,7 +145,7 @@ QString TSheetGrid::ToDelimitedText(QChar delimiter) const
             out += u"\r\n";
         }
         appendDelimiters(out, cell.column - column, delimiter);
-        appendCell(out, cell.text, delimiter);
+        appendCell(out, textOf(cell), delimiter);
         column = cell.column;
     }
     for (; row <= FLastRow; ++row, column = 0) {
@@ -131,7 +158,9 @@ QString TSheetGrid::ToDelimitedText(QChar delimiter) const
 void TSheetGrid::Clear()
 {
     FCells.clear();
+    FTexts.clear();
     FSorted = true;
+    FCellTooLong = false;
     FLastRow = -1;
     FLastColumn = -1;
     FTextLength = 0;

@@ -65,7 +65,7 @@ bool ExportActiveSheetData(const QByteArray &data, QChar delimiter, QString &tex
     if (!ok)
         return false;
     if (grid.IsTooLarge()) {
-        error = kSheetTooLargeMessage;
+        error = grid.TooLargeReason();
         return false;
     }
     text = grid.ToDelimitedText(delimiter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "source/workbook/WorkbookLimits.h"
+
 #include <QString>
 
 // Why a workbook reader gave up. The user sees the general message of the
@@ -28,6 +30,21 @@ inline QString unsupportedVersion()
 inline QString noWorksheet()
 {
     return QStringLiteral("The workbook has no worksheet.");
+}
+inline QString formatCodeTooLong()
+{
+    return QStringLiteral("A number format of the workbook is longer than %1 characters.")
+        .arg(WorkbookLimits::kMaxFormatCodeLength);
+}
+inline QString tooManyStyles()
+{
+    return QStringLiteral("The workbook defines more than %1 cell styles or number formats.")
+        .arg(WorkbookLimits::kMaxCellStyles);
+}
+inline QString tooManySharedStrings()
+{
+    return QStringLiteral("The workbook holds more than %1 shared strings.")
+        .arg(WorkbookLimits::kMaxSharedStrings);
 }
 inline QString noTable()
 {

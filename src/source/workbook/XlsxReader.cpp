@@ -1,6 +1,7 @@
 #include "source/workbook/XlsxReader.h"
 
 #include "source/workbook/NumberFormat.h"
+#include "source/workbook/WorkbookReaderMessages.h"
 #include "update/ZipArchive.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -366,6 +368,8 @@ private:
         qint64 length = 0;
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+                if (FSharedStrings.size() >= WorkbookLimits::kMaxSharedStrings)
+                    return fail(error, WorkbookReaderMessages::tooManySharedStrings());
                 FSharedStrings.append(readRichText(xml));
                 length += FSharedStrings.constLast().size();
                 if (length > TSheetGrid::kMaxDelimitedLength)
@@ -405,11 +409,18 @@ private:
             const QXmlStreamAttributes a = xml.attributes();
             if (xml.name() == u"numFmts")
                 inNumFmts = true;
-            else if (inNumFmts && xml.name() == u"numFmt")
-                customCodes.insert(attr(a, "numFmtId").toInt(), attr(a, "formatCode").toString());
-            else if (xml.name() == u"cellXfs")
+            else if (inNumFmts && xml.name() == u"numFmt") {
+                const QStringView code = attr(a, "formatCode");
+                if (code.size() > WorkbookLimits::kMaxFormatCodeLength)
+                    return fail(error, WorkbookReaderMessages::formatCodeTooLong());
+                if (customCodes.size() >= WorkbookLimits::kMaxNumberFormats)
+                    return fail(error, WorkbookReaderMessages::tooManyStyles());
+                customCodes.insert(attr(a, "numFmtId").toInt(), code.toString());
+            } else if (xml.name() == u"cellXfs")
                 inCellXfs = true;
             else if (inCellXfs && xml.name() == u"xf") {
+                if (FStyles.size() >= std::size_t(WorkbookLimits::kMaxCellStyles))
+                    return fail(error, WorkbookReaderMessages::tooManyStyles());
                 const int id = attr(a, "numFmtId").toInt();
                 FStyles.push_back({id, customCodes.value(id)});
                 xml.skipCurrentElement();
@@ -432,8 +443,6 @@ private:
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"row") {
-                if (FGrid.IsTooLarge())
-                    return fail(error, kSheetTooLargeMessage);
                 const QXmlStreamAttributes rowAttributes = xml.attributes();
                 const QStringView r = attr(rowAttributes, "r");
                 row = r.isEmpty() ? row + 1 : r.toInt() - 1;
@@ -441,6 +450,9 @@ private:
             } else if (xml.name() == u"c") {
                 readCell(xml, row, column);
             }
+            // Checked per cell: one row may hold millions of them.
+            if (FGrid.IsTooLarge())
+                return fail(error, FGrid.TooLargeReason());
         }
         if (xml.hasError())
             return fail(error, xmlError(xml, path, *part));
@@ -475,7 +487,20 @@ private:
             }
         }
         if (hasValue && row < kMaxRows && column < kMaxColumns)
-            FGrid.SetCell(row, column, renderCell(type, style, value));
+            FGrid.SetCell(row, column, renderRepeated(type, style, value));
+    }
+
+    // A run of equal cells (a column of one date, or a hostile sheet writing
+    // one cell millions of times) is rendered once.
+    const QString &renderRepeated(const QString &type, int style, const QString &value)
+    {
+        if (!FLastRendered.has_value() || type != FLastType || style != FLastStyle || value != FLastValue) {
+            FLastRendered = renderCell(type, style, value);
+            FLastType = type;
+            FLastStyle = style;
+            FLastValue = value;
+        }
+        return *FLastRendered;
     }
 
     QString renderCell(const QString &type, int style, const QString &value) const
@@ -516,6 +541,10 @@ private:
     QStringList FSharedStrings;
     std::vector<TCellStyle> FStyles;
     bool FDate1904 = false;
+    std::optional<QString> FLastRendered;
+    QString FLastType;
+    int FLastStyle = 0;
+    QString FLastValue;
 };
 
 } // namespace

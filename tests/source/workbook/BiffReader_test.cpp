@@ -368,3 +368,37 @@ TEST(BiffReader, ReadsExcel5WorkbooksInTheirCodePage)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.text, QStringLiteral("Дата :,7.00\r\n"));
 }
+
+namespace {
+
+TEST(BiffReader, RefusesHostileTablesWithinTheLimits)
+{
+    ScopedDefaults defaults;
+    const QByteArray formatRecord =
+        record(0x041E, le16(200) + string16(QString(WorkbookLimits::kMaxFormatCodeLength + 1, u'0')));
+    // A text format repeating its text a thousand times over a 1,000-character
+    // label: a small file whose one cell would render a million characters.
+    const QByteArray repeatingFormat = record(0x041E, le16(201) + string16(QString(1000, u'@')));
+    const QByteArray longLabel = record(0x0204, cell(0, 0, 16) + string16(QString(1000, u'x')));
+    const struct
+    {
+        QByteArray workbook;
+        QString error;
+        const char *rule;
+    } cases[] = {
+        {oneSheetWorkbook(record(0x0203, cell(0, 0, XfGeneral) + f64(1)), standardGlobals(formatRecord)),
+         WorkbookReaderMessages::formatCodeTooLong(), "a format code longer than any writer stores"},
+        {oneSheetWorkbook(longLabel, window1(0) + repeatingFormat + xfRecords({201})), kCellTooLongMessage,
+         "a format that multiplies its text"},
+        {oneSheetWorkbook(QByteArray(), window1(0) + xfRecords(QVector<uint16_t>(WorkbookLimits::kMaxCellStyles))),
+         WorkbookReaderMessages::tooManyStyles(), "more cell styles than a workbook holds"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const TExport result = exportData(c.workbook);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+} // namespace

@@ -72,3 +72,42 @@ TEST(SheetGrid, KnowsTheExportLengthOfAFarCornerWithoutBuildingIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SheetGrid, RewritesOfTheNewestCellTakeNoRoom)
+{
+    TSheetGrid grid;
+    for (int i = 0; i < 100000; ++i)
+        grid.SetCell(0, 1, QString::number(i));
+    EXPECT_EQ(grid.ToDelimitedText(u','), QStringLiteral(",99999\r\n"));
+}
+
+TEST(SheetGrid, CountsEveryWriteTowardsTheLimit)
+{
+    // Two cells written in turn cannot be merged as they come; each write
+    // counts, so the sheet is refused long before memory runs out.
+    const QString text(TSheetGrid::kMaxCellLength, u'x');
+    TSheetGrid grid;
+    qint64 writes = 0;
+    while (!grid.IsTooLarge() && writes < TSheetGrid::kMaxDelimitedLength) {
+        grid.SetCell(0, int(writes % 2), text);
+        ++writes;
+    }
+    EXPECT_TRUE(grid.IsTooLarge());
+    EXPECT_LE(writes, TSheetGrid::kMaxDelimitedLength / text.size() + 1);
+    EXPECT_EQ(grid.TooLargeReason(), kSheetTooLargeMessage);
+}
+
+TEST(SheetGrid, RefusesACellLongerThanASpreadsheetHolds)
+{
+    TSheetGrid grid;
+    grid.SetCell(0, 0, QString(TSheetGrid::kMaxCellLength, u'a'));
+    EXPECT_FALSE(grid.IsTooLarge());
+    grid.SetCell(1, 0, QString(TSheetGrid::kMaxCellLength + 1, u'b'));
+    EXPECT_TRUE(grid.IsTooLarge());
+    EXPECT_EQ(grid.TooLargeReason(), kCellTooLongMessage);
+    EXPECT_EQ(grid.Cell(1, 0), QString());
+}
+
+} // namespace

@@ -2,8 +2,10 @@
 
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
+#include "source/workbook/WorkbookReaderMessages.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/TestZip.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -189,6 +191,101 @@ TEST(XlsxReader, MatchesWhatTheSpreadsheetShowsForRealWorkbooks)
         const QString reference = QString::fromUtf8(ReadFileBytes(path + QStringLiteral(".libreoffice.csv")));
         EXPECT_EQ(contentLines(result.text), contentLines(reference));
     }
+}
+
+// A one-sheet package built in memory, its parts deflated: a few kilobytes
+// that may inflate to megabytes.
+QByteArray hostileWorkbook(const QByteArray &sheetData, const QByteArray &styles = {},
+                           const QByteArray &sharedStrings = {})
+{
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    QList<TestEntry> parts = {
+        {"xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"S\" sheetId=\"1\"/></sheets></workbook>", 8},
+        {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + sheetData + "</sheetData></worksheet>", 8},
+    };
+    if (!styles.isEmpty())
+        parts.append({"xl/styles.xml", "<styleSheet " + ns + ">" + styles + "</styleSheet>", 8});
+    if (!sharedStrings.isEmpty())
+        parts.append({"xl/sharedStrings.xml", "<sst " + ns + ">" + sharedStrings + "</sst>", 8});
+    return buildZip(parts);
+}
+
+QByteArray customFormat(const QByteArray &code)
+{
+    return "<numFmts><numFmt numFmtId=\"164\" formatCode=\"" + code
+        + "\"/></numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>";
+}
+
+struct ExportedData
+{
+    bool ok = false;
+    QString text;
+    QString error;
+
+    explicit ExportedData(const QByteArray &data)
+    {
+        ScopedDefaults defaults;
+        TShortDateFormatGuard shortDates;
+        ok = ExportActiveSheetData(data, u',', text, error);
+    }
+};
+
+TEST(XlsxReader, RefusesHostileWorkbooksWithAReason)
+{
+    const QByteArray row = "<row r=\"1\">" + QByteArray("<c s=\"1\"><v>1</v></c>").repeated(20) + "</row>";
+    const QByteArray textRow = "<row r=\"1\">" + QByteArray("<c s=\"1\" t=\"s\"><v>0</v></c>").repeated(20) + "</row>";
+    const QByteArray longString = "<si><t>" + QByteArray(30000, 'x') + "</t></si>";
+    const struct
+    {
+        QByteArray workbook;
+        QString error;
+        const char *rule;
+    } cases[] = {
+        {hostileWorkbook(row, customFormat(QByteArray(60000, '0'))), WorkbookReaderMessages::formatCodeTooLong(),
+         "a row of cells whose format renders 60,000 digits each"},
+        {hostileWorkbook(row, customFormat(QByteArray("General ").repeated(300))),
+         WorkbookReaderMessages::formatCodeTooLong(), "General repeated in one format"},
+        {hostileWorkbook(textRow, customFormat(QByteArray(1000, '@')), longString), kCellTooLongMessage,
+         "a format that repeats a 30,000-character text a thousand times"},
+        {hostileWorkbook(row, "<cellXfs>" + QByteArray("<xf/>").repeated(WorkbookLimits::kMaxCellStyles + 1) + "</cellXfs>"),
+         WorkbookReaderMessages::tooManyStyles(), "empty cell styles beyond any workbook's count"},
+        {hostileWorkbook(row, {}, QByteArray("<si/>").repeated(WorkbookLimits::kMaxSharedStrings + 1)),
+         WorkbookReaderMessages::tooManySharedStrings(), "empty shared strings beyond any workbook's count"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const ExportedData result(c.workbook);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
+TEST(XlsxReader, KeepsOneCellForAMillionCopiesOfIt)
+{
+    const ExportedData result(hostileWorkbook("<row r=\"1\">" + QByteArray("<c r=\"B1\"><v>7</v></c>").repeated(1000000) + "</row>"));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.text, QStringLiteral(",7\r\n"));
+}
+
+TEST(XlsxReader, RendersALongFormatCodeUpToTheLimit)
+{
+    // Up to the limit a long code is an ordinary format.
+    const QByteArray code = "0" + QByteArray("\\-").repeated(300);
+    const ExportedData result(hostileWorkbook("<row r=\"1\"><c s=\"1\"><v>5</v></c></row>", customFormat(code)));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.text, u'5' + QString(300, u'-') + QStringLiteral("\r\n"));
+}
+
+TEST(WorkbookExport, LeavesAWorkbookNamedTextFileToTheTextReader)
+{
+    // A million separators under a workbook's name: told apart by content at
+    // once, without building a sheet of a million cells.
+    TWorkbookContent content = TWorkbookContent::Unknown;
+    QString text;
+    QString error;
+    EXPECT_FALSE(ExportActiveSheetData(QByteArray(1000000, ',') + "\n", u',', text, error, &content));
+    EXPECT_EQ(content, TWorkbookContent::DelimitedText);
+    EXPECT_TRUE(text.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,285 @@
+#include "update/self_updater.h"
+
+#include "services/app3.h"
+#include "services/desktop.h"
+#include "services/settings_helper.h"
+#include "update/InstallKind.h"
+#include "update/UpdateDownload.h"
+#include "update/UpdateSignature.h"
+#include "update/UpdateVersion.h"
+#include "update/ZipArchive.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QThread>
+
+#include <sys/file.h>
+
+namespace {
+
+constexpr qint64 kCopyChunk = 1 << 20;
+constexpr int kCopyWaitMs = 1000;
+constexpr int kStartWaitMs = 500;
+
+// Copies exactly size bytes from in to out; false when in has fewer.
+bool copyBytes(QIODevice &in, QIODevice &out, qint64 size)
+{
+    for (qint64 left = size; left > 0;) {
+        const QByteArray chunk = in.read(std::min(left, kCopyChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+        left -= chunk.size();
+    }
+    return true;
+}
+
+// The old program holds a lock on its own file while it runs.
+bool isLocked(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
+        return true;
+    ::flock(file.handle(), LOCK_UN);
+    return false;
+}
+
+// The new file is renamed into place: a half-written program never runs.
+bool replaceWith(const QString &source, const QString &dest)
+{
+    QFile in(source);
+    QSaveFile out(dest);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || !copyBytes(in, out, in.size()))
+        return false;
+    if (!out.commit())
+        return false;
+    return QFile::setPermissions(dest, in.permissions());
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+} // namespace
+
+TSelfUpdater::TSelfUpdater()
+    : StartProgram([](const QString &program, const QStringList &arguments) {
+          return QProcess::startDetached(program, arguments);
+      })
+    , Terminate([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); })
+    , MayReplace(MayReplaceFile)
+{
+}
+
+quint16 TSelfUpdater::DoUpdate(const QString &Version, const QString &VersionURL, const QString &SetupURL,
+                               const QStringList &SpecialParams, const QString &SetupName,
+                               const QString &ProductURL)
+{
+    FSetupName = SetupName;
+    FSetupURL = SetupURL;
+    FParameters = SpecialParams;
+    QBuffer information;
+    information.open(QIODevice::WriteOnly);
+    TDownloadRequest request;
+    request.url = QUrl(VersionURL);
+    request.timeoutMs = TimeoutMs;
+    request.maxBytes = kMaxUpdateInfoSize;
+    if (Download(request, information, FError) != TDownloadResult::Done)
+        return NotChecked;
+    FInfo = ParseUpdateInfo(information.data());
+    if (FInfo.version.isEmpty() || CompareVersions(FInfo.version, Version) <= 0)
+        return UpToDate;
+    if (!ShowUpdate)
+        return NotChecked;
+    FPackageManaged = IsPackageManagerInstall(targetPath());
+    const TUpdateOffer offer{FInfo.version, FInfo.description, ProductURL, !FPackageManaged};
+    const TUpdateProceedProc proceed = [this](TUpdateProgressProc progress, TUpdateCancelProc cancel,
+                                              TUpdateFailureProc failure) {
+        return Proceed(progress, cancel, failure);
+    };
+    switch (ShowUpdate(offer, proceed)) {
+    case TOfferResult::Ok: return Started;
+    case TOfferResult::Abort: return Failed;
+    case TOfferResult::Cancel: break;
+    }
+    return NotChecked;
+}
+
+bool TSelfUpdater::Proceed(const TUpdateProgressProc &aProgressProc, const TUpdateCancelProc &aCancelProc,
+                           const TUpdateFailureProc &aFailureProc)
+{
+    bool started = false;
+    FError.clear();
+    FFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"));
+    if (!FFolder->isValid()) {
+        FError = FFolder->errorString();
+    } else {
+        const QString package = FFolder->filePath(FSetupName);
+        if (download(package, aProgressProc, aCancelProc) && verify(package)) {
+            const QString program = ExtractSetupProgram(package);
+            if (program.isEmpty())
+                FError = QStringLiteral("The update package holds no program named ") + QFileInfo(package).completeBaseName();
+            else
+                started = start(program);
+        }
+        // The started program copies itself from the folder; otherwise
+        // nothing downloaded stays.
+        FFolder->setAutoRemove(!started);
+        if (!started)
+            QDir(FFolder->path()).removeRecursively();
+    }
+    if (aFailureProc)
+        aFailureProc();
+    return started;
+}
+
+QString TSelfUpdater::targetPath() const
+{
+    return ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : ProgramPath;
+}
+
+QString TSelfUpdater::DownloadFolder() const
+{
+    return FFolder ? FFolder->path() : QString();
+}
+
+bool TSelfUpdater::download(const QString &packagePath, const TUpdateProgressProc &progress,
+                            const TUpdateCancelProc &cancel)
+{
+    if (FInfo.size <= 0 || FInfo.signature.isEmpty()) {
+        FError = QStringLiteral("The update information carries no size or signature");
+        return false;
+    }
+    QFile out(packagePath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        FError = out.errorString();
+        return false;
+    }
+    TDownloadRequest request;
+    request.url = QUrl(FSetupURL);
+    request.timeoutMs = TimeoutMs;
+    request.maxBytes = FInfo.size;
+    request.progress = progress;
+    request.cancel = cancel;
+    const TDownloadResult result = Download(request, out, FError);
+    out.close();
+    return result == TDownloadResult::Done;
+}
+
+bool TSelfUpdater::verify(const QString &packagePath)
+{
+    const qint64 size = QFileInfo(packagePath).size();
+    if (size != FInfo.size) {
+        FError = QStringLiteral("The package has %1 bytes, not the %2 announced").arg(size).arg(FInfo.size);
+        return false;
+    }
+    const QByteArray message = UpdateSignedMessage(FInfo.version, size, sha256Of(packagePath));
+    const QByteArray key = PublicKey.isEmpty() ? UpdatePublicKey() : PublicKey.toLatin1();
+    if (!VerifyUpdateSignature(message, FInfo.signature, key)) {
+        FError = QStringLiteral("The package's signature is not valid");
+        return false;
+    }
+    return true;
+}
+
+bool TSelfUpdater::start(const QString &program)
+{
+    const QString target = targetPath();
+    if (FPackageManaged) {
+        FError = kPackageManagerUpdateMessage;
+        return false;
+    }
+    const bool started = MayReplace(target) ? StartProgram(program, FParameters)
+                                                : StartProgram(PkexecProgram(), QStringList{program} + FParameters);
+    if (!started) {
+        FError = QStringLiteral("The new program could not be started");
+        return false;
+    }
+    if (Terminate)
+        Terminate();
+    return true;
+}
+
+QString TSelfUpdater::ExtractSetupProgram(const QString &zipFileName)
+{
+    const QFileInfo package(zipFileName);
+    const QString name = package.completeBaseName();
+    const QString target = package.absolutePath() + u'/' + name;
+    TZipArchive archive;
+    if (!archive.OpenArchive(zipFileName))
+        return {};
+    const qint64 size = archive.ZipEntries().GetUncompressedSize(name);
+    std::unique_ptr<QIODevice> entry = archive.OpenFile(name);
+    QSaveFile out(target);
+    if (!entry || size == 0 || !out.open(QIODevice::WriteOnly) || !copyBytes(*entry, out, size) || !out.commit())
+        return {};
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return target;
+}
+
+bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std::function<void(int)> &wait)
+{
+    if (!MayReplaceFile(dest))
+        return false;
+    const QString backup = dest + QStringLiteral("_previous");
+    for (int attempt = 1; attempt <= CopyAttempts; ++attempt) {
+        if (wait)
+            wait(attempt);
+        else
+            QThread::msleep(kCopyWaitMs);
+        if (isLocked(dest))
+            continue;
+        QFile::remove(backup);
+        QFile::copy(dest, backup); // a failed backup does not stop the update
+        if (replaceWith(source, dest))
+            return true;
+    }
+    return false;
+}
+
+bool TSelfUpdater::StartMe(const QString &location, const QStringList &arguments, const std::function<void()> &wait)
+{
+    if (wait)
+        wait();
+    else
+        QThread::msleep(kStartWaitMs);
+    return QFileInfo(location).isFile() && QProcess::startDetached(location, arguments);
+}
+
+namespace {
+
+QString addressSetting(const QString &key, const QString &builtIn)
+{
+    return AppStorage().ReadString(key, builtIn);
+}
+
+} // namespace
+
+quint16 RunUpdateCheck(bool quiet, const TShowUpdateProc &showUpdate)
+{
+    TSelfUpdater updater;
+    updater.ShowUpdate = showUpdate;
+    const TMyApp &app = TheApp();
+    const QStringList parameters = {QStringLiteral("setup"), QCoreApplication::applicationFilePath()};
+    const quint16 result = updater.DoUpdate(
+        app.Version, addressSetting(QStringLiteral("VersionURL"), app.VersionURL),
+        addressSetting(QStringLiteral("DownloadURL"), app.DownloadURL), parameters, app.SetupFileName,
+        addressSetting(QStringLiteral("DownloadWebURL"), app.DownloadWebURL));
+    if (!quiet && result == TSelfUpdater::UpToDate)
+        ShowMessageBox(QStringLiteral("The application is up to date"), MB_ICONINFORMATION);
+    if (!quiet && result == TSelfUpdater::Failed)
+        ShowMessageBox(QStringLiteral("Updates are not available at this moment"), MB_ICONINFORMATION);
+    return result;
+}

@@ -1,0 +1,439 @@
+#include "update/self_updater.h"
+
+#include "update/InstallKind.h"
+#include "update/UpdateDownload.h"
+#include "update/UpdateInfo.h"
+#include "update/UpdateSignature.h"
+#include "update/UpdateVersion.h"
+
+#include "support/ScopedEnv.h"
+#include "support/TestHttpServer.h"
+#include "support/TestZip.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(UpdateVersion, ComparesVersionsAsVersions)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        int order;
+        const char *rule;
+    } cases[] = {
+        {"3.4.10.0", "3.4.9.0", 1, "numbers, not text"},
+        {"3.4.3.0", "3.4.3.0", 0, "the same"},
+        {"3.4.4.0", "3.4.3.0", 1, "a newer build"},
+        {"3.4", "3.4.0.0", 0, "missing parts count as 0"},
+        {"3.4.0.1", "3.4", 1, "a part beyond the shorter one"},
+        {"3.5-beta", "3.5", -1, "a tag comes before its release"},
+        {"3.5-beta", "3.4.9", 1, "a tagged build after the older release"},
+        {"3.5-alpha", "3.5-beta", -1, "tags as text"},
+        {" 2.0 ", "10.0", -1, "white space ignored"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(CompareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order);
+        EXPECT_EQ(CompareVersions(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), -c.order);
+    }
+}
+
+TEST(UpdateInfo, ReadsNamesWithoutRegardToCaseAndIgnoresOtherLines)
+{
+    const TUpdateInfo info = ParseUpdateInfo("# comment\r\nVERSION=3.4.10.0\r\nDescription = Faster reading\r\n"
+                                             "size=1234\r\nSignature=c2ln\r\nother=x\r\n");
+    EXPECT_EQ(info.version, QStringLiteral("3.4.10.0"));
+    EXPECT_EQ(info.description, QStringLiteral("Faster reading"));
+    EXPECT_EQ(info.size, 1234);
+    EXPECT_EQ(info.signature, QByteArray("c2ln"));
+    EXPECT_EQ(ParseUpdateInfo("size=12x\nversion=").size, -1);
+    EXPECT_TRUE(ParseUpdateInfo("description=no version").version.isEmpty());
+    EXPECT_EQ(ParseUpdateInfo(FormatUpdateInfo(info)).size, info.size);
+    EXPECT_EQ(ParseUpdateInfo(FormatUpdateInfo(info)).signature, info.signature);
+}
+
+TEST(UpdateDownload, AllowsHttpsAndLoopbackHttpOnly)
+{
+    const struct
+    {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        {"https://download.example.com/quirlon.zip", true}, {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},                      {"http://[::1]/x", true},
+        {"http://download.example.com/x", false},          {"ftp://127.0.0.1/x", false},
+        {"file:///tmp/x", false},                          {"not a url", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(IsAllowedUpdateUrl(QUrl(QString::fromLatin1(c.url))), c.allowed);
+    }
+    EXPECT_EQ(DownloadPercent(50, 200), 25);
+    EXPECT_EQ(DownloadPercent(1, 3), 33);
+    EXPECT_EQ(DownloadPercent(10, 0), 100);
+    EXPECT_EQ(DownloadPercent(300, 200), 100);
+}
+
+struct KeyPair
+{
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+
+    KeyPair()
+    {
+        EXPECT_TRUE(InitSodium());
+        crypto_sign_keypair(publicKey, secretKey);
+    }
+    QByteArray PublicBase64() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(publicKey), sizeof publicKey).toBase64();
+    }
+    QByteArray Sign(const QByteArray &message) const
+    {
+        QByteArray signature(crypto_sign_BYTES, '\0');
+        crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char *>(message.constData()), quint64(message.size()),
+                             secretKey);
+        return signature.toBase64();
+    }
+    TUpdateInfo InfoFor(const QByteArray &package, const QString &version) const
+    {
+        TUpdateInfo info{version, QStringLiteral("Better"), package.size(), {}};
+        info.signature =
+            Sign(UpdateSignedMessage(version, package.size(), QCryptographicHash::hash(package, QCryptographicHash::Sha256)));
+        return info;
+    }
+};
+
+TEST(UpdateSignature, AcceptsOnlyTheKeysOwnSignatureOfTheMessage)
+{
+    const KeyPair key;
+    const KeyPair other;
+    const QByteArray message = UpdateSignedMessage(QStringLiteral("1.2"), 10, QByteArray(32, 'h'));
+    EXPECT_TRUE(VerifyUpdateSignature(message, key.Sign(message), key.PublicBase64()));
+    EXPECT_FALSE(VerifyUpdateSignature(message + "x", key.Sign(message), key.PublicBase64()));
+    EXPECT_FALSE(VerifyUpdateSignature(message, other.Sign(message), key.PublicBase64()));
+    EXPECT_FALSE(VerifyUpdateSignature(message, "not base64!", key.PublicBase64()));
+    EXPECT_FALSE(VerifyUpdateSignature(message, key.Sign(message).left(20), key.PublicBase64()));
+    EXPECT_FALSE(VerifyUpdateSignature(message, key.Sign(message), "c2hvcnQ="));
+    EXPECT_FALSE(UpdatePublicKey().isEmpty());
+}
+
+// An update served from loopback: the information file, a package holding
+// the program, and an updater whose dialog presses "Update Now" at once.
+class SelfUpdaterTest : public ::testing::Test
+{
+protected:
+    static constexpr const char *kCurrent = "3.4.9.0";
+    static constexpr const char *kNewer = "3.4.10.0";
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(FPlace.isValid());
+        FTarget = FPlace.filePath(QStringLiteral("quirlon"));
+        QFile target(FTarget);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("old program");
+        target.close();
+        FProgram = "#!/bin/sh\n" + QByteArray(200 * 1024, 'p'); // several chunks on the wire
+        FPackage = buildZip({{"Quirlon", FProgram}, {"readme.txt", "hello"}});
+        FUpdater.PublicKey = QString::fromLatin1(FKey.PublicBase64());
+        FUpdater.ProgramPath = FTarget;
+        FUpdater.TimeoutMs = 5000;
+        FUpdater.StartProgram = [this](const QString &program, const QStringList &arguments) {
+            FStarted << program + u' ' + arguments.join(u' ');
+            FStartedContent = readAll(program);
+            return true;
+        };
+        FUpdater.Terminate = [this] { ++FTerminated; };
+        FUpdater.ShowUpdate = [this](const TUpdateOffer &offer, const TUpdateProceedProc &proceed) {
+            FOffer = offer;
+            ++FOffered;
+            if (!FAccept)
+                return TOfferResult::Cancel;
+            FAborted = false;
+            const bool started = proceed([this](int position) { FProgress << position; },
+                                         [this] { return FCancelAt >= 0 && FProgress.size() > FCancelAt; },
+                                         [this] { FAborted = true; });
+            return started ? TOfferResult::Ok : TOfferResult::Abort;
+        };
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Sent in pieces far enough apart for the client to report each.
+    static TestHttpServer::Response slowly(const QByteArray &body)
+    {
+        TestHttpServer::Response response{body};
+        response.intervalMs = 40;
+        return response;
+    }
+
+    void serve(const TUpdateInfo &info, const TestHttpServer::Response &package)
+    {
+        FServer.Serve(QStringLiteral("/quirlon.inf"), {FormatUpdateInfo(info)});
+        FServer.Serve(QStringLiteral("/Quirlon.zip"), package);
+    }
+
+    quint16 check()
+    {
+        return FUpdater.DoUpdate(QString::fromLatin1(kCurrent), FServer.Url(QStringLiteral("/quirlon.inf")),
+                                 FServer.Url(QStringLiteral("/Quirlon.zip")), {QStringLiteral("setup"), FTarget},
+                                 QStringLiteral("Quirlon.zip"), QStringLiteral("https://example.com/download"));
+    }
+
+    // Nothing was run and nothing downloaded stays.
+    void expectRefused(quint16 result)
+    {
+        EXPECT_EQ(result, TSelfUpdater::Failed) << FUpdater.LastError().toStdString();
+        EXPECT_TRUE(FStarted.isEmpty());
+        EXPECT_EQ(FTerminated, 0);
+        EXPECT_TRUE(FAborted);
+        EXPECT_FALSE(FUpdater.DownloadFolder().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(FUpdater.DownloadFolder()));
+        EXPECT_EQ(readAll(FTarget), QByteArray("old program"));
+    }
+
+    QTemporaryDir FPlace;
+    QString FTarget;
+    QByteArray FProgram;
+    QByteArray FPackage;
+    KeyPair FKey;
+    TestHttpServer FServer;
+    TSelfUpdater FUpdater;
+    TUpdateOffer FOffer;
+    int FOffered = 0;
+    bool FAccept = true;
+    int FCancelAt = -1;
+    bool FAborted = false;
+    QList<int> FProgress;
+    QStringList FStarted;
+    QByteArray FStartedContent;
+    int FTerminated = 0;
+};
+
+TEST_F(SelfUpdaterTest, SaysUpToDateWhenTheOfferIsNotNewer)
+{
+    for (const char *version : {kCurrent, "3.4.3.0", ""}) {
+        SCOPED_TRACE(version);
+        serve(FKey.InfoFor(FPackage, QString::fromLatin1(version)), {FPackage});
+        EXPECT_EQ(check(), TSelfUpdater::UpToDate);
+    }
+    EXPECT_EQ(FOffered, 0);
+}
+
+TEST_F(SelfUpdaterTest, ReportsNothingCheckedWhenTheInformationCannotBeFetchedOrTheUserSaysLater)
+{
+    EXPECT_EQ(check(), TSelfUpdater::NotChecked); // 404
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage});
+    FAccept = false;
+    EXPECT_EQ(check(), TSelfUpdater::NotChecked);
+    EXPECT_EQ(FOffered, 1);
+    EXPECT_EQ(FOffer.version, QString::fromLatin1(kNewer));
+    EXPECT_EQ(FOffer.description, QStringLiteral("Better"));
+    EXPECT_TRUE(FOffer.canSelfUpdate);
+    EXPECT_TRUE(FStarted.isEmpty());
+}
+
+TEST_F(SelfUpdaterTest, DownloadsChecksExtractsAndStartsTheNewProgram)
+{
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), slowly(FPackage));
+    EXPECT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
+    ASSERT_EQ(FStarted.size(), 1);
+    const QString extracted = FUpdater.DownloadFolder() + QStringLiteral("/Quirlon");
+    EXPECT_EQ(FStarted.first(), extracted + QStringLiteral(" setup ") + FTarget);
+    EXPECT_EQ(FStartedContent, FProgram);
+    EXPECT_TRUE(QFileInfo(extracted).isExecutable());
+    EXPECT_EQ(FTerminated, 1);
+    ASSERT_GT(FProgress.size(), 2);
+    EXPECT_LT(FProgress.first(), 100);
+    EXPECT_EQ(FProgress.last(), 100);
+    EXPECT_TRUE(std::is_sorted(FProgress.begin(), FProgress.end()));
+    QDir(FUpdater.DownloadFolder()).removeRecursively();
+}
+
+TEST_F(SelfUpdaterTest, ReportsFullProgressWithoutAnAnnouncedLength)
+{
+    TestHttpServer::Response package{FPackage};
+    package.announceLength = false;
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), package);
+    EXPECT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
+    ASSERT_FALSE(FProgress.isEmpty());
+    EXPECT_EQ(FProgress.count(100), FProgress.size());
+    QDir(FUpdater.DownloadFolder()).removeRecursively();
+}
+
+TEST_F(SelfUpdaterTest, StopsInTheMiddleAndDeletesThePartialPackage)
+{
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), slowly(FPackage));
+    FCancelAt = 2;
+    expectRefused(check());
+    EXPECT_LT(FProgress.last(), 100);
+}
+
+TEST_F(SelfUpdaterTest, RefusesEveryPackageThatDoesNotMatchItsSignedDescription)
+{
+    const KeyPair stranger;
+    const TUpdateInfo good = FKey.InfoFor(FPackage, QString::fromLatin1(kNewer));
+    TUpdateInfo badSignature = good;
+    badSignature.signature = QByteArray(64, 'A').toBase64();
+    TUpdateInfo larger = good;
+    larger.size += 10;
+    TUpdateInfo smaller = good;
+    smaller.size -= 10;
+    TUpdateInfo unsigned_ = good;
+    unsigned_.signature.clear();
+    TestHttpServer::Response truncated{FPackage};
+    truncated.sendOnly = FPackage.size() / 2;
+    const QByteArray withoutProgram = buildZip({{"readme.txt", "hello"}});
+    const struct
+    {
+        TUpdateInfo info;
+        TestHttpServer::Response package;
+        const char *error;
+        const char *rule;
+    } cases[] = {
+        {badSignature, {FPackage}, "signature is not valid", "a signature that is not the key's"},
+        {stranger.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage}, "signature is not valid", "signed by another key"},
+        {unsigned_, {FPackage}, "no size or signature", "no signature line"},
+        {larger, {FPackage}, "bytes, not the", "fewer bytes than the information file says"},
+        {smaller, {FPackage}, "more bytes than expected", "more bytes than the information file says"},
+        {good, truncated, "closed", "the connection ends halfway"},
+        {FKey.InfoFor(FPackage.left(FPackage.size() - 22), QString::fromLatin1(kNewer)), {FPackage.left(FPackage.size() - 22)},
+         "holds no program", "a signed package cut short (no zip directory end)"},
+        {FKey.InfoFor(withoutProgram, QString::fromLatin1(kNewer)), {withoutProgram}, "holds no program",
+         "a package without the program"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        FStarted.clear();
+        serve(c.info, c.package);
+        expectRefused(check());
+        EXPECT_TRUE(FUpdater.LastError().contains(QString::fromLatin1(c.error))) << FUpdater.LastError().toStdString();
+    }
+}
+
+TEST_F(SelfUpdaterTest, StartsThroughPkexecWhenTheUserMayNotReplaceTheProgram)
+{
+    const ScopedEnv pkexec("QUIRLON_PKEXEC", "/opt/stub/pkexec");
+    FUpdater.MayReplace = [](const QString &) { return false; };
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage});
+    EXPECT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
+    ASSERT_EQ(FStarted.size(), 1);
+    EXPECT_EQ(FStarted.first(), QStringLiteral("/opt/stub/pkexec ") + FUpdater.DownloadFolder()
+                                    + QStringLiteral("/Quirlon setup ") + FTarget);
+    QDir(FUpdater.DownloadFolder()).removeRecursively();
+}
+
+TEST_F(SelfUpdaterTest, LeavesAPackageManagerInstallToThePackageManager)
+{
+    const QString owned = QStringLiteral("/usr/bin/env");
+    if (!IsPackageManagerInstall(owned))
+        GTEST_SKIP() << "no dpkg database here";
+    FUpdater.ProgramPath = owned;
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage});
+    EXPECT_EQ(check(), TSelfUpdater::Failed);
+    EXPECT_FALSE(FOffer.canSelfUpdate);
+    EXPECT_EQ(FUpdater.LastError(), kPackageManagerUpdateMessage);
+    EXPECT_TRUE(FStarted.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(FUpdater.DownloadFolder()));
+}
+
+TEST(InstallKind, TellsPackageManagerInstallsAndWritableFolders)
+{
+    QTemporaryDir home;
+    const QString own = home.filePath(QStringLiteral("quirlon"));
+    QFile(own).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(IsPackageManagerInstall(own));
+    EXPECT_FALSE(IsPackageManagerInstall(QStringLiteral("/usr/no/such/program")));
+    EXPECT_TRUE(MayReplaceFile(own));
+    {
+        const ScopedEnv pkexec("QUIRLON_PKEXEC", "/stub/pkexec");
+        EXPECT_EQ(PkexecProgram(), QStringLiteral("/stub/pkexec"));
+    }
+    if (::geteuid() == 0)
+        return; // root may write into any folder
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(MayReplaceFile(own));
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST(SelfCopy, WaitsForALockedTargetAndKeepsABackup)
+{
+    QTemporaryDir place;
+    const QString source = place.filePath(QStringLiteral("new"));
+    const QString dest = place.filePath(QStringLiteral("quirlon"));
+    writeFile(source, "new program");
+    writeFile(dest, "old program");
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The old program still runs (holds its lock) for two attempts.
+    QFile running(dest);
+    ASSERT_TRUE(running.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(running.handle(), LOCK_EX), 0);
+    QList<int> attempts;
+    const bool copied = TSelfUpdater::CopyMe(source, dest, [&](int attempt) {
+        attempts << attempt;
+        if (attempt == 3)
+            running.close();
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(attempts, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(contentOf(dest), QByteArray("new program"));
+    EXPECT_EQ(contentOf(dest + QStringLiteral("_previous")), QByteArray("old program"));
+    EXPECT_TRUE(QFileInfo(dest).isExecutable());
+}
+
+TEST(SelfCopy, GivesUpOnATargetLockedThroughEveryAttempt)
+{
+    QTemporaryDir place;
+    const QString source = place.filePath(QStringLiteral("new"));
+    const QString dest = place.filePath(QStringLiteral("quirlon"));
+    writeFile(source, "new program");
+    writeFile(dest, "old program");
+    QFile running(dest);
+    ASSERT_TRUE(running.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(running.handle(), LOCK_EX), 0);
+    int attempts = 0;
+    EXPECT_FALSE(TSelfUpdater::CopyMe(source, dest, [&](int) { ++attempts; }));
+    EXPECT_EQ(attempts, TSelfUpdater::CopyAttempts);
+    EXPECT_EQ(contentOf(dest), QByteArray("old program"));
+}
+
+TEST(SelfCopy, StartMeRefusesAMissingProgram)
+{
+    int waits = 0;
+    EXPECT_FALSE(TSelfUpdater::StartMe(QStringLiteral("/no/such/quirlon"), {}, [&] { ++waits; }));
+    EXPECT_EQ(waits, 1);
+    EXPECT_TRUE(TSelfUpdater::StartMe(QStringLiteral("/bin/true"), {QStringLiteral("setup")}, [] {}));
+}
+
+} // namespace
