@@ -1,6 +1,7 @@
 #include "mapping/CSVDetection.h"
 
 #include "mapping/CSVConfig.h"
+#include "mapping/ColumnEvidence.h"
 #include "mapping/LayoutWords.h"
 #include "mapping/MatchHelper.h"
 #include "services/RegionalSettings.h"
@@ -42,7 +43,9 @@ bool isFlagWord(const QString &value)
                 set.insert(list.mid(start, comma - start));
         return set;
     }();
-    return value.size() < LayoutWords::FlagWords.size() && texts.contains(value);
+    if (value.size() >= LayoutWords::FlagWords.size())
+        return false;
+    return texts.contains(value) || texts.contains(value.section(u' ', 0, 0));
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
@@ -263,4 +266,21 @@ void UsedColumnNames(const TCSVConfig &conf, QStringList &list)
             list.append(name);
         }
     }
+}
+
+void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf)
+{
+    if (conf.ColumnTypeField.isEmpty() || lines.isEmpty())
+        return;
+    const QString &amount = conf.AmountField.isEmpty() && conf.AmountInField == conf.AmountOutField
+                                ? conf.AmountInField
+                                : conf.AmountField;
+    if (amount.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const TColumnIndex index(names);
+    const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
+    if (SignsAgreeWithIndicator(rows, index.indexOf(amount), index.indexOf(conf.ColumnTypeField)))
+        conf.ColumnTypeField.clear();
 }

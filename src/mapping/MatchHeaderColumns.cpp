@@ -1,6 +1,7 @@
 #include "mapping/StatementColumnMatches.h"
 
 #include "mapping/CSVConfig.h"
+#include "mapping/ColumnEvidence.h"
 #include "mapping/MatchHelper.h"
 
 #include <array>
@@ -21,7 +22,7 @@ constexpr std::array kPasses = {
     TMatchPass{false, false, 2}, // contained text
 };
 
-enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn };
+enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn, ExactOnly };
 
 struct THeaderField
 {
@@ -40,6 +41,7 @@ const std::vector<THeaderField> &headerFields()
         {&TCSVConfig::AmountInField, &CreditMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AmountOutField, &DebitMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AmountField, &AmountFieldMatches, nullptr, TFieldRule::AmountWhenNoMoneyColumn},
+        {&TCSVConfig::ColumnTypeField, &DirectionMatches, nullptr, TFieldRule::ExactOnly},
         {&TCSVConfig::CheckField, &CheckMatches, &NotCheckMatches, TFieldRule::Plain},
         {&TCSVConfig::MemoField, &MemoMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::BalanceField, &BalanceMatches, nullptr, TFieldRule::Plain},
@@ -88,8 +90,25 @@ constexpr size_t kAmountInIndex = 1;
 constexpr size_t kAmountOutIndex = 2;
 constexpr size_t kAmountIndex = 3;
 
-bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found)
+// The fields whose columns must hold values of a kind, by position in
+// headerFields().
+struct TEvidenceField
 {
+    size_t Field;
+    TValueKind Kind;
+};
+
+constexpr std::array kEvidenceFields = {
+    TEvidenceField{0, TValueKind::Date},
+    TEvidenceField{kAmountInIndex, TValueKind::Money},
+    TEvidenceField{kAmountOutIndex, TValueKind::Money},
+    TEvidenceField{kAmountIndex, TValueKind::Money},
+};
+
+bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const TMatchPass &pass)
+{
+    if (field.Rule == TFieldRule::ExactOnly)
+        return pass.HasToBeExact;
     return field.Rule != TFieldRule::AmountWhenNoMoneyColumn
            || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
 }
@@ -103,7 +122,7 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f) {
         const THeaderField &field = fields[f];
-        if (found[f] >= 0 || !fieldMayMatch(field, found))
+        if (found[f] >= 0 || !fieldMayMatch(field, found, pass))
             continue;
         const QString &keywords = field.Rule == TFieldRule::Date ? dateKeywords(pass) : *field.Keywords;
         const QString negative = field.Negative ? *field.Negative : QString();
@@ -113,17 +132,30 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
 }
 
 // A single money-in or money-out column without an amount column holds
-// signed amounts.
-void foldLoneMoneyColumn(TFoundColumns &found)
+// signed amounts when minus signs are written in it; without any it keeps
+// its direction (its partner column is empty in every row).
+void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows)
 {
     int &in = found[kAmountInIndex];
     int &out = found[kAmountOutIndex];
     int &amount = found[kAmountIndex];
-    if (amount >= 0 || (in >= 0) == (out >= 0))
+    if (amount >= 0 || (in >= 0) == (out >= 0) || !HoldsNegativeValues(rows, in >= 0 ? in : out))
         return;
     amount = in >= 0 ? in : out;
     in = -1;
     out = -1;
+}
+
+// The upper-cased name of the first column assigned to a field of
+// kEvidenceFields whose cells hold no values of the field's kind.
+QString firstUnprovenColumn(const QList<QStringList> &rows, const QStringList &names, const TFoundColumns &found)
+{
+    for (const TEvidenceField &field : kEvidenceFields) {
+        const int column = found[field.Field];
+        if (column >= 0 && !HoldsValuesOf(rows, column, field.Kind))
+            return names[column].toUpper();
+    }
+    return {};
 }
 
 } // namespace
@@ -136,11 +168,22 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
     QStringList names;
     BuildColumnNames(lines, names, conf);
 
-    QStringList excluded;
-    TFoundColumns found(headerFields().size(), -1);
-    for (const TMatchPass &pass : kPasses)
-        runPass(pass, names, excluded, found);
-    foldLoneMoneyColumn(found);
+    const QList<QStringList> rows = EvidenceRows(lines, conf.StartLine, conf.CFieldSeparator, names.size());
+    QStringList rejected;
+    TFoundColumns found;
+    // A column whose cells do not bear out its name is passed over and the
+    // names are matched again, so the next candidate can take the field.
+    for (;;) {
+        QStringList excluded = rejected;
+        found.assign(headerFields().size(), -1);
+        for (const TMatchPass &pass : kPasses)
+            runPass(pass, names, excluded, found);
+        const QString failing = firstUnprovenColumn(rows, names, found);
+        if (failing.isEmpty())
+            break;
+        rejected.append(failing);
+    }
+    foldLoneMoneyColumn(found, rows);
 
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f)

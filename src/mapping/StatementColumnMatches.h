@@ -58,6 +58,7 @@ extern const QString CommissionMatches;
 extern const QString AmountTransferredMatches;
 extern const QString InvItemMatches;
 extern const QString TickerMatches;
+extern const QString DirectionMatches;
 
 // Assigns the header cells of lines to the fields of conf, keeping its
 // layout (start line, separator, header flag, date format).

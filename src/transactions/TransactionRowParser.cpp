@@ -60,13 +60,26 @@ double todayWithoutTime()
     return double(QDate(1899, 12, 30).daysTo(Clock().Today()));
 }
 
-bool isDebitType(const QString &typeText)
+} // namespace
+
+bool IsDebitTypeText(const QString &typeText)
 {
     const QString upper = typeText.toUpper();
     int code = 0;
-    return inWordList(TransactionWords::DebitWords, upper)
+    // Bilingual flags ("借 Dr") name the direction in their first word too.
+    const QString firstWord = upper.section(u' ', 0, 0);
+    return inWordList(TransactionWords::DebitWords, upper) || inWordList(TransactionWords::DebitWords, firstWord)
         || (isIntegerText(upper, &code) && code >= TransactionWords::FirstDebitCode);
 }
+
+bool IsCreditTypeText(const QString &typeText)
+{
+    const QString upper = typeText.toUpper();
+    return inWordList(TransactionWords::CreditWords, upper)
+        || inWordList(TransactionWords::CreditWords, upper.section(u' ', 0, 0));
+}
+
+namespace {
 
 QString checkNumberOf(const QString &cell)
 {
@@ -246,7 +259,7 @@ void TRowParser::readDebitCreditType(const QStringList &cells, TParsedTransactio
     if (type.isEmpty())
         return;
     t.SetTransType(type);
-    t.SetTransactionType(isDebitType(type) ? 1 : 2);
+    t.SetTransactionType(IsDebitTypeText(type) ? 1 : 2);
 }
 
 void TRowParser::readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const
@@ -274,11 +287,12 @@ void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) con
             value = std::fabs(value);
         storeSignedAmount(t, value);
     } else if (FInOutDiffer) {
-        // Separate columns keep the signs as written.
+        // Money in keeps its sign as written; a minus in the money-out
+        // column only repeats that the money goes out.
         if (readAmountCell(FAmountIn.cell(cells), value))
             t.SetAmountIn(value);
         if (readAmountCell(FAmountOut.cell(cells), value))
-            t.SetAmountOut(value);
+            t.SetAmountOut(std::fabs(value));
     } else if (FInOutSameColumn) {
         if (!readAmountCell(FAmountIn.cell(cells), value))
             return;
