@@ -5,6 +5,8 @@
 #include "transactions/DateHelper.h"
 #include "transactions/TransactionRowParser.h"
 
+#include <algorithm>
+
 namespace {
 
 // Enough rows to see past a few odd ones; the rest of a large file adds
@@ -18,9 +20,11 @@ bool isValueOf(const QString &cell, TValueKind kind)
     return IsAmount(CleanAmountText(cell));
 }
 
+// A minus, parentheses or a debit suffix written in the cell.
 bool isWrittenNegative(const QString &cell)
 {
-    return cell.contains(u'-') || cell.contains(u'(') || cell.contains(QChar(0x2212)) || cell.contains(QChar(0x2013));
+    double value = 0;
+    return TryParseAmount(cell, value, false) && value < 0;
 }
 
 QString cellAt(const QStringList &cells, qsizetype column)
@@ -43,14 +47,24 @@ QList<QStringList> EvidenceRows(const QStringList &lines, qsizetype firstDataLin
     return rows;
 }
 
-bool HoldsNegativeValues(const QList<QStringList> &rows, qsizetype column)
+bool HoldsAnyValue(const QList<QStringList> &rows, qsizetype column)
 {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const QStringList &cells) { return !cellAt(cells, column).isEmpty(); });
+}
+
+bool HoldsOnlyUnsignedValues(const QList<QStringList> &rows, qsizetype column)
+{
+    bool any = false;
     for (const QStringList &cells : rows) {
         const QString cell = cellAt(cells, column);
-        if (!cell.isEmpty() && isWrittenNegative(cell))
-            return true;
+        if (cell.isEmpty())
+            continue;
+        if (isWrittenNegative(cell))
+            return false;
+        any = true;
     }
-    return false;
+    return any;
 }
 
 bool SignsAgreeWithIndicator(const QList<QStringList> &rows, qsizetype amountColumn, qsizetype typeColumn)
@@ -74,6 +88,8 @@ bool SignsAgreeWithIndicator(const QList<QStringList> &rows, qsizetype amountCol
 
 bool HoldsValuesOf(const QList<QStringList> &rows, qsizetype column, TValueKind kind)
 {
+    if (rows.isEmpty())
+        return true;
     int filled = 0;
     int matching = 0;
     for (const QStringList &cells : rows) {

@@ -15,11 +15,16 @@ QList<QStringList> EvidenceRows(const QStringList &lines, qsizetype firstDataLin
                                 qsizetype columnCount);
 
 // True when at least one non-empty cell of column holds a value of kind,
-// and such cells are most of the non-empty ones.
+// and such cells are most of the non-empty ones; true without rows (a
+// header alone has only its names).
 bool HoldsValuesOf(const QList<QStringList> &rows, qsizetype column, TValueKind kind);
 
-// True when some cell of column is written with a minus or in parentheses.
-bool HoldsNegativeValues(const QList<QStringList> &rows, qsizetype column);
+// True when some cell of column is not empty.
+bool HoldsAnyValue(const QList<QStringList> &rows, qsizetype column);
+
+// True when column has values and none is written with a minus or in
+// parentheses.
+bool HoldsOnlyUnsignedValues(const QList<QStringList> &rows, qsizetype column);
 
 // True when minus signs are written in amountColumn and they do not mostly
 // fall on rows that typeColumn marks as money in: the amounts are signed

@@ -4,6 +4,9 @@
 #include "mapping/ColumnEvidence.h"
 #include "mapping/MatchHelper.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -132,30 +135,51 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
 }
 
 // A single money-in or money-out column without an amount column holds
-// signed amounts when minus signs are written in it; without any it keeps
+// signed amounts, unless its cells show only unsigned values: then it keeps
 // its direction (its partner column is empty in every row).
 void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows)
 {
     int &in = found[kAmountInIndex];
     int &out = found[kAmountOutIndex];
     int &amount = found[kAmountIndex];
-    if (amount >= 0 || (in >= 0) == (out >= 0) || !HoldsNegativeValues(rows, in >= 0 ? in : out))
+    if (amount >= 0 || (in >= 0) == (out >= 0) || HoldsOnlyUnsignedValues(rows, in >= 0 ? in : out))
         return;
     amount = in >= 0 ? in : out;
     in = -1;
     out = -1;
 }
 
-// The upper-cased name of the first column assigned to a field of
-// kEvidenceFields whose cells hold no values of the field's kind.
-QString firstUnprovenColumn(const QList<QStringList> &rows, const QStringList &names, const TFoundColumns &found)
+// The first field of kEvidenceFields whose column holds no values of the
+// field's kind, or nullptr.
+const TEvidenceField *firstUnprovenField(const QList<QStringList> &rows, const TFoundColumns &found)
 {
     for (const TEvidenceField &field : kEvidenceFields) {
         const int column = found[field.Field];
         if (column >= 0 && !HoldsValuesOf(rows, column, field.Kind))
-            return names[column].toUpper();
+            return &field;
     }
-    return {};
+    return nullptr;
+}
+
+bool kindFound(TValueKind kind, const TFoundColumns &found)
+{
+    return std::any_of(kEvidenceFields.begin(), kEvidenceFields.end(), [&](const TEvidenceField &field) {
+        return field.Kind == kind && found[field.Field] >= 0;
+    });
+}
+
+// Where no other column can take a field, a named column that holds
+// something (even unreadable values) is still better than none.
+void restoreUnrivalled(const QList<QStringList> &rows, const QHash<size_t, int> &firstRejected,
+                       TFoundColumns &found)
+{
+    for (auto it = firstRejected.begin(); it != firstRejected.end(); ++it) {
+        const TEvidenceField &field = *std::find_if(kEvidenceFields.begin(), kEvidenceFields.end(),
+                                                    [&](const TEvidenceField &f) { return f.Field == it.key(); });
+        const bool taken = std::find(found.begin(), found.end(), it.value()) != found.end();
+        if (!taken && !kindFound(field.Kind, found) && HoldsAnyValue(rows, it.value()))
+            found[it.key()] = it.value();
+    }
 }
 
 } // namespace
@@ -170,6 +194,7 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
 
     const QList<QStringList> rows = EvidenceRows(lines, conf.StartLine, conf.CFieldSeparator, names.size());
     QStringList rejected;
+    QHash<size_t, int> firstRejected;
     TFoundColumns found;
     // A column whose cells do not bear out its name is passed over and the
     // names are matched again, so the next candidate can take the field.
@@ -178,11 +203,14 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
         found.assign(headerFields().size(), -1);
         for (const TMatchPass &pass : kPasses)
             runPass(pass, names, excluded, found);
-        const QString failing = firstUnprovenColumn(rows, names, found);
-        if (failing.isEmpty())
+        const TEvidenceField *failing = firstUnprovenField(rows, found);
+        if (!failing)
             break;
-        rejected.append(failing);
+        const int column = found[failing->Field];
+        firstRejected.insert(failing->Field, column);
+        rejected.append(names[column].toUpper());
     }
+    restoreUnrivalled(rows, firstRejected, found);
     foldLoneMoneyColumn(found, rows);
 
     const auto &fields = headerFields();

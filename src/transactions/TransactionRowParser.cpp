@@ -237,7 +237,21 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
     readSplits(cells, t);
     if (t.Price() != 0 || t.Quantity() != 0)
         completeInvestment(t);
+    if (isNoteLine(cells, t))
+        return false;
     return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+}
+
+// A footer, total or note line: text where the date goes, and no amount
+// that reads without skipping text ("FOOTER ROW TEST 2" is no amount of 2).
+bool TRowParser::isNoteLine(const QStringList &cells, const TParsedTransaction &t) const
+{
+    if (!FDate.set || t.Date() != 0 || FDate.cell(cells).isEmpty())
+        return false;
+    for (const TMappedColumn *money : {&FAmount, &FAmountIn, &FAmountOut})
+        if (IsAmount(CleanAmountText(money->cell(cells))))
+            return false;
+    return true;
 }
 
 void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const

@@ -37,6 +37,7 @@ public:
     bool fill(const QStringList &cells, TParsedTransaction &t) const;
 
 private:
+    bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;
     void readDate(const QStringList &cells, TParsedTransaction &t) const;
     void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
     void readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const;

@@ -163,7 +163,7 @@ TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
         TCSVConfig expected = commaLayout();
         for (const TAssignment &a : c.expected)
             expected.*a.member = a.column;
-        EXPECT_EQ(matched({c.header, u"1/2/2024,x,1.00"_s}, commaLayout()), expected);
+        EXPECT_EQ(matched({c.header}, commaLayout()), expected);
     }
 }
 

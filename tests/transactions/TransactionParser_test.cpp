@@ -193,7 +193,8 @@ TEST_F(TransactionParserTest, InAndOutColumns)
     struct Case { QString in; QString out; QString type; double amountIn; double amountOut; const char *rule; };
     const Case cases[] = {
         {u"0.00"_s, u"25.00"_s, QString(), 0, 25, "out column"},
-        {u""_s, u"-25.00"_s, QString(), 0, -25, "signs kept as written"},
+        {u""_s, u"-25.00"_s, QString(), 0, 25, "a minus in the out column repeats the direction"},
+        {u"-5.00"_s, u""_s, QString(), -5, 0, "money in keeps its written sign"},
         {u"10"_s, u"abc"_s, QString(), 10, 0, "unreadable cell leaves the field"},
     };
     const QStringList header = {u"In"_s, u"Out"_s, u"Type"_s};
