@@ -116,7 +116,8 @@ bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const 
            || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
 }
 
-void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found)
+void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found,
+             bool valueDates)
 {
     // An ignored column only goes on the exclude list, so no field can take it.
     TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
@@ -128,7 +129,9 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
         if (found[f] >= 0 || !fieldMayMatch(field, found, pass))
             continue;
         const QString &keywords = field.Rule == TFieldRule::Date ? dateKeywords(pass) : *field.Keywords;
-        const QString negative = field.Negative ? *field.Negative : QString();
+        QString negative = field.Negative ? *field.Negative : QString();
+        if (field.Rule == TFieldRule::Date && !valueDates)
+            negative = NotDateNorValueDateMatches;
         found[f] = TMatchHelper::MatchList(names, keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
                                            &excluded, negative, false, false);
     }
@@ -202,7 +205,10 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
         QStringList excluded = rejected;
         found.assign(headerFields().size(), -1);
         for (const TMatchPass &pass : kPasses)
-            runPass(pass, names, excluded, found);
+            runPass(pass, names, excluded, found, false);
+        if (found[0] < 0)
+            for (const TMatchPass &pass : kPasses)
+                runPass(pass, names, excluded, found, true);
         const TEvidenceField *failing = firstUnprovenField(rows, found);
         if (!failing)
             break;

@@ -85,7 +85,13 @@ const QString BalanceMatches = QString::fromUtf16(
 const QString IgnoredColumnMatches = QString::fromUtf16(
     u"\"Debit Card No.\",\"vreemde valuta\",\"in euro's\",\"PAYMENT METHOD\",\"PAYMENT DUE DATE\"");
 
+const QString ValueDateMatches = QString::fromUtf16(
+    u"\"Valutadatum\",\"Value Date\",\"VALUEDATE\",\"Valuta\",\"Wertstellung\",\"Date de valeur\",\"Data Valuta\","
+    u"\"FECHAVALOR\",\"Fecha valor\",\"VALUATIONDATE\",\"Rentedato\",\"Valørdato\",\"起息日\"");
+
 const QString NotDateMatches = DebitMatches + u',' + CreditMatches + u',' + AmountMatches + u',' + BalanceMatches;
+
+const QString NotDateNorValueDateMatches = NotDateMatches + u',' + ValueDateMatches;
 
 const QString HeaderRowMatches = DateMatches + u',' + DateExtraMatches + u',' + AmountMatches + u',' + DebitMatches
     + u',' + CreditMatches + u',' + DescriptionMatches + u',' + CheckMatches + u',' + BalanceMatches;

@@ -89,6 +89,7 @@ bool allTextSteps(QString &S, bool dotIsSeparator)
 {
     if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
         return false;
+    normaliseStamps(S);
     cutTimeTail(S);
     cutUtcTail(S);
     removeWeekdays(S);

@@ -82,10 +82,16 @@ inline constexpr TMonthTranslation MonthTranslations[] = {
     {u"juillet", u"July", {}},       {u"août", u"August", {}},        {u"septembre", u"September", {}},
     {u"octobre", u"October", {}},    {u"novembre", u"November", {}},  {u"décembre", u"December", {}},
 
+    {u"gennaio", u"January", {}},    {u"febbraio", u"February", {}},  {u"aprile", u"April", {}},
+    {u"maggio", u"May", {}},         {u"giugno", u"June", {}},        {u"luglio", u"July", {}},
+    {u"settembre", u"September", {}}, {u"ottobre", u"October", {}},   {u"dicembre", u"December", {}},
+
     {u"fŽvr", u"Feb", {}},           {u"fév", u"Feb", {}},            {u"fev", u"Feb", {}},
     {u"avr", u"Apr", {}},            {u"aoû", u"Aug", {}},            {u"aožt", u"Aug", {}},
     {u"aou", u"Aug", {}},            {u"ago", u"Aug", {}},            {u"déc", u"Dec", {}},
     {u"dŽc", u"Dec", {}},            {u"dic", u"Dec", {}},
+    {u"gen", u"Jan", {}},            {u"mag", u"May", {}},            {u"giu", u"Jun", {}},
+    {u"lug", u"Jul", {}},            {u"ott", u"Oct", {}},            {u"ene", u"Jan", {}},
 
     {u"juin", u"Jun", {}},           {u"juil", u"Jul", {}},           {u"abr", u"apr", {}},
     {u"marzo", u"mar", {}},

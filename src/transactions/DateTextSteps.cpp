@@ -70,6 +70,49 @@ void replaceWord(QString &s, TLetterMask &mask, const TWord &word, QStringView t
 }
 
 // 3. "01/02/2020 10:30" and "2020-01-02T10:30:00" lose their times.
+namespace {
+
+bool allDigits(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "2012:03:01": four digits, a colon, two, a colon, two.
+bool isYearFirstColonDate(QStringView s)
+{
+    return s.size() == 10 && s[4] == u':' && s[7] == u':' && allDigits(s.first(4)) && allDigits(s.sliced(5, 2))
+        && allDigits(s.sliced(8, 2));
+}
+
+// "... 2024" or "2019.04.19": the text ends in a four-digit year, or is a
+// year-first date.
+bool endsInYear(QStringView s)
+{
+    if (s.size() == 10 && s[4] == u'.' && s[7] == u'.' && allDigits(s.first(4)))
+        return true;
+    return s.size() >= 4 && allDigits(s.last(4)) && (s.size() == 4 || !s[s.size() - 5].isDigit());
+}
+
+} // namespace
+
+void normaliseStamps(QString &s)
+{
+    const qsizetype bracket = s.indexOf(u'[');
+    if (bracket > 0)
+        s.truncate(bracket);
+    if ((s.size() == 12 || s.size() == 14) && allDigits(s))
+        s.truncate(8);
+    if (isYearFirstColonDate(s))
+        s.replace(u':', u'-');
+    for (qsizetype dot = s.indexOf(u'.'); dot >= 0; dot = s.indexOf(u'.', dot + 1)) {
+        const bool closesText = dot + 1 == s.size() || s.at(dot + 1) == u' ';
+        if (closesText && endsInYear(QStringView(s).first(dot))) {
+            s.remove(dot, 1);
+            break;
+        }
+    }
+}
+
 void cutTimeTail(QString &s)
 {
     const qsizetype colon = s.indexOf(u':');
