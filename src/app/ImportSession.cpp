@@ -37,6 +37,14 @@ QString upperExtension(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
+// Text exports go by these names too; their content says how to read them.
+bool isTextExtension(const QString &upperExtension)
+{
+    static const QStringList extensions = {QStringLiteral(".CSV"), QStringLiteral(".TXT"), QStringLiteral(".TSV"),
+                                           QStringLiteral(".TAB"), QStringLiteral(".DAT"), QString()};
+    return extensions.contains(upperExtension);
+}
+
 // Workbook exports repeat the comma for every empty cell; such lines carry
 // nothing (lines of other separators are kept and skipped later).
 bool isOnlyCommas(const QString &line)
@@ -89,7 +97,7 @@ void TImportSession::LoadSourceFile(const QString &fileName)
         const QString extension = upperExtension(fileName);
         if (extension.contains(QStringLiteral(".XLS")))
             LoadWorkbookFile(fileName);
-        else if (extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT"))
+        else if (isTextExtension(extension))
             LoadTextFile(fileName);
     }
     refreshAfterLoad();

@@ -6,6 +6,9 @@
 #include "transactions/TransactionRowParser.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -103,4 +106,63 @@ bool HoldsValuesOf(const QList<QStringList> &rows, qsizetype column, TValueKind 
             ++matching;
     }
     return matching > 0 && matching * 2 > filled;
+}
+
+namespace {
+
+// More numeric columns than this and the triples are not compared.
+constexpr qsizetype kMostBalanceCandidates = 12;
+
+using TNumbers = std::vector<std::optional<double>>;
+
+// Each column's numbers row by row; only columns numeric in every non-empty
+// cell and filled in every row.
+QList<QPair<qsizetype, TNumbers>> numericColumns(const QList<QStringList> &rows, qsizetype columnCount)
+{
+    QList<QPair<qsizetype, TNumbers>> columns;
+    for (qsizetype c = 0; c < columnCount; ++c) {
+        TNumbers numbers;
+        bool numeric = true;
+        for (const QStringList &cells : rows) {
+            double value = 0;
+            numeric = TryParseAmount(CleanAmountText(cellAt(cells, c)), value, true);
+            if (!numeric)
+                break;
+            numbers.push_back(value);
+        }
+        if (numeric && !rows.isEmpty())
+            columns.append({c, numbers});
+    }
+    return columns;
+}
+
+bool addsUp(const TNumbers &before, const TNumbers &amount, const TNumbers &after)
+{
+    bool moved = false;
+    bool differ = false;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (std::fabs(*before[i] + *amount[i] - *after[i]) > 0.005)
+            return false;
+        moved = moved || *amount[i] != 0;
+        differ = differ || *before[i] != *after[i];
+    }
+    return moved && differ;
+}
+
+} // namespace
+
+QList<qsizetype> RunningBalanceColumns(const QList<QStringList> &rows, qsizetype columnCount)
+{
+    const auto columns = numericColumns(rows, columnCount);
+    if (rows.size() < 2 || columns.size() < 3 || columns.size() > kMostBalanceCandidates)
+        return {};
+    for (const auto &before : columns)
+        for (const auto &amount : columns)
+            for (const auto &after : columns) {
+                if (before.first == amount.first || amount.first == after.first || before.first == after.first)
+                    continue;
+                if (addsUp(before.second, amount.second, after.second))
+                    return {after.first, before.first};
+            }
+    return {};
 }

@@ -30,3 +30,8 @@ bool HoldsOnlyUnsignedValues(const QList<QStringList> &rows, qsizetype column);
 // fall on rows that typeColumn marks as money in: the amounts are signed
 // already and the indicator only repeats them (or uses words not known).
 bool SignsAgreeWithIndicator(const QList<QStringList> &rows, qsizetype amountColumn, qsizetype typeColumn);
+
+// Columns that are running balances by arithmetic: in every row one holds
+// the other plus a third column's amount (the balance before and after the
+// row). Only a few numeric columns are compared, so wide files cost nothing.
+QList<qsizetype> RunningBalanceColumns(const QList<QStringList> &rows, qsizetype columnCount);

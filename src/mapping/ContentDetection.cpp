@@ -52,11 +52,12 @@ bool isFlagWord(const QString &value)
 class TContentTyping
 {
 public:
-    TContentTyping(const QStringList &names, TCSVConfig &conf)
+    TContentTyping(const QStringList &names, TCSVConfig &conf, const QStringList &setAside)
         : FNames(names), FConf(conf), FDateFormat(TDateHelper::GetCurrentDateFormat())
     {
         QStringList used;
         UsedColumnNames(conf, used);
+        used += setAside;
         for (const QString &name : used)
             FUsed.insert(name.toCaseFolded());
         for (const QString &name : names)
@@ -223,6 +224,23 @@ qsizetype firstRowToType(const TCSVConfig &conf)
     return first + (conf.CHasHeader ? 1 : 0);
 }
 
+// Balance columns proven by arithmetic are taken before typing, so neither
+// can become the amount. The balance after each row is the balance field;
+// the one before is only set aside.
+QStringList markRunningBalances(const QStringList &lines, qsizetype firstRow, const QStringList &names,
+                                TCSVConfig &conf)
+{
+    if (!conf.BalanceField.isEmpty() || !conf.AmountField.isEmpty() || !conf.AmountInField.isEmpty()
+        || !conf.AmountOutField.isEmpty())
+        return {};
+    const QList<QStringList> rows = EvidenceRows(lines, firstRow, conf.CFieldSeparator, names.size());
+    const QList<qsizetype> balances = RunningBalanceColumns(rows, names.size());
+    if (balances.isEmpty())
+        return {};
+    conf.BalanceField = names[balances[0]];
+    return {names[balances[1]]};
+}
+
 bool containsOpeningBalance(const QString &line)
 {
     return TMatchHelper::Match(line, LayoutWords::OpeningBalance, false, false);
@@ -240,7 +258,8 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf)
     if (firstRow >= lines.size())
         return false;
 
-    TContentTyping typing(names, conf);
+    const QStringList setAside = markRunningBalances(lines, firstRow, names, conf);
+    TContentTyping typing(names, conf, setAside);
     QStringList cells;
     for (qsizetype row = firstRow; row < lines.size(); ++row) {
         if (containsOpeningBalance(lines[row]))
