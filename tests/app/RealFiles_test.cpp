@@ -106,15 +106,6 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
 {
     // Where the fixed rules read a file differently from a careful person.
     const QMap<QString, int> byTheRules = {
-        // The footer "FOOTER ROW TEST 2" reads as an amount of 2 (lenient amounts skip text).
-        {QStringLiteral("at_raiffeisen_header_footer.csv"), 74},
-        // A quoted address cell holds three fields, so every row is shifted left
-        // against the header; "2012:03:01" reads as a time of day, not a date.
-        {QStringLiteral("lt_danske_multiline.csv"), 0},
-        // ".tsv" is no text extension, so the file is not read at all.
-        {QStringLiteral("in_sbi_tsv_lakh_year3213.tsv"), 0},
-        // The closing and opening balance lines at either end read as rows.
-        {QStringLiteral("no_skandiabanken_tab_saldo.csv"), 54},
     };
     const QJsonArray files = readJson(SharedPath(QStringLiteral("corpus/manifest.json"))).array();
     ASSERT_FALSE(files.isEmpty());

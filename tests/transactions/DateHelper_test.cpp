@@ -330,12 +330,11 @@ TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
         {u"es_paypal_decimal_comma.csv"_s, {0, u"m/d/y"_s}},     // only "2/1/2020"
         {u"eu_tab_noheader.csv"_s, {0, u"m/d/y"_s}},             // plain digits
         {u"in_sbi_tsv_lakh_year3213.tsv"_s, {0, u"m/d/y"_s}},    // named months
-        {u"it_satispay_month_names.csv"_s, {5, u"m/d/y"_s}},     // "24 lug 2024. 02:59:45"
-        {u"lt_danske_multiline.csv"_s, {4, u"m/d/y"_s}},         // "2012:03:01" reads as a time
+        {u"it_satispay_month_names.csv"_s, {0, u"m/d/y"_s}},     // named months
+        {u"lt_danske_multiline.csv"_s, {2, u"m/d/y"_s}},         // two continuation lines of quoted cells
         {u"monefy_app.csv"_s, {0, u"m/d/y"_s}},                  // only 06/12/2021
         {u"uk_johnlewis_card_2020.csv"_s, {0, u"m/d/y"_s}},      // named months
         {u"us_capitalone.csv"_s, {0, u"m/d/y"_s}},               // day 02 only
-        {u"us_chase_oddate.csv"_s, {9, u"m/d/y"_s}},             // "20091224120000[0:GMT]"
     };
     const QList<TCorpusColumn> columns = ReadCorpusColumns();
     ASSERT_GE(columns.size(), 28);
