@@ -80,6 +80,7 @@ bool isNumericDate(const QString &s)
 // blank); of the marks only the first "-" becomes "/".
 void numericTextSteps(QString &S, bool dotIsSeparator)
 {
+    normaliseStamps(S);
     ReplaceFirst(S, u"-", u"/");
     dotsAfterMonthOrDay(S, dotIsSeparator);
 }

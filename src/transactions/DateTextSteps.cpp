@@ -98,10 +98,11 @@ bool endsInYear(QStringView s)
 void normaliseStamps(QString &s)
 {
     const qsizetype bracket = s.indexOf(u'[');
-    if (bracket > 0)
+    if (bracket > 0) {
         s.truncate(bracket);
-    if ((s.size() == 12 || s.size() == 14) && allDigits(s))
-        s.truncate(8);
+        if ((s.size() == 12 || s.size() == 14) && allDigits(s))
+            s.truncate(8);
+    }
     if (isYearFirstColonDate(s))
         s.replace(u':', u'-');
     for (qsizetype dot = s.indexOf(u'.'); dot >= 0; dot = s.indexOf(u'.', dot + 1)) {

@@ -111,6 +111,28 @@ TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
     });
 }
 
+// Forms of real exports: bank stamps, colon-separated and dot-closed dates,
+// Italian and Spanish month names.
+TEST_F(DateHelperTest, ReadsStampsAndMoreMonthNames)
+{
+    expectDates({
+        {u"20091224120000[0:GMT]"_s, QDate(2009, 12, 24), "stamp with time and a bracketed zone"},
+        {u"200912241200[-5:EST]"_s, QDate(2009, 12, 24), "stamp with hours and minutes"},
+        {u"20091224120000"_s, QDate(), "fourteen digits alone are an id, no date"},
+        {u"2012:03:01"_s, QDate(2012, 3, 1), "year first with colons"},
+        {u"12:03:01"_s, QDate(), "a time of day stays no date"},
+        {u"2019.04.19."_s, QDate(2019, 4, 19), "year first closed by a dot"},
+        {u"24 lug 2024. 02:59:45"_s, QDate(2024, 7, 24), "Italian abbreviation, dot after the year, time"},
+        {u"1 mar 2022."_s, QDate(2022, 3, 1), "dot closing the text after the year"},
+        {u"5 giugno 2021"_s, QDate(2021, 6, 5), "Italian month name"},
+        {u"12 dicembre 2020"_s, QDate(2020, 12, 12), "Italian name before the Spanish abbreviation"},
+        {u"3 ottobre 2020"_s, QDate(2020, 10, 3), "Italian name before its abbreviation"},
+        {u"3 gen 2021"_s, QDate(2021, 1, 3), "Italian January"},
+        {u"3 ene 2021"_s, QDate(2021, 1, 3), "Spanish January"},
+        {u"1234."_s, QDate(), "a number closed by a dot stays no date"},
+    });
+}
+
 TEST_F(DateHelperTest, DotFlagDecidesDottedDates)
 {
     TDateHelper::ConsiderDotAsSeparator(false);
@@ -417,6 +439,8 @@ TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
     for (const TCorpusColumn &column : ReadCorpusColumns())
         texts << column.dates << column.amounts;
     // Texts without a significant digit are refused at once.
+    texts << u"20091224120000[0:GMT]"_s << u"2012:03:01"_s << u"2019.04.19."_s << u"24 lug 2024. 02:59:45"_s
+          << u"20091224120000"_s << u"2020.01.02."_s;
     texts << u"OPENING BALANCE"_s << u"Auftraggeber / Empfänger"_s << u"JAN 00"_s << u"00.00.0000"_s
           << u"TRANSFER FROM SMITH, JOHN"_s << u"Wednesday, January"_s << u"0/0/0"_s << u"dec-00"_s;
     const auto fast = [](const QString &s, double &d, const QString &f, int y) {
