@@ -38,11 +38,12 @@ inline constexpr std::u16string_view DateTimeZones[] = {
     u"AKST", u"AKDT", u"HST", u"HAST", u"HADT", u"SST", u"SDT", u"CHST",
 };
 
-// Ordinal suffixes and Thursday leftovers removed after "ST" and "DE ",
-// first occurrence each, longest Thursday form first.
-inline constexpr std::u16string_view DateOrdinalLeftovers[] = {
-    u"ND", u"RD", u"THURSDAY", u"THUR", u"THU", u"TH",
-};
+// Ordinal endings, removed only directly after a digit ("21ST", never the
+// "ST" of "AUGUST" or "AGOSTO"), first occurrence each, in this order.
+inline constexpr std::u16string_view DateOrdinalEndings[] = {u"ST", u"ND", u"RD", u"TH"};
+
+// Thursday leftovers, removed wherever they stand, longest form first.
+inline constexpr std::u16string_view DateThursdayLeftovers[] = {u"THURSDAY", u"THUR", u"THU"};
 
 // A currency or plus sign before the first significant digit: not a date.
 inline constexpr std::u16string_view DateRefusedLeadingMarks = u"$+\u0080£¤¥";

@@ -150,7 +150,14 @@ void removeWeekdays(QString &s)
         }
         return list;
     }();
+    const qsizetype before = s.size();
     replaceEachWord(s, words, QStringView(), Qt::CaseInsensitive);
+    if (s.size() == before)
+        return;
+    // "Monday, 6 January 2020" leaves its comma in front.
+    const QString trimmed = TrimmedBlanks(s);
+    if (trimmed.startsWith(u','))
+        s = trimmed.mid(1);
 }
 
 // 7. A time "HH:MM:SS" left inside the text becomes one space.
@@ -174,17 +181,37 @@ void removeTimeZones(QString &s)
 }
 
 // 9. Ordinals, "de", apostrophes and stray marks.
+namespace {
+
+// The first ending that follows a digit, upper or lower case.
+void removeOrdinalEnding(QString &s, std::u16string_view ending)
+{
+    const QStringView what(ending.data(), qsizetype(ending.size()));
+    for (qsizetype at = s.indexOf(what, 0, Qt::CaseInsensitive); at >= 0;
+         at = s.indexOf(what, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && s.at(at - 1).isDigit()) {
+            s.remove(at, what.size());
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void removeOrdinalsAndMarks(QString &s)
 {
     s.remove(u'#');
     ReplaceFirst(s, u" - ", u"/");
     ReplaceFirst(s, u"-", u"/");
     ReplaceFirst(s, u"/ ", u"/");
-    RemoveFirst(s, u"ST");
+    removeOrdinalEnding(s, DateOrdinalEndings[0]);
     ReplaceAll(s, u"DE C", u"DEC");
     RemoveFirst(s, u"DE ");
-    static const QList<TWord> leftovers = wordsOf(DateOrdinalLeftovers);
-    replaceEachWord(s, leftovers, QStringView(), Qt::CaseInsensitive);
+    removeOrdinalEnding(s, DateOrdinalEndings[1]);
+    removeOrdinalEnding(s, DateOrdinalEndings[2]);
+    static const QList<TWord> thursday = wordsOf(DateThursdayLeftovers);
+    replaceEachWord(s, thursday, QStringView(), Qt::CaseInsensitive);
+    removeOrdinalEnding(s, DateOrdinalEndings[3]);
     ReplaceFirst(s, u"' ", u"/");
     ReplaceFirst(s, u"'", u"/");
     ReplaceFirst(s, u"'", u"/");
