@@ -45,6 +45,14 @@ QString upperExtension(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
+// Text exports go by these names too; their content says how to read them.
+bool isTextExtension(const QString &upperExtension)
+{
+    static const QStringList extensions = {QStringLiteral(".CSV"), QStringLiteral(".TXT"), QStringLiteral(".TSV"),
+                                           QStringLiteral(".TAB"), QStringLiteral(".DAT"), QString()};
+    return extensions.contains(upperExtension);
+}
+
 // Workbook exports repeat the comma for every empty cell; such lines carry
 // nothing (lines of other separators are kept and skipped later).
 bool isOnlyCommas(const QString &line)
@@ -93,7 +101,7 @@ bool TMappingGrid::HasName(const QString &name) const
 TSourceKind SourceKindOf(const QString &fileName)
 {
     const QString extension = upperExtension(fileName);
-    const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
+    const bool text = isTextExtension(extension);
     if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
         return TSourceKind::Workbook;
     return text ? TSourceKind::Text : TSourceKind::None;

@@ -40,4 +40,5 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
     } else {
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
     }
+    DropRepeatedIndicator(lines, conf);
 }

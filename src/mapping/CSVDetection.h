@@ -25,5 +25,9 @@ bool LooksLikeHeaderRow(const QStringList &lines, QChar separator, int lineNumbe
 // Types the columns the mapping leaves open by the content of the rows; true
 // when every column ends up assigned.
 bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf);
+// Unmaps the debit/credit indicator column when the amounts carry their
+// own signs and the indicator only repeats them (where they differ, the
+// written sign is the one to trust).
+void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf);
 // The distinct column names the mapping assigns to any column field.
 void UsedColumnNames(const TCSVConfig &conf, QStringList &list);

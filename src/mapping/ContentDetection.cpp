@@ -1,6 +1,7 @@
 #include "mapping/CSVDetection.h"
 
 #include "mapping/CSVConfig.h"
+#include "mapping/ColumnEvidence.h"
 #include "mapping/LayoutWords.h"
 #include "mapping/MatchHelper.h"
 #include "services/RegionalSettings.h"
@@ -42,18 +43,21 @@ bool isFlagWord(const QString &value)
                 set.insert(list.mid(start, comma - start));
         return set;
     }();
-    return value.size() < LayoutWords::FlagWords.size() && texts.contains(value);
+    if (value.size() >= LayoutWords::FlagWords.size())
+        return false;
+    return texts.contains(value) || texts.contains(value.section(u' ', 0, 0));
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
 class TContentTyping
 {
 public:
-    TContentTyping(const QStringList &names, TCSVConfig &conf)
+    TContentTyping(const QStringList &names, TCSVConfig &conf, const QStringList &setAside)
         : FNames(names), FConf(conf), FDateFormat(TDateHelper::GetCurrentDateFormat())
     {
         QStringList used;
         UsedColumnNames(conf, used);
+        used += setAside;
         for (const QString &name : used)
             FUsed.insert(name.toCaseFolded());
         for (const QString &name : names)
@@ -220,6 +224,23 @@ qsizetype firstRowToType(const TCSVConfig &conf)
     return first + (conf.CHasHeader ? 1 : 0);
 }
 
+// Balance columns proven by arithmetic are taken before typing, so neither
+// can become the amount. The balance after each row is the balance field;
+// the one before is only set aside.
+QStringList markRunningBalances(const QStringList &lines, qsizetype firstRow, const QStringList &names,
+                                TCSVConfig &conf)
+{
+    if (!conf.BalanceField.isEmpty() || !conf.AmountField.isEmpty() || !conf.AmountInField.isEmpty()
+        || !conf.AmountOutField.isEmpty())
+        return {};
+    const QList<QStringList> rows = EvidenceRows(lines, firstRow, conf.CFieldSeparator, names.size());
+    const QList<qsizetype> balances = RunningBalanceColumns(rows, names.size());
+    if (balances.isEmpty())
+        return {};
+    conf.BalanceField = names[balances[0]];
+    return {names[balances[1]]};
+}
+
 bool containsOpeningBalance(const QString &line)
 {
     return TMatchHelper::MatchLine(line, LayoutWords::OpeningBalance, false);
@@ -237,7 +258,8 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf)
     if (firstRow >= lines.size())
         return false;
 
-    TContentTyping typing(names, conf);
+    const QStringList setAside = markRunningBalances(lines, firstRow, names, conf);
+    TContentTyping typing(names, conf, setAside);
     QStringList cells;
     for (qsizetype row = firstRow; row < lines.size(); ++row) {
         if (containsOpeningBalance(lines[row]))
@@ -263,4 +285,21 @@ void UsedColumnNames(const TCSVConfig &conf, QStringList &list)
             list.append(name);
         }
     }
+}
+
+void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf)
+{
+    if (conf.ColumnTypeField.isEmpty() || lines.isEmpty())
+        return;
+    const QString &amount = conf.AmountField.isEmpty() && conf.AmountInField == conf.AmountOutField
+                                ? conf.AmountInField
+                                : conf.AmountField;
+    if (amount.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const TColumnIndex index(names);
+    const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
+    if (SignsAgreeWithIndicator(rows, index.indexOf(amount), index.indexOf(conf.ColumnTypeField)))
+        conf.ColumnTypeField.clear();
 }

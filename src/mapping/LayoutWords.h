@@ -13,8 +13,9 @@ inline const QString Total = QStringLiteral("\"TOTAL\"");
 inline const QString LeadInShapes = QStringLiteral("\"ND\",\"SD\"");
 inline const QString RowShapes = QStringLiteral("\"D\"");
 // Values of a debit/credit indicator column; single letters that end a word
-// (such as O) count too.
+// (such as O) count too; a bilingual value ("借 Dr") counts by its first word.
 inline const QString FlagWords =
-    QStringLiteral("CRDITO,DBITO,CRŽDITO,DŽBITO,DÉBIT,CRÉDIT,DEBIT,CREDIT,CHARGE,CR,DR,KREDIT,D,BIJ,AF,CRÉDITO,DÉBITO,CHK,DEP,");
+    QStringLiteral("CRDITO,DBITO,CRŽDITO,DŽBITO,DÉBIT,CRÉDIT,DEBIT,CREDIT,CHARGE,CR,DR,KREDIT,D,BIJ,AF,CRÉDITO,DÉBITO,CHK,DEP,"
+                   "C,DEBET,SOLL,HABEN,S,H,IN,OUT,INFLOW,OUTFLOW,借,贷,收入,支出,不计收支,");
 
 } // namespace LayoutWords

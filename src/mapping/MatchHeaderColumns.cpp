@@ -1,8 +1,12 @@
 #include "mapping/StatementColumnMatches.h"
 
 #include "mapping/CSVConfig.h"
+#include "mapping/ColumnEvidence.h"
 #include "mapping/MatchHelper.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,7 +25,7 @@ constexpr std::array kPasses = {
     TMatchPass{false, false, 2}, // contained text
 };
 
-enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn };
+enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn, ExactOnly };
 
 struct THeaderField
 {
@@ -40,6 +44,7 @@ const std::vector<THeaderField> &headerFields()
         {&TCSVConfig::AmountInField, &CreditMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AmountOutField, &DebitMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AmountField, &AmountFieldMatches, nullptr, TFieldRule::AmountWhenNoMoneyColumn},
+        {&TCSVConfig::ColumnTypeField, &DirectionMatches, nullptr, TFieldRule::ExactOnly},
         {&TCSVConfig::CheckField, &CheckMatches, &NotCheckMatches, TFieldRule::Plain},
         {&TCSVConfig::MemoField, &MemoMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::BalanceField, &BalanceMatches, nullptr, TFieldRule::Plain},
@@ -88,13 +93,31 @@ constexpr size_t kAmountInIndex = 1;
 constexpr size_t kAmountOutIndex = 2;
 constexpr size_t kAmountIndex = 3;
 
-bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found)
+// The fields whose columns must hold values of a kind, by position in
+// headerFields().
+struct TEvidenceField
 {
+    size_t Field;
+    TValueKind Kind;
+};
+
+constexpr std::array kEvidenceFields = {
+    TEvidenceField{0, TValueKind::Date},
+    TEvidenceField{kAmountInIndex, TValueKind::Money},
+    TEvidenceField{kAmountOutIndex, TValueKind::Money},
+    TEvidenceField{kAmountIndex, TValueKind::Money},
+};
+
+bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const TMatchPass &pass)
+{
+    if (field.Rule == TFieldRule::ExactOnly)
+        return pass.HasToBeExact;
     return field.Rule != TFieldRule::AmountWhenNoMoneyColumn
            || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
 }
 
-void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found)
+void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found,
+             bool valueDates)
 {
     // An ignored column only goes on the exclude list, so no field can take it.
     TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
@@ -103,27 +126,63 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f) {
         const THeaderField &field = fields[f];
-        if (found[f] >= 0 || !fieldMayMatch(field, found))
+        if (found[f] >= 0 || !fieldMayMatch(field, found, pass))
             continue;
         const QString &keywords = field.Rule == TFieldRule::Date ? dateKeywords(pass) : *field.Keywords;
-        const QString negative = field.Negative ? *field.Negative : QString();
+        QString negative = field.Negative ? *field.Negative : QString();
+        if (field.Rule == TFieldRule::Date && !valueDates)
+            negative = NotDateNorValueDateMatches;
         found[f] = TMatchHelper::MatchList(names, keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
                                            &excluded, negative, false, false);
     }
 }
 
 // A single money-in or money-out column without an amount column holds
-// signed amounts.
-void foldLoneMoneyColumn(TFoundColumns &found)
+// signed amounts, unless its cells show only unsigned values: then it keeps
+// its direction (its partner column is empty in every row).
+void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows)
 {
     int &in = found[kAmountInIndex];
     int &out = found[kAmountOutIndex];
     int &amount = found[kAmountIndex];
-    if (amount >= 0 || (in >= 0) == (out >= 0))
+    if (amount >= 0 || (in >= 0) == (out >= 0) || HoldsOnlyUnsignedValues(rows, in >= 0 ? in : out))
         return;
     amount = in >= 0 ? in : out;
     in = -1;
     out = -1;
+}
+
+// The first field of kEvidenceFields whose column holds no values of the
+// field's kind, or nullptr.
+const TEvidenceField *firstUnprovenField(const QList<QStringList> &rows, const TFoundColumns &found)
+{
+    for (const TEvidenceField &field : kEvidenceFields) {
+        const int column = found[field.Field];
+        if (column >= 0 && !HoldsValuesOf(rows, column, field.Kind))
+            return &field;
+    }
+    return nullptr;
+}
+
+bool kindFound(TValueKind kind, const TFoundColumns &found)
+{
+    return std::any_of(kEvidenceFields.begin(), kEvidenceFields.end(), [&](const TEvidenceField &field) {
+        return field.Kind == kind && found[field.Field] >= 0;
+    });
+}
+
+// Where no other column can take a field, a named column that holds
+// something (even unreadable values) is still better than none.
+void restoreUnrivalled(const QList<QStringList> &rows, const QHash<size_t, int> &firstRejected,
+                       TFoundColumns &found)
+{
+    for (auto it = firstRejected.begin(); it != firstRejected.end(); ++it) {
+        const TEvidenceField &field = *std::find_if(kEvidenceFields.begin(), kEvidenceFields.end(),
+                                                    [&](const TEvidenceField &f) { return f.Field == it.key(); });
+        const bool taken = std::find(found.begin(), found.end(), it.value()) != found.end();
+        if (!taken && !kindFound(field.Kind, found) && HoldsAnyValue(rows, it.value()))
+            found[it.key()] = it.value();
+    }
 }
 
 } // namespace
@@ -136,11 +195,29 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
     QStringList names;
     BuildColumnNames(lines, names, conf);
 
-    QStringList excluded;
-    TFoundColumns found(headerFields().size(), -1);
-    for (const TMatchPass &pass : kPasses)
-        runPass(pass, names, excluded, found);
-    foldLoneMoneyColumn(found);
+    const QList<QStringList> rows = EvidenceRows(lines, conf.StartLine, conf.CFieldSeparator, names.size());
+    QStringList rejected;
+    QHash<size_t, int> firstRejected;
+    TFoundColumns found;
+    // A column whose cells do not bear out its name is passed over and the
+    // names are matched again, so the next candidate can take the field.
+    for (;;) {
+        QStringList excluded = rejected;
+        found.assign(headerFields().size(), -1);
+        for (const TMatchPass &pass : kPasses)
+            runPass(pass, names, excluded, found, false);
+        if (found[0] < 0)
+            for (const TMatchPass &pass : kPasses)
+                runPass(pass, names, excluded, found, true);
+        const TEvidenceField *failing = firstUnprovenField(rows, found);
+        if (!failing)
+            break;
+        const int column = found[failing->Field];
+        firstRejected.insert(failing->Field, column);
+        rejected.append(names[column].toUpper());
+    }
+    restoreUnrivalled(rows, firstRejected, found);
+    foldLoneMoneyColumn(found, rows);
 
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f)

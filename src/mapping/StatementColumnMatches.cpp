@@ -12,7 +12,9 @@ const QString DateMatches = QString::fromUtf16(
     u"\"DATEDE\",\"EFFECTIVE\",\"TRANS DATE\",\"OKFDATUM\",\"Дата\",\"日付\",\"TXN DATE\",\"BOKFDATUM\",\"FECHA\",\"OKFDATUM\","
     u"\"EFF DATE\",\"DATE PAID\",\"TRANSMMDD\",\"RECEIVED BY US\",\"DUE DATE\",\"Dt. Contábil\",\"DATE POSTED\","
     u"\"Buchungsdatum\",\"Valutadatum\",\"VALUATIONDATE\",\"FECHAPROC\",\"FECHAVALOR\",\"FECHATRANS\","
-    u"\"FECHAENTRADA\"");
+    u"\"FECHAENTRADA\""
+    // Other languages, whole header texts.
+    u",\"Bokföringsdatum\",\"Bokføringsdato\",\"Bogføringsdato\",\"Transactiedatum\",\"Boekdatum\",\"Datum verrichting\",\"Könyvelés dátuma\",\"Data operazione\",\"Data contabile\",\"Data valuta\",\"Data lançamento\",\"Datum transakce\",\"Datum zaúčtování\",\"Data operacji\",\"Data księgowania\",\"Operacijos data\",\"Дата операции\",\"Дата совершения операции\",\"Дата проводки\",\"Дата операції\",\"Kirjauspäivä\",\"Bokført\",\"交易日期\",\"交易日\",\"记账日\",\"记账日期\",\"交易时间\",\"交易创建时间\",\"取引日\",\"利用日\",\"İşlem Tarihi\",\"Ημερομηνία\"");
 
 const QString DateStartMatches = QString::fromUtf16(
     u"\"DATE\",\"DATUM\",\"DIA\",\"Data Mov\",\"Data do\",\"data\",\"DATE DE\",\"BOKFDATUM\",\"OKFDATUM\",\"EFF\",\"TRANS\","
@@ -20,7 +22,9 @@ const QString DateStartMatches = QString::fromUtf16(
 
 const QString DateContainMatches = QString::fromUtf16(
     u"\"DATE\",\"DATUM\",\"DIA\",\"Data Mov\",\"Data do\",\"DATE DE\",\"BOKFDATUM\",\"OKFDATUM\",\"TRANSACTION DATE\","
-    u"\"Data Valuta\",\"FECHA\",\"MMDD\",\"TANGGAL\",\"Buchungsdatum\",\"Valutadatum\",\"COMPLETION TIME\"");
+    u"\"Data Valuta\",\"FECHA\",\"MMDD\",\"TANGGAL\",\"Buchungsdatum\",\"Valutadatum\",\"COMPLETION TIME\""
+    // Date words of other languages inside longer headers.
+    u",\"dátum\",\"dato\",\"Дата\",\"日期\",\"时间\",\"日付\",\"tarih\",\"päivä\",\"Ημερομηνία\"");
 
 const QString DateExtraMatches = QString::fromUtf16(
     u"\"DATE\",\"EFF\",\"POST\",\"TRANS\",\"TRAN\",\"OF TRANSACTION\",\"POSTING\",\"POSTED\",\"Datum\",\"transactie\","
@@ -28,7 +32,9 @@ const QString DateExtraMatches = QString::fromUtf16(
 
 const QString AmountMatches = QString::fromUtf16(
     u"\"AMOUNT\",\"transaksiebedrag\",\"Valor\",\"Bedrag\",\"MONTANT\",\"TRANSACTION AMOUNT\",\"BELOPP\",\"Připsáno\","
-    u"\"Cantidad\",\"TRANS AMOUNT\",\"MONTANT\",\"menge\",\"wert\",\"net\",\"MUTASI\",\"量\",\"Betrag\",\"USD\",\"Movimento\"");
+    u"\"Cantidad\",\"TRANS AMOUNT\",\"MONTANT\",\"menge\",\"wert\",\"net\",\"MUTASI\",\"量\",\"Betrag\",\"USD\",\"Movimento\""
+    // Other languages; settled, paid or account-currency amounts named whole rank before others by the exact pass.
+    u",\"Belopp\",\"Beløp\",\"Beløb\",\"Összeg\",\"Částka\",\"Kwota\",\"Suma\",\"Сумма\",\"Сума\",\"Importo\",\"Montante\",\"Summa\",\"Määrä\",\"金额\",\"金額\",\"实付金额\",\"结算金额\",\"人民币金额\",\"Tutar\",\"Ποσό\",\"Сумма в валюте счета\",\"Neto\",\"bedrag in EUR\"");
 
 const QString CurrencyCodeMatches = QString::fromUtf16(
     u"\"EUR\",\"GBP\",\"CAD\",\"AUD\",\"USD\",\"NZD\",\"BRL\",\"AED\"");
@@ -38,14 +44,18 @@ const QString DebitMatches = QString::fromUtf16(
     u"\"PAYMENT\",\"Retrait\",\"PAID OUT\",\"Subtractions\",\"DÉBIT\",\"ChequesDebits\",\"CHEQUE DEBIT\",\"saídas\","
     u"\"débitos\",\"Débit\",\"CARGOS\",\"DEBIT AMOUNT\",\"USCITE\",\"DEBITS\",\"MONTO DEL RETIRO\",\"RETIRO\","
     u"\"CHEQUE/DEBIT\",\"DŽBITO\",\"D_BITO\",\"DBITO\",\"AMOUNT DEBIT\",\"Zahlung\",\"zurücktreten\",\"Расход\","
-    u"\"soll\",\"Ausgabe\",\"subtract\",\"支払総額\",\"DÉBITO\",\"EXPENSE\",\"saídas\"");
+    u"\"soll\",\"Ausgabe\",\"subtract\",\"支払総額\",\"DÉBITO\",\"EXPENSE\",\"saídas\""
+    // Other languages.
+    u",\"debet\",\"Lastschrift\",\"Belastung\",\"Ut fra konto\",\"Uttak\",\"Terhelés\",\"Výdaj\",\"Wydatki\",\"Obciążenia\",\"Išlaidos\",\"Списание\",\"Видаток\",\"Addebiti\",\"Addebito\",\"Débito\",\"Udbetaling\",\"支出\",\"记账金额支出\",\"出金\",\"Borç\",\"Χρέωση\",\"Outflow\"");
 
 const QString CreditMatches = QString::fromUtf16(
     u"\"PAYMENTS\",\"CREDIT\",\"DEPOSIT\",\"MONEY IN\",\"ADDED\",\"ADDITION\",\"TO YOUR\",\"RECEIPT\",\"Dépôt\",\"PAID IN\","
     u"\"CRÉDITO\",\"DepositsCredits\",\"DEPOSIT CREDIT\",\"entrada\",\"créditos\",\"Crédit\",\"CRÉDIT\",\"ABONOS\","
     u"\"CREDIT AMOUNT\",\"ENTRATE\",\"CREDITS\",\"MONTO DEL DEPOSITO\",\"DEPOSIT/CREDIT\",\"Dépôt\",\"entradas\","
     u"\"Kredit\",\"CRŽDITO\",\"CR_DITO\",\"CRDITO\",\"Credit Amount\",\"Amount credit\",\"paid in\",\"money in\","
-    u"\"Deposit\",\"Приход\",\"amount added\",\"CRÉDITO\"");
+    u"\"Deposit\",\"Приход\",\"amount added\",\"CRÉDITO\""
+    // Other languages.
+    u",\"Haben\",\"Gutschrift\",\"Inn på konto\",\"Innskudd\",\"Jóváírás\",\"Příjem\",\"Wpływy\",\"Uznania\",\"Įplaukos\",\"Зачисление\",\"Надходження\",\"Accrediti\",\"Accredito\",\"Indbetaling\",\"存入\",\"收入\",\"记账金额收入\",\"入金\",\"Alacak\",\"Πίστωση\",\"Inflow\"");
 
 const QString DescriptionMatches = QString::fromUtf16(
     u"\"DETAILS\",\"DESCRIPTION\",\"MEMO\",\"NARRATIVE\",\"Merchant Name\",\"SOURCE\",\"LOCATION\",\"TRANSACTION\","
@@ -54,7 +64,9 @@ const QString DescriptionMatches = QString::fromUtf16(
     u"\"DESCRIZIONE\",\"Descripción\",\"DESCRIPCION\",\"ACTIVITY\",\"DESCRIÇÃO\",\"Transaktion\",\"Lançamento\","
     u"\"descrição\",\"TRANSACTION TYPE\",\"TYPE\",\"GST TYPE\",\"payee\",\"name\",\"VENDOR NAME\",\"vendor\",\"Naam\","
     u"\"Empfaenger\",\"Beguenstigter\",\"Zahlungspflichtiger\",\"merchant\",\"Transaktion\",\"CATEGORY\","
-    u"\"Ledger\",\"CODE\",\"Kategori\"");
+    u"\"Ledger\",\"CODE\",\"Kategori\""
+    // Other languages.
+    u",\"Buchungstext\",\"Verwendungszweck\",\"Omschrijving\",\"Közlemény\",\"Popis\",\"Opis\",\"Описание\",\"Описание операции\",\"Призначення платежу\",\"Causale\",\"Descrição\",\"Beskrivning\",\"Tekst\",\"Teksti\",\"摘要\",\"交易摘要\",\"交易描述\",\"商品说明\",\"交易对方\",\"摘要\",\"Açıklama\",\"Περιγραφή\"");
 
 const QString CheckMatches = QString::fromUtf16(
     u"\"CHECK\",\"CHEQUE\",\"SERIAL NO\",\"SERIAL\",\"SERIAL NO\",\"Nr. Doc.\",\"NUMBER\",\"CHECK NO.\",\"CHECK NUMBER\","
@@ -66,12 +78,20 @@ const QString NotCheckMatches = QString::fromUtf16(
 
 const QString BalanceMatches = QString::fromUtf16(
     u"\"BALANCE\",\"SOLDE\",\"saldo\",\"RESULTING BALANCE\",\"STATEMENT BALANCE\",\"ANCIEN SOLDE\",\"BOOKED BALANCE\","
-    u"\"NEWBALANCE\",\"ACCOUNTBALANCE\"");
+    u"\"NEWBALANCE\",\"ACCOUNTBALANCE\""
+    // Other languages.
+    u",\"Kontostand\",\"Saldo\",\"Egyenleg\",\"Zůstatek\",\"Остаток\",\"Залишок\",\"余额\",\"残高\",\"Bakiye\",\"Υπόλοιπο\"");
 
 const QString IgnoredColumnMatches = QString::fromUtf16(
     u"\"Debit Card No.\",\"vreemde valuta\",\"in euro's\",\"PAYMENT METHOD\",\"PAYMENT DUE DATE\"");
 
+const QString ValueDateMatches = QString::fromUtf16(
+    u"\"Valutadatum\",\"Value Date\",\"VALUEDATE\",\"Valuta\",\"Wertstellung\",\"Date de valeur\",\"Data Valuta\","
+    u"\"FECHAVALOR\",\"Fecha valor\",\"VALUATIONDATE\",\"Rentedato\",\"Valørdato\",\"起息日\"");
+
 const QString NotDateMatches = DebitMatches + u',' + CreditMatches + u',' + AmountMatches + u',' + BalanceMatches;
+
+const QString NotDateNorValueDateMatches = NotDateMatches + u',' + ValueDateMatches;
 
 const QString HeaderRowMatches = DateMatches + u',' + DateExtraMatches + u',' + AmountMatches + u',' + DebitMatches
     + u',' + CreditMatches + u',' + DescriptionMatches + u',' + CheckMatches + u',' + BalanceMatches;
@@ -105,5 +125,12 @@ const QString CommissionMatches = QString::fromUtf16(u"\"commission\",\"fees\"")
 const QString AmountTransferredMatches = QString::fromUtf16(u"\"transferred\"");
 const QString InvItemMatches = QString::fromUtf16(u"\"ITEM\"");
 const QString TickerMatches = QString::fromUtf16(u"\"TICKER\",\"SYMBOL\"");
+
+// Whole header texts of a column telling money in from money out (matched
+// exactly only: the words alone name amount columns).
+const QString DirectionMatches = QString::fromUtf16(
+    u"\"CreditDebit\",\"DebitCredit\",\"CreditDebet\",\"DebetCredit\",\"Af Bij\",\"Bij Af\",\"Soll Haben\","
+    u"\"SH\",\"DC\",\"CD\",\"DrCr\",\"CrDr\",\"Be Ki\",\"Inflow Outflow\",\"In Out\",\"Приход Расход\","
+    u"\"收支\",\"借贷\",\"借贷标志\",\"收支类型\",\"入出金\"");
 
 const QString AmountFieldMatches = AmountMatches + u',' + CurrencyCodeMatches;

@@ -23,6 +23,11 @@ extern const QString BalanceMatches;
 extern const QString IgnoredColumnMatches;
 // DebitMatches, CreditMatches, AmountMatches, BalanceMatches joined.
 extern const QString NotDateMatches;
+// The date a bank credits interest from: the date column only where no
+// other date column exists.
+extern const QString ValueDateMatches;
+// NotDateMatches and ValueDateMatches joined.
+extern const QString NotDateNorValueDateMatches;
 // The date, extra date, amount, debit, credit, description, check and
 // balance lists joined: scores candidate header rows.
 extern const QString HeaderRowMatches;
@@ -58,6 +63,7 @@ extern const QString CommissionMatches;
 extern const QString AmountTransferredMatches;
 extern const QString InvItemMatches;
 extern const QString TickerMatches;
+extern const QString DirectionMatches;
 
 // Assigns the header cells of lines to the fields of conf, keeping its
 // layout (start line, separator, header flag, date format).

@@ -6,9 +6,9 @@
 // Texts the amount recogniser rewrites or drops, verbatim. Some are
 // characters mis-decoded from legacy code pages and must stay as written.
 
-// Minus signs in disguise: macron or underscore before a dollar, and U+0096
-// (a dash read in the wrong code page).
-inline constexpr std::u16string_view AmountMinusLookalikes[] = {u"¯$", u"_$", u"\u0096"};
+// Minus signs in disguise: macron or underscore before a dollar, U+0096
+// (a dash read in the wrong code page), the en dash and the minus sign.
+inline constexpr std::u16string_view AmountMinusLookalikes[] = {u"¯$", u"_$", u"\u0096", u"\u2013", u"\u2212"};
 
 // Dropped in this order, every occurrence: "--" first, so a negative in
 // parentheses written with its own minus ends up positive.
@@ -17,8 +17,10 @@ inline constexpr std::u16string_view AmountDroppedMarks[] = {
     u"$",  u"€", u"£", u"¥", u"Â", u"¨", u"¤", u"POS",
 };
 
-// Dropped after the debit and credit suffixes have been read.
-inline constexpr std::u16string_view AmountDroppedLeftovers[] = {u"R", u"KT", u"\u00A0", u"'"};
+// Dropped after the debit and credit suffixes have been read; the no-break,
+// narrow no-break and thin spaces group thousands.
+inline constexpr std::u16string_view AmountDroppedLeftovers[] = {u"R", u"KT", u"\u00A0", u"'", u"\u202F",
+                                                                 u"\u2009"};
 
 inline constexpr qsizetype AmountMaxTextLength = 120;
 inline constexpr double AmountMaxValue = 999999999999.99;

@@ -80,6 +80,7 @@ bool isNumericDate(const QString &s)
 // blank); of the marks only the first "-" becomes "/".
 void numericTextSteps(QString &S, bool dotIsSeparator)
 {
+    normaliseStamps(S);
     ReplaceFirst(S, u"-", u"/");
     dotsAfterMonthOrDay(S, dotIsSeparator);
 }
@@ -89,6 +90,7 @@ bool allTextSteps(QString &S, bool dotIsSeparator)
 {
     if (S.contains(u"BALANCE")) // 1. opening and closing balance lines
         return false;
+    normaliseStamps(S);
     cutTimeTail(S);
     cutUtcTail(S);
     removeWeekdays(S);

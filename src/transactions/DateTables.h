@@ -38,11 +38,12 @@ inline constexpr std::u16string_view DateTimeZones[] = {
     u"AKST", u"AKDT", u"HST", u"HAST", u"HADT", u"SST", u"SDT", u"CHST",
 };
 
-// Ordinal suffixes and Thursday leftovers removed after "ST" and "DE ",
-// first occurrence each, longest Thursday form first.
-inline constexpr std::u16string_view DateOrdinalLeftovers[] = {
-    u"ND", u"RD", u"THURSDAY", u"THUR", u"THU", u"TH",
-};
+// Ordinal endings, removed only directly after a digit ("21ST", never the
+// "ST" of "AUGUST" or "AGOSTO"), first occurrence each, in this order.
+inline constexpr std::u16string_view DateOrdinalEndings[] = {u"ST", u"ND", u"RD", u"TH"};
+
+// Thursday leftovers, removed wherever they stand, longest form first.
+inline constexpr std::u16string_view DateThursdayLeftovers[] = {u"THURSDAY", u"THUR", u"THU"};
 
 // A currency or plus sign before the first significant digit: not a date.
 inline constexpr std::u16string_view DateRefusedLeadingMarks = u"$+\u0080£¤¥";
@@ -82,10 +83,16 @@ inline constexpr TMonthTranslation MonthTranslations[] = {
     {u"juillet", u"July", {}},       {u"août", u"August", {}},        {u"septembre", u"September", {}},
     {u"octobre", u"October", {}},    {u"novembre", u"November", {}},  {u"décembre", u"December", {}},
 
+    {u"gennaio", u"January", {}},    {u"febbraio", u"February", {}},  {u"aprile", u"April", {}},
+    {u"maggio", u"May", {}},         {u"giugno", u"June", {}},        {u"luglio", u"July", {}},
+    {u"settembre", u"September", {}}, {u"ottobre", u"October", {}},   {u"dicembre", u"December", {}},
+
     {u"fŽvr", u"Feb", {}},           {u"fév", u"Feb", {}},            {u"fev", u"Feb", {}},
     {u"avr", u"Apr", {}},            {u"aoû", u"Aug", {}},            {u"aožt", u"Aug", {}},
     {u"aou", u"Aug", {}},            {u"ago", u"Aug", {}},            {u"déc", u"Dec", {}},
     {u"dŽc", u"Dec", {}},            {u"dic", u"Dec", {}},
+    {u"gen", u"Jan", {}},            {u"mag", u"May", {}},            {u"giu", u"Jun", {}},
+    {u"lug", u"Jul", {}},            {u"ott", u"Oct", {}},            {u"ene", u"Jan", {}},
 
     {u"juin", u"Jun", {}},           {u"juil", u"Jul", {}},           {u"abr", u"apr", {}},
     {u"marzo", u"mar", {}},

@@ -70,6 +70,50 @@ void replaceWord(QString &s, TLetterMask &mask, const TWord &word, QStringView t
 }
 
 // 3. "01/02/2020 10:30" and "2020-01-02T10:30:00" lose their times.
+namespace {
+
+bool allDigits(QStringView s)
+{
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "2012:03:01": four digits, a colon, two, a colon, two.
+bool isYearFirstColonDate(QStringView s)
+{
+    return s.size() == 10 && s[4] == u':' && s[7] == u':' && allDigits(s.first(4)) && allDigits(s.sliced(5, 2))
+        && allDigits(s.sliced(8, 2));
+}
+
+// "... 2024" or "2019.04.19": the text ends in a four-digit year, or is a
+// year-first date.
+bool endsInYear(QStringView s)
+{
+    if (s.size() == 10 && s[4] == u'.' && s[7] == u'.' && allDigits(s.first(4)))
+        return true;
+    return s.size() >= 4 && allDigits(s.last(4)) && (s.size() == 4 || !s[s.size() - 5].isDigit());
+}
+
+} // namespace
+
+void normaliseStamps(QString &s)
+{
+    const qsizetype bracket = s.indexOf(u'[');
+    if (bracket > 0) {
+        s.truncate(bracket);
+        if ((s.size() == 12 || s.size() == 14) && allDigits(s))
+            s.truncate(8);
+    }
+    if (isYearFirstColonDate(s))
+        s.replace(u':', u'-');
+    for (qsizetype dot = s.indexOf(u'.'); dot >= 0; dot = s.indexOf(u'.', dot + 1)) {
+        const bool closesText = dot + 1 == s.size() || s.at(dot + 1) == u' ';
+        if (closesText && endsInYear(QStringView(s).first(dot))) {
+            s.remove(dot, 1);
+            break;
+        }
+    }
+}
+
 void cutTimeTail(QString &s)
 {
     const qsizetype colon = s.indexOf(u':');
@@ -106,7 +150,14 @@ void removeWeekdays(QString &s)
         }
         return list;
     }();
+    const qsizetype before = s.size();
     replaceEachWord(s, words, QStringView(), Qt::CaseInsensitive);
+    if (s.size() == before)
+        return;
+    // "Monday, 6 January 2020" leaves its comma in front.
+    const QString trimmed = TrimmedBlanks(s);
+    if (trimmed.startsWith(u','))
+        s = trimmed.mid(1);
 }
 
 // 7. A time "HH:MM:SS" left inside the text becomes one space.
@@ -130,17 +181,37 @@ void removeTimeZones(QString &s)
 }
 
 // 9. Ordinals, "de", apostrophes and stray marks.
+namespace {
+
+// The first ending that follows a digit, upper or lower case.
+void removeOrdinalEnding(QString &s, std::u16string_view ending)
+{
+    const QStringView what(ending.data(), qsizetype(ending.size()));
+    for (qsizetype at = s.indexOf(what, 0, Qt::CaseInsensitive); at >= 0;
+         at = s.indexOf(what, at + 1, Qt::CaseInsensitive)) {
+        if (at > 0 && s.at(at - 1).isDigit()) {
+            s.remove(at, what.size());
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void removeOrdinalsAndMarks(QString &s)
 {
     s.remove(u'#');
     ReplaceFirst(s, u" - ", u"/");
     ReplaceFirst(s, u"-", u"/");
     ReplaceFirst(s, u"/ ", u"/");
-    RemoveFirst(s, u"ST");
+    removeOrdinalEnding(s, DateOrdinalEndings[0]);
     ReplaceAll(s, u"DE C", u"DEC");
     RemoveFirst(s, u"DE ");
-    static const QList<TWord> leftovers = wordsOf(DateOrdinalLeftovers);
-    replaceEachWord(s, leftovers, QStringView(), Qt::CaseInsensitive);
+    removeOrdinalEnding(s, DateOrdinalEndings[1]);
+    removeOrdinalEnding(s, DateOrdinalEndings[2]);
+    static const QList<TWord> thursday = wordsOf(DateThursdayLeftovers);
+    replaceEachWord(s, thursday, QStringView(), Qt::CaseInsensitive);
+    removeOrdinalEnding(s, DateOrdinalEndings[3]);
     ReplaceFirst(s, u"' ", u"/");
     ReplaceFirst(s, u"'", u"/");
     ReplaceFirst(s, u"'", u"/");

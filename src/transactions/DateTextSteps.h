@@ -19,6 +19,11 @@ TWord wordOf(std::u16string_view text);
 // Replaces the first occurrence when there is one, keeping the mask current.
 void replaceWord(QString &s, TLetterMask &mask, const TWord &word, QStringView to, Qt::CaseSensitivity cs);
 
+// Before 3 (and in the shortcut for numeric texts). Stamps:
+// "20091224120000[0:GMT]" keeps its first eight digits,
+// "2012:03:01" (year first) its colons as separators, and a dot closing the
+// year ("2019.04.19.", "24 lug 2024. 02:59") goes.
+void normaliseStamps(QString &s);
 // 3. "01/02/2020 10:30" and "2020-01-02T10:30:00" lose their times.
 void cutTimeTail(QString &s);
 // 4. "... (UTC...)" tails.

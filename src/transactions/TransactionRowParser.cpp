@@ -60,13 +60,26 @@ double todayWithoutTime()
     return double(QDate(1899, 12, 30).daysTo(Clock().Today()));
 }
 
-bool isDebitType(const QString &typeText)
+} // namespace
+
+bool IsDebitTypeText(const QString &typeText)
 {
     const QString upper = typeText.toUpper();
     int code = 0;
-    return inWordList(TransactionWords::DebitWords, upper)
+    // Bilingual flags ("借 Dr") name the direction in their first word too.
+    const QString firstWord = upper.section(u' ', 0, 0);
+    return inWordList(TransactionWords::DebitWords, upper) || inWordList(TransactionWords::DebitWords, firstWord)
         || (isIntegerText(upper, &code) && code >= TransactionWords::FirstDebitCode);
 }
+
+bool IsCreditTypeText(const QString &typeText)
+{
+    const QString upper = typeText.toUpper();
+    return inWordList(TransactionWords::CreditWords, upper)
+        || inWordList(TransactionWords::CreditWords, upper.section(u' ', 0, 0));
+}
+
+namespace {
 
 QString checkNumberOf(const QString &cell)
 {
@@ -224,7 +237,21 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
     readSplits(cells, t);
     if (t.Price() != 0 || t.Quantity() != 0)
         completeInvestment(t);
+    if (isNoteLine(cells, t))
+        return false;
     return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+}
+
+// A footer, total or note line: text where the date goes, and no amount
+// that reads without skipping text ("FOOTER ROW TEST 2" is no amount of 2).
+bool TRowParser::isNoteLine(const QStringList &cells, const TParsedTransaction &t) const
+{
+    if (!FDate.set || t.Date() != 0 || FDate.cell(cells).isEmpty())
+        return false;
+    for (const TMappedColumn *money : {&FAmount, &FAmountIn, &FAmountOut})
+        if (IsAmount(CleanAmountText(money->cell(cells))))
+            return false;
+    return true;
 }
 
 void TRowParser::readDate(const QStringList &cells, TParsedTransaction &t) const
@@ -246,7 +273,7 @@ void TRowParser::readDebitCreditType(const QStringList &cells, TParsedTransactio
     if (type.isEmpty())
         return;
     t.SetTransType(type);
-    t.SetTransactionType(isDebitType(type) ? 1 : 2);
+    t.SetTransactionType(IsDebitTypeText(type) ? 1 : 2);
 }
 
 void TRowParser::readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const
@@ -274,11 +301,12 @@ void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) con
             value = std::fabs(value);
         storeSignedAmount(t, value);
     } else if (FInOutDiffer) {
-        // Separate columns keep the signs as written.
+        // Money in keeps its sign as written; a minus in the money-out
+        // column only repeats that the money goes out.
         if (readAmountCell(FAmountIn.cell(cells), value))
             t.SetAmountIn(value);
         if (readAmountCell(FAmountOut.cell(cells), value))
-            t.SetAmountOut(value);
+            t.SetAmountOut(std::fabs(value));
     } else if (FInOutSameColumn) {
         if (!readAmountCell(FAmountIn.cell(cells), value))
             return;

@@ -10,6 +10,12 @@
 struct TCSVConfig;
 class TParsedTransaction;
 
+// Whether a debit/credit indicator text (a word, a bilingual pair such as
+// "借 Dr", or a bank code) marks money out.
+bool IsDebitTypeText(const QString &typeText);
+// Whether it names money in (only words, no codes).
+bool IsCreditTypeText(const QString &typeText);
+
 // One configured column of the mapping, resolved once against a header list.
 struct TMappedColumn
 {
@@ -31,6 +37,7 @@ public:
     bool fill(const QStringList &cells, TParsedTransaction &t) const;
 
 private:
+    bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;
     void readDate(const QStringList &cells, TParsedTransaction &t) const;
     void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
     void readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const;

@@ -11,7 +11,13 @@ using namespace Qt::StringLiterals;
 
 // "Ž" and "_" catch "É" mis-decoded from legacy code pages; matched as written.
 inline const QString DebitWords =
-    u",DIRECT DEBIT,DEBIT,DR,DB,D,0,AF,DŽBITO,D_BITO,DBITO,DÉBITO,CHK,"_s;
+    u",DIRECT DEBIT,DEBIT,DR,DB,D,0,AF,DŽBITO,D_BITO,DBITO,DÉBITO,CHK,"
+    u"DEBET,SOLL,S,OUT,OUTFLOW,KI,UT,借,支出,支,"_s;
+
+// Indicator words of money in; a signed amount column whose minus signs
+// fall on these rows is written from the other side.
+inline const QString CreditWords =
+    u",CREDIT,CR,C,KREDIT,CRÉDIT,CRÉDITO,BIJ,H,HABEN,IN,INFLOW,DEP,DEPOSIT,贷,收入,收,"_s;
 
 // Case-sensitive on purpose: "Yes" is not a yes word.
 inline const QString YesWords = u",yes,true,1,ja,так,да,"_s;

@@ -51,22 +51,22 @@ TEST(StatementColumnMatches, ListsKeepTheirEntries)
         QString last;
     };
     const Case cases[] = {
-        {"DateMatches", DateMatches, 52, u"DATE"_s, u"FECHAENTRADA"_s},
+        {"DateMatches", DateMatches, 84, u"DATE"_s, u"Ημερομηνία"_s},
         {"DateStartMatches", DateStartMatches, 17, u"DATE"_s, u"COMPLETION TIME"_s},
-        {"DateContainMatches", DateContainMatches, 16, u"DATE"_s, u"COMPLETION TIME"_s},
+        {"DateContainMatches", DateContainMatches, 25, u"DATE"_s, u"Ημερομηνία"_s},
         {"DateExtraMatches", DateExtraMatches, 19, u"DATE"_s, u"COMPLETION"_s},
-        {"AmountMatches", AmountMatches, 19, u"AMOUNT"_s, u"Movimento"_s},
+        {"AmountMatches", AmountMatches, 42, u"AMOUNT"_s, u"bedrag in EUR"_s},
         {"CurrencyCodeMatches", CurrencyCodeMatches, 8, u"EUR"_s, u"AED"_s},
-        {"DebitMatches", DebitMatches, 39, u"CHARGES"_s, u"saídas"_s},
-        {"CreditMatches", CreditMatches, 37, u"PAYMENTS"_s, u"CRÉDITO"_s},
-        {"DescriptionMatches", DescriptionMatches, 44, u"DETAILS"_s, u"Kategori"_s},
+        {"DebitMatches", DebitMatches, 61, u"CHARGES"_s, u"Outflow"_s},
+        {"CreditMatches", CreditMatches, 58, u"PAYMENTS"_s, u"Inflow"_s},
+        {"DescriptionMatches", DescriptionMatches, 66, u"DETAILS"_s, u"Περιγραφή"_s},
         {"CheckMatches", CheckMatches, 21, u"CHECK"_s, u"CHECKNBR"_s},
         {"NotCheckMatches", NotCheckMatches, 7, u"VENDOR"_s, u"accountnumber"_s},
-        {"BalanceMatches", BalanceMatches, 9, u"BALANCE"_s, u"ACCOUNTBALANCE"_s},
+        {"BalanceMatches", BalanceMatches, 19, u"BALANCE"_s, u"Υπόλοιπο"_s},
         {"IgnoredColumnMatches", IgnoredColumnMatches, 5, u"Debit Card No."_s, u"PAYMENT DUE DATE"_s},
-        {"NotDateMatches", NotDateMatches, 104, u"CHARGES"_s, u"ACCOUNTBALANCE"_s},
-        {"HeaderRowMatches", HeaderRowMatches, 240, u"DATE"_s, u"ACCOUNTBALANCE"_s},
-        {"AmountFieldMatches", AmountFieldMatches, 27, u"AMOUNT"_s, u"AED"_s},
+        {"NotDateMatches", NotDateMatches, 180, u"CHARGES"_s, u"Υπόλοιπο"_s},
+        {"HeaderRowMatches", HeaderRowMatches, 370, u"DATE"_s, u"Υπόλοιπο"_s},
+        {"AmountFieldMatches", AmountFieldMatches, 50, u"AMOUNT"_s, u"AED"_s},
         {"ReferenceMatches", ReferenceMatches, 9, u"FITID"_s, u"REF"_s},
     };
     for (const Case &c : cases) {
@@ -116,10 +116,22 @@ TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
          {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
         {"a payment due date column is never the date", u"Payment Due Date,Date,Amount"_s,
          {{&TCSVConfig::DateField, u"Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
-        {"the leftmost of two date columns wins", u"Amount,Value Date,Transaction Date"_s,
-         {{&TCSVConfig::DateField, u"Value Date"_s},
+        {"a value date is the date only where no other date column exists", u"Amount,Value Date,Transaction Date"_s,
+         {{&TCSVConfig::DateField, u"Transaction Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"the leftmost of two date columns wins", u"Amount,Posting Date,Transaction Date"_s,
+         {{&TCSVConfig::DateField, u"Posting Date"_s},
           {&TCSVConfig::AmountField, u"Amount"_s},
           {&TCSVConfig::InvestmentActionField, u"Transaction Date"_s}}}, // contains ACTION, pass 3
+        {"a value date alone is the date", u"Value Date,Amount"_s,
+         {{&TCSVConfig::DateField, u"Value Date"_s}, {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"a direction header is the indicator, not money in", u"Datum,CreditDebet,Bedrag"_s,
+         {{&TCSVConfig::DateField, u"Datum"_s},
+          {&TCSVConfig::ColumnTypeField, u"CreditDebet"_s},
+          {&TCSVConfig::AmountField, u"Bedrag"_s}}},
+        {"Soll and Haben are money out and money in", u"Datum,Text,Soll,Haben"_s,
+         {{&TCSVConfig::DateField, u"Datum"_s},
+          {&TCSVConfig::AmountOutField, u"Soll"_s},
+          {&TCSVConfig::AmountInField, u"Haben"_s}}},
         {"a currency code names the amount column", u"Date,Description,EUR"_s,
          {{&TCSVConfig::DateField, u"Date"_s},
           {&TCSVConfig::MemoField, u"Description"_s},
@@ -163,7 +175,7 @@ TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
         TCSVConfig expected = commaLayout();
         for (const TAssignment &a : c.expected)
             expected.*a.member = a.column;
-        EXPECT_EQ(matched({c.header, u"1/2/2024,x,1.00"_s}, commaLayout()), expected);
+        EXPECT_EQ(matched({c.header}, commaLayout()), expected);
     }
 }
 

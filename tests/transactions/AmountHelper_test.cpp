@@ -45,6 +45,10 @@ TEST(AmountHelper, StrictWithDecimalPoint)
             {u"1.234,56"_s, true, 1234.56, "dots for thousands, decimal comma"},
             {u"1 234,56"_s, true, 1234.56, "spaces for thousands, decimal comma"},
             {u"1\u00A0234.56"_s, true, 1234.56, "no-break space for thousands"},
+            {u"1\u202F234.56"_s, true, 1234.56, "narrow no-break space for thousands"},
+            {u"1\u2009234.56"_s, true, 1234.56, "thin space for thousands"},
+            {u"\u22125.00"_s, true, -5, "minus sign"},
+            {u"\u2013 5.00"_s, true, -5, "en dash as minus"},
             {u"12,5"_s, true, 12.5, "comma before one digit is decimal"},
             {u"1,234"_s, true, 1234, "comma before three digits groups thousands"},
             {u"0,1234"_s, true, 0.1234, "comma before four digits is decimal"},
@@ -267,7 +271,7 @@ TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
     ScopedDefaults defaults;
     QStringList texts = allTexts(u"019.,+-", 6);
     QRandomGenerator random(20261214);
-    static constexpr QStringView noise = u"0123456789.,+- -()$€CRDBO'\u00A0\u0096_¯#KTEe";
+    static constexpr QStringView noise = u"0123456789.,+- -()$€CRDBO'\u00A0\u0096_¯#KTEe\u2013\u2212\u202F\u2009";
     for (int i = 0; i < 20000; ++i) {
         QString plain;
         for (int n = 1 + int(random.bounded(14)); n > 0; --n)

@@ -100,7 +100,12 @@ TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
         {u"05-Jan-2020"_s, QDate(2020, 1, 5), "dashed month abbreviation"},
         {u"Mon Jan 06 10:30:00 EST 2020"_s, QDate(2024, 1, 6), "everything after the time is lost"},
         {u"Monday 6 January 2020"_s, QDate(2020, 1, 6), "weekday name removed"},
-        {u"Monday, 6 January 2020"_s, QDate(), "the weekday's comma is left over as a separator"},
+        {u"Monday, 6 January 2020"_s, QDate(2020, 1, 6), "the weekday's comma goes with it"},
+        {u"Thu, 13 Feb 2020"_s, QDate(2020, 2, 13), "abbreviated weekday and its comma"},
+        {u"August 21st, 2020"_s, QDate(2020, 8, 21), "ST of August stays, only the ordinal goes"},
+        {u"21 agosto 2020"_s, QDate(2020, 8, 21), "Spanish, Portuguese and Italian August"},
+        {u"21 augustus 2020"_s, QDate(2020, 8, 21), "Dutch August"},
+        {u"3rd March 2021"_s, QDate(2021, 3, 3), "RD after a digit"},
         {u"03/janvier/2021"_s, QDate(2021, 1, 3), "French month name"},
         {u"15 août 2021"_s, QDate(2021, 8, 15), "French month with accent"},
         {u"15 AOÛT 2021"_s, QDate(2021, 8, 15), "accented capitals"},
@@ -108,6 +113,28 @@ TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
         {u"1 fŽvr 2021"_s, QDate(2021, 2, 1), "mis-decoded French abbreviation"},
         {u"Jan.05"_s, QDate(2024, 1, 5), "dot after a month abbreviation"},
         {u"12 Dic 2020"_s, QDate(2020, 12, 12), "Spanish abbreviation"},
+    });
+}
+
+// Forms of real exports: bank stamps, colon-separated and dot-closed dates,
+// Italian and Spanish month names.
+TEST_F(DateHelperTest, ReadsStampsAndMoreMonthNames)
+{
+    expectDates({
+        {u"20091224120000[0:GMT]"_s, QDate(2009, 12, 24), "stamp with time and a bracketed zone"},
+        {u"200912241200[-5:EST]"_s, QDate(2009, 12, 24), "stamp with hours and minutes"},
+        {u"20091224120000"_s, QDate(), "fourteen digits alone are an id, no date"},
+        {u"2012:03:01"_s, QDate(2012, 3, 1), "year first with colons"},
+        {u"12:03:01"_s, QDate(), "a time of day stays no date"},
+        {u"2019.04.19."_s, QDate(2019, 4, 19), "year first closed by a dot"},
+        {u"24 lug 2024. 02:59:45"_s, QDate(2024, 7, 24), "Italian abbreviation, dot after the year, time"},
+        {u"1 mar 2022."_s, QDate(2022, 3, 1), "dot closing the text after the year"},
+        {u"5 giugno 2021"_s, QDate(2021, 6, 5), "Italian month name"},
+        {u"12 dicembre 2020"_s, QDate(2020, 12, 12), "Italian name before the Spanish abbreviation"},
+        {u"3 ottobre 2020"_s, QDate(2020, 10, 3), "Italian name before its abbreviation"},
+        {u"3 gen 2021"_s, QDate(2021, 1, 3), "Italian January"},
+        {u"3 ene 2021"_s, QDate(2021, 1, 3), "Spanish January"},
+        {u"1234."_s, QDate(), "a number closed by a dot stays no date"},
     });
 }
 
@@ -330,12 +357,11 @@ TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
         {u"es_paypal_decimal_comma.csv"_s, {0, u"m/d/y"_s}},     // only "2/1/2020"
         {u"eu_tab_noheader.csv"_s, {0, u"m/d/y"_s}},             // plain digits
         {u"in_sbi_tsv_lakh_year3213.tsv"_s, {0, u"m/d/y"_s}},    // named months
-        {u"it_satispay_month_names.csv"_s, {5, u"m/d/y"_s}},     // "24 lug 2024. 02:59:45"
-        {u"lt_danske_multiline.csv"_s, {4, u"m/d/y"_s}},         // "2012:03:01" reads as a time
+        {u"it_satispay_month_names.csv"_s, {0, u"m/d/y"_s}},     // named months
+        {u"lt_danske_multiline.csv"_s, {2, u"m/d/y"_s}},         // two continuation lines of quoted cells
         {u"monefy_app.csv"_s, {0, u"m/d/y"_s}},                  // only 06/12/2021
         {u"uk_johnlewis_card_2020.csv"_s, {0, u"m/d/y"_s}},      // named months
         {u"us_capitalone.csv"_s, {0, u"m/d/y"_s}},               // day 02 only
-        {u"us_chase_oddate.csv"_s, {9, u"m/d/y"_s}},             // "20091224120000[0:GMT]"
     };
     const QList<TCorpusColumn> columns = ReadCorpusColumns();
     ASSERT_GE(columns.size(), 28);
@@ -418,6 +444,8 @@ TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
     for (const TCorpusColumn &column : ReadCorpusColumns())
         texts << column.dates << column.amounts;
     // Texts without a significant digit are refused at once.
+    texts << u"20091224120000[0:GMT]"_s << u"2012:03:01"_s << u"2019.04.19."_s << u"24 lug 2024. 02:59:45"_s
+          << u"20091224120000"_s << u"2020.01.02."_s;
     texts << u"OPENING BALANCE"_s << u"Auftraggeber / Empfänger"_s << u"JAN 00"_s << u"00.00.0000"_s
           << u"TRANSFER FROM SMITH, JOHN"_s << u"Wednesday, January"_s << u"0/0/0"_s << u"dec-00"_s;
     const auto fast = [](const QString &s, double &d, const QString &f, int y) {

@@ -170,6 +170,11 @@ TEST_F(TransactionParserTest, TypeColumnDecidesTheSignOfAnAmountColumn)
         {u"Deposit"_s, u"12.00"_s, 12, 2, "credit word"},
         {u"d\u00c9bito"_s, u"12.00"_s, -12, 1, "debit word ignoring case"},
         {u"D\u017dBITO"_s, u"12.00"_s, -12, 1, "mis-decoded debit word"},
+        {u"\u501f Dr"_s, u"12.00"_s, -12, 1, "bilingual flag read by its first word"},
+        {u"\u8d37 Cr"_s, u"12.00"_s, 12, 2, "bilingual credit flag"},
+        {u"\u652f\u51fa"_s, u"49.74"_s, -49.74, 1, "Chinese expense"},
+        {u"Soll"_s, u"3.00"_s, -3, 1, "German debit side"},
+        {u"Af"_s, u"3.00"_s, -3, 1, "Dutch money out"},
         {QString(), u"-5"_s, -5, 0, "no type keeps the sign"},
         {QString(), u"5"_s, 5, 0, "no type keeps the sign"},
     };
@@ -193,7 +198,8 @@ TEST_F(TransactionParserTest, InAndOutColumns)
     struct Case { QString in; QString out; QString type; double amountIn; double amountOut; const char *rule; };
     const Case cases[] = {
         {u"0.00"_s, u"25.00"_s, QString(), 0, 25, "out column"},
-        {u""_s, u"-25.00"_s, QString(), 0, -25, "signs kept as written"},
+        {u""_s, u"-25.00"_s, QString(), 0, 25, "a minus in the out column repeats the direction"},
+        {u"-5.00"_s, u""_s, QString(), -5, 0, "money in keeps its written sign"},
         {u"10"_s, u"abc"_s, QString(), 10, 0, "unreadable cell leaves the field"},
     };
     const QStringList header = {u"In"_s, u"Out"_s, u"Type"_s};
@@ -342,6 +348,10 @@ TEST_F(TransactionParserTest, DatesAndWhatMakesARowATransaction)
     EXPECT_TRUE(isTransaction);
     EXPECT_EQ(amountOnly->RawDate(), u"not a date"_s);
     EXPECT_DOUBLE_EQ(amountOnly->Date(), 0);
+    row(header, {u"FOOTER ROW TEST 2"_s, u"FOOTER ROW TEST 2"_s}, config, &isTransaction);
+    EXPECT_FALSE(isTransaction) << "a footer line: text for a date and no amount read strictly";
+    row(header, {QString(), u"12.00"_s}, config, &isTransaction);
+    EXPECT_TRUE(isTransaction) << "a pending row without a date keeps its amount";
 }
 
 TEST_F(TransactionParserTest, DatesAreReadAgainWhenTheFileProvesAnotherOrder)
