@@ -20,9 +20,14 @@
 
 namespace {
 
+// The detail is shown with its UTF-16 code units, as invisible characters
+// are the usual suspects.
 [[noreturn]] void fail(const char *what, const QString &detail = {})
 {
-    std::fprintf(stderr, "journal oracle: %s %s\n", what, qPrintable(detail));
+    std::fprintf(stderr, "journal oracle: %s %s [%s]\n", what, qPrintable(detail),
+                 QByteArray::fromRawData(reinterpret_cast<const char *>(detail.utf16()), detail.size() * 2)
+                     .toHex(' ')
+                     .constData());
     std::abort();
 }
 
@@ -201,7 +206,7 @@ private:
         const TReadListRequest *request = read.request(line.accountListId);
         require(request && request->kind == u"AccountAdd", "account reference:", line.accountListId);
         const QString name = xmlCharacters(account.AccountName()).toUpper();
-        require(request->name.toUpper() == name, "account name:", request->name);
+        require(request->name.toUpper() == name, "account name:", request->name + u" | " + name);
         require(line.accountFullName.toUpper().endsWith(name), "account full name:", line.accountFullName);
         require(request->accountNumbers.size() == 2 && request->accountNumbers.at(0) == request->accountNumbers.at(1),
                 "account numbers");

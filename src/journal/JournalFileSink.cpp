@@ -90,7 +90,9 @@ const QByteArray &TJournalFileSink::encodedCharacter(char32_t character)
     auto known = encodedCharacters.constFind(character);
     if (known != encodedCharacters.cend())
         return *known;
-    const QString text = QString::fromUcs4(&character, 1);
+    // Built by hand: QString::fromUcs4 would take a U+FEFF for a byte-order mark and drop it.
+    const QChar units[2] = {QChar(QChar::highSurrogate(character)), QChar(QChar::lowSurrogate(character))};
+    const QString text = QChar::requiresSurrogates(character) ? QString(units, 2) : QString(QChar(char16_t(character)));
     encoder.resetState();
     QByteArray bytes = encoder.encode(text);
     if (DecodeCodePage(bytes, codePage) != text)

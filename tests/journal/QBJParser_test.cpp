@@ -421,8 +421,10 @@ QString beforeLast(const QString &text, QChar separator)
 // character.
 TEST_F(JournalTest, EveryTextFieldSurvivesARoundTrip)
 {
-    const QString nasty = u"&<>\"' \u0001 Банк \u007F"_s;
-    const QString kept = u"&<>\"'  Банк \u007F"_s; // DEL is allowed, but not safe in every code page
+    // DEL and U+FEFF are XML characters that code pages and converters
+    // like to lose.
+    const QString nasty = u"&<>\"' \u0001 Банк \u007F\uFEFF."_s;
+    const QString kept = u"&<>\"'  Банк \u007F\uFEFF."_s;
     const QString breaks = u"one\r\ntwo\tthree\n"_s;
     using TPut = std::function<void(Line &, TParsedAccount &account, TParsedAccount &parent)>;
     using TGet = std::function<QStringList(const TReadJournal &, const TReadJournalLine &)>;
