@@ -32,7 +32,7 @@ bool isWrittenNegative(const QString &cell)
 
 QString cellAt(const QStringList &cells, qsizetype column)
 {
-    return column < cells.size() ? cells[column].trimmed() : QString();
+    return column >= 0 && column < cells.size() ? cells[column].trimmed() : QString();
 }
 
 } // namespace

@@ -98,6 +98,13 @@ private:
         withdrawTypeColumnUnlessFlag(p, value);
         if (isUsed(p))
             return;
+        // With the date taken and no money column sought, a cell can only
+        // still mark a column (a date never does): reading it as a date, the
+        // costly part of a long file, would change nothing.
+        if (!FConf.DateField.isEmpty() && !candidateRuleMayApply()) {
+            typeMarkColumn(p, value);
+            return;
+        }
         if (isDate(value)) {
             if (FConf.DateField.isEmpty())
                 assign(&TCSVConfig::DateField, p);
@@ -299,7 +306,11 @@ void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf)
     QStringList names;
     BuildColumnNames(lines, names, conf);
     const TColumnIndex index(names);
+    const int amountColumn = index.indexOf(amount);
+    const int typeColumn = index.indexOf(conf.ColumnTypeField);
+    if (amountColumn < 0 || typeColumn < 0)
+        return;
     const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
-    if (SignsAgreeWithIndicator(rows, index.indexOf(amount), index.indexOf(conf.ColumnTypeField)))
+    if (SignsAgreeWithIndicator(rows, amountColumn, typeColumn))
         conf.ColumnTypeField.clear();
 }

@@ -9,6 +9,7 @@
 #include "transactions/TransactionWords.h"
 
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -62,21 +63,44 @@ double todayWithoutTime()
 
 } // namespace
 
+namespace {
+
+// The entries of a comma-delimited word list, looked up instead of searched:
+// every row of a file with an indicator column asks.
+QSet<QString> entriesOf(const QString &list)
+{
+    const QStringList words = list.split(u',', Qt::SkipEmptyParts);
+    return QSet<QString>(words.begin(), words.end());
+}
+
+// The whole upper-cased text is a word of the list, or (for bilingual flags
+// such as "借 Dr") its first word is. A text holding commas is searched in
+// the list itself, as it may span entries.
+bool isListedWord(const QString &list, const QSet<QString> &entries, const QString &upper)
+{
+    if (upper.contains(u','))
+        return inWordList(list, upper);
+    if (entries.contains(upper))
+        return true;
+    const qsizetype space = upper.indexOf(u' ');
+    return space > 0 && entries.contains(upper.first(space));
+}
+
+} // namespace
+
 bool IsDebitTypeText(const QString &typeText)
 {
+    static const QSet<QString> entries = entriesOf(TransactionWords::DebitWords);
     const QString upper = typeText.toUpper();
     int code = 0;
-    // Bilingual flags ("借 Dr") name the direction in their first word too.
-    const QString firstWord = upper.section(u' ', 0, 0);
-    return inWordList(TransactionWords::DebitWords, upper) || inWordList(TransactionWords::DebitWords, firstWord)
+    return isListedWord(TransactionWords::DebitWords, entries, upper)
         || (isIntegerText(upper, &code) && code >= TransactionWords::FirstDebitCode);
 }
 
 bool IsCreditTypeText(const QString &typeText)
 {
-    const QString upper = typeText.toUpper();
-    return inWordList(TransactionWords::CreditWords, upper)
-        || inWordList(TransactionWords::CreditWords, upper.section(u' ', 0, 0));
+    static const QSet<QString> entries = entriesOf(TransactionWords::CreditWords);
+    return isListedWord(TransactionWords::CreditWords, entries, typeText.toUpper());
 }
 
 namespace {
