@@ -431,7 +431,7 @@ void TImportSession::AddAccountMapping(TParsedAccount *A)
     FMappedAccountSet.insert(A);
     A->SetOrderID(index);
     if (A->AccountID().isEmpty())
-        A->SetAccountID(QString::number(kFirstAccountNumber + index));
+        A->SetGeneratedAccountID(QString::number(kFirstAccountNumber + index));
     const QString key = u'A' + TParsedAccount::GetAccountRawType(A->AccountType()) + QString::number(index);
     A->SetTargetAccountID(memorizedAccountMapping.value(key, A->AccountID()));
 }

@@ -1,4 +1,5 @@
 #include "journal/JournalWords.h"
+#include "journal/NumberText.h"
 #include "journal/QBJParser.h"
 
 #include <cmath>
@@ -15,9 +16,47 @@ bool runs(int level, JournalSeverity severity)
     return level <= int(severity);
 }
 
-int64_t cents(double amount)
+// An entry's totals in the cents the writer prints. A line whose amount
+// cannot be counted in cents leaves the entry unbalanced: nothing can
+// vouch for what the file then says.
+struct TEntryTotals
 {
-    return static_cast<int64_t>(std::nearbyint(amount * 100.0));
+    int64_t debits = 0;
+    int64_t credits = 0;
+    bool countable = true;
+
+    void add(double amount)
+    {
+        if (amount == 0)
+            return; // not written
+        int64_t cents = 0;
+        if (!TNumberText::cents(std::abs(amount), cents) || !countable) {
+            countable = false;
+            return;
+        }
+        int64_t &side = amount < 0 ? debits : credits;
+        countable = !__builtin_add_overflow(side, cents, &side);
+    }
+
+    bool balanced() const { return countable && std::llabs(debits - credits) <= 1; }
+};
+
+// Both values go in where the text's placeholders stand, the later first,
+// so neither value is read as a placeholder.
+QString nameTypeUnknownText(const QString &nameType, const QString &payee)
+{
+    QString text = IssueNameTypeUnknown();
+    const qsizetype typeAt = text.indexOf(u"{type}"_s);
+    const qsizetype payeeAt = text.indexOf(u"{payee}"_s);
+    const auto fill = [&](qsizetype at, qsizetype length, const QString &value) { text.replace(at, length, value); };
+    if (typeAt > payeeAt) {
+        fill(typeAt, 6, nameType);
+        fill(payeeAt, 7, payee);
+    } else {
+        fill(payeeAt, 7, payee);
+        fill(typeAt, 6, nameType);
+    }
+    return text;
 }
 
 // Reports one check when it runs at this level and its condition holds.
@@ -69,6 +108,9 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
     const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
     report.check(nameTypeMissing, JournalSeverity::Critical,
                  nameTypeMissing ? IssueNameTypeMissing().replace(u"{payee}"_s, t.Payee()) : QString());
+    const bool nameTypeUnknown = !t.Payee().isEmpty() && !t.NameType().isEmpty() && !IsJournalNameType(t.NameType());
+    report.check(nameTypeUnknown, JournalSeverity::Critical,
+                 nameTypeUnknown ? nameTypeUnknownText(t.NameType(), t.Payee()) : QString());
     return report.reported;
 }
 
@@ -80,15 +122,13 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
         return 0;
 
     int count = 0;
-    int64_t debits = 0;
-    int64_t credits = 0;
+    TEntryTotals totals;
     const auto closeEntry = [&](const TParsedTransaction &last) {
-        if (std::llabs(debits - credits) > 1) {
+        if (!totals.balanced()) {
             AddIssue(issues, 0, JournalSeverity::Critical, IssueEntryUnbalanced() + last.Entry());
             ++count;
         }
-        debits = 0;
-        credits = 0;
+        totals = TEntryTotals();
     };
 
     const TParsedTransaction *previous = nullptr;
@@ -96,15 +136,16 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
         if (previous) {
             const bool sameEntry = t->Entry() == previous->Entry();
             const bool sameDate = t->Date() == previous->Date();
-            if (sameEntry && !sameDate) {
+            // Lines without an entry number form one entry per date, as
+            // the writer groups them: a new date is no fault there.
+            if (sameEntry && !sameDate && !t->Entry().isEmpty()) {
                 AddIssue(issues, t->Row(), JournalSeverity::Critical, IssueEntryDatesDiffer());
                 ++count;
             }
             if (!sameEntry || !sameDate)
                 closeEntry(*previous);
         }
-        debits += cents(t->AmountOut());
-        credits += cents(t->AmountIn());
+        totals.add(t->Amount());
         if (CheckJournalLine(t, issues, level))
             ++count;
         previous = t;

@@ -7,16 +7,13 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString number(uint32_t value)
-{
-    return QString::number(value);
-}
 
 // Names that get a list request, by kind, without duplicates (upper case).
 struct TNameList
@@ -33,37 +30,61 @@ struct TNameList
     }
 };
 
+// Accounts are told apart by name and number, both without regard to case;
+// a pair, so that no name and number can join into another account's key.
+using TAccountKey = std::pair<QString, QString>;
+
+TAccountKey accountKey(const TParsedAccount &account)
+{
+    return {account.AccountName().toUpper(), account.AccountID().toUpper()};
+}
+
 // What the collection pass finds: the accounts, names and classes that need
 // list requests, in request order.
 struct TJournalLists
 {
     QList<const TParsedAccount *> accounts;
-    QSet<QString> accountKeys;
+    QHash<TAccountKey, const TParsedAccount *> declaredAccounts; // key -> the account its request declares
     QSet<const TParsedAccount *> visitedAccounts;
     TNameList vendors, customers, employees, others;
     QStringList classes;
     QSet<QString> classKeys;
     QHash<QString, QString> parentClassOf; // upper-case class -> parent class as written
+
+    // The account whose request stands for this one: itself, or the first
+    // account met with the same key.
+    const TParsedAccount *declared(const TParsedAccount *account) const
+    {
+        return account ? declaredAccounts.value(accountKey(*account), account) : nullptr;
+    }
+
+    bool declaresName(const QString &upperName) const
+    {
+        return vendors.keys.contains(upperName) || customers.keys.contains(upperName)
+            || employees.keys.contains(upperName) || others.keys.contains(upperName);
+    }
 };
 
 // Parents stand in front of every other account; parents met later stand
-// further forward.
+// further forward. Every ancestor of a declared account is declared too, so
+// each ParentRef and dependency names a request of this document.
 void collectAccount(TJournalLists &lists, const TParsedAccount *account)
 {
     if (!account || lists.visitedAccounts.contains(account))
         return;
     lists.visitedAccounts.insert(account);
-    const QString key = account->QBJAccountName();
-    if (!lists.accountKeys.contains(key)) {
-        lists.accountKeys.insert(key);
-        lists.accounts.append(account);
-    }
-    if (const TParsedAccount *parent = account->ParentAccount()) {
-        const QString parentKey = parent->QBJAccountName();
-        if (!lists.accountKeys.contains(parentKey)) {
-            lists.accountKeys.insert(parentKey);
-            lists.accounts.prepend(parent);
-        }
+    if (lists.declaredAccounts.contains(accountKey(*account)))
+        return;
+    lists.declaredAccounts.insert(accountKey(*account), account);
+    lists.accounts.append(account);
+    for (const TParsedAccount *ancestor = account->ParentAccount(); ancestor; ancestor = ancestor->ParentAccount()) {
+        if (lists.visitedAccounts.contains(ancestor))
+            break;
+        lists.visitedAccounts.insert(ancestor);
+        if (lists.declaredAccounts.contains(accountKey(*ancestor)))
+            break;
+        lists.declaredAccounts.insert(accountKey(*ancestor), ancestor);
+        lists.accounts.prepend(ancestor);
     }
 }
 
@@ -116,21 +137,27 @@ TJournalLists collectLists(const TJournalList &transactions)
     return lists;
 }
 
+// The declared parent of a declared account (its key is always declared).
+const TParsedAccount *parentOf(const TJournalLists &lists, const TParsedAccount &account)
+{
+    return lists.declared(account.ParentAccount());
+}
+
 // Up to three ancestors, the topmost first and the parent last.
-QList<const TParsedAccount *> ancestorsOf(const TParsedAccount &account)
+QList<const TParsedAccount *> ancestorsOf(const TJournalLists &lists, const TParsedAccount &account)
 {
     QList<const TParsedAccount *> ancestors;
-    for (const TParsedAccount *a = account.ParentAccount(); a && ancestors.size() < 3; a = a->ParentAccount())
+    for (const TParsedAccount *a = parentOf(lists, account); a && ancestors.size() < 3; a = parentOf(lists, *a))
         ancestors.prepend(a);
     return ancestors;
 }
 
 // The account's name preceded by those of its parent and grandparent.
-QString accountFullName(const TParsedAccount &account)
+QString accountFullName(const TJournalLists &lists, const TParsedAccount &account)
 {
     QString fullName = account.AccountName();
-    const TParsedAccount *a = account.ParentAccount();
-    for (int level = 0; a && level < 2; ++level, a = a->ParentAccount())
+    const TParsedAccount *a = parentOf(lists, account);
+    for (int level = 0; a && level < 2; ++level, a = parentOf(lists, *a))
         fullName = a->AccountName() + u':' + fullName;
     return fullName;
 }
@@ -155,7 +182,7 @@ public:
     {
         line({u"<SGJEChangeList>"});
         line({u"<AdditionalInfo>"});
-        requestId = Clock().TickCount();
+        lastTick = Clock().TickCount();
         writeAccountRequests();
         writeClassRequests();
         writeNameRequests(lists.vendors, &TDocumentWriter::writeVendor);
@@ -170,7 +197,16 @@ public:
 private:
     void line(std::initializer_list<QStringView> parts) { sink.addLine(parts); }
 
-    QString nextRequestId() { return number(++requestId); }
+    // List requests count on from the tick read at the start; entries and
+    // lines take the clock's tick, but always one past the last value
+    // used, so no identifier repeats within the document however fast it
+    // is written.
+    QString nextRequestId() { return QString::number(++lastTick); }
+    TNumberText nextTick()
+    {
+        lastTick = std::max<uint64_t>(Clock().TickCount(), lastTick + 1);
+        return TNumberText::integer(int64_t(lastTick));
+    }
 
     void writeAccountRequests()
     {
@@ -181,20 +217,21 @@ private:
     void writeAccount(const TParsedAccount &account, qsizetype position)
     {
         const QString accountNumber =
-            account.AccountID().isEmpty() ? QString::number(position + 10000) : account.AccountID();
+            account.AccountID().isEmpty() ? QString::number(position + 10000) : EscapeXmlText(account.AccountID());
         line({u"<QBXML>"});
         line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
         line({u"<AccountAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<AccountAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", account.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(account.ListID()), u"</ListID>"});
         line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
         line({u"</AFXInfo>"});
         line({u"<Name>", EscapeXmlText(account.AccountName()), u"</Name>"});
         line({u"<IsActive>true</IsActive>"});
-        if (const TParsedAccount *parent = account.ParentAccount()) {
+        if (const TParsedAccount *parent = parentOf(lists, account)) {
             line({u"<ParentRef>"});
-            line({u"<ListID>", parent->ListID(), u"</ListID><FullName>", EscapeXmlText(accountFullName(*parent)), u"</FullName>"});
+            line({u"<ListID>", EscapeXmlText(parent->ListID()), u"</ListID><FullName>",
+                  EscapeXmlText(accountFullName(lists, *parent)), u"</FullName>"});
             line({u"</ParentRef>"});
             addAccountDependency(account);
         }
@@ -208,9 +245,10 @@ private:
 
     void addAccountDependency(const TParsedAccount &account)
     {
-        dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + account.ListID() + u"</ListIDInRequest>"_s;
-        for (const TParsedAccount *ancestor : ancestorsOf(account))
-            dependencies += u"<listIDDependency>"_s + ancestor->ListID() + u"</listIDDependency>"_s;
+        dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + EscapeXmlText(account.ListID())
+            + u"</ListIDInRequest>"_s;
+        for (const TParsedAccount *ancestor : ancestorsOf(lists, account))
+            dependencies += u"<listIDDependency>"_s + EscapeXmlText(ancestor->ListID()) + u"</listIDDependency>"_s;
         dependencies += u"</ParentRefDependency>"_s;
     }
 
@@ -230,15 +268,15 @@ private:
         line({u"<ClassAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<ClassAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(record.ListID()), u"</ListID>"});
         line({u"</AFXInfo>"});
         line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
         line({u"<IsActive>true</IsActive>"});
         if (parent) {
-            line({u"<ParentRef><ListID>", parent->ListID(), u"</ListID>"});
+            line({u"<ParentRef><ListID>", EscapeXmlText(parent->ListID()), u"</ListID>"});
             line({u"<FullName>", EscapeXmlText(parent->Name()), u"</FullName></ParentRef>"});
-            dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + record.ListID()
-                + u"</ListIDInRequest><listIDDependency>"_s + parent->ListID()
+            dependencies += u"<ParentRefDependency><ListIDInRequest>"_s + EscapeXmlText(record.ListID())
+                + u"</ListIDInRequest><listIDDependency>"_s + EscapeXmlText(parent->ListID())
                 + u"</listIDDependency></ParentRefDependency>"_s;
         }
         line({u"</ClassAdd>"});
@@ -260,7 +298,7 @@ private:
         line({u"<VendorAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<VendorAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(record.ListID()), u"</ListID>"});
         line({u"</AFXInfo>"});
         line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
         line({u"<IsVendorEligibleFor1099>false</IsVendorEligibleFor1099>"});
@@ -276,7 +314,7 @@ private:
         line({u"<CustomerAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<CustomerAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(record.ListID()), u"</ListID>"});
         line({u"</AFXInfo>"});
         line({u"<Name>", name, u"</Name>"});
         line({u"<IsActive>true</IsActive>"});
@@ -294,7 +332,7 @@ private:
         line({u"<EmployeeAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<EmployeeAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(record.ListID()), u"</ListID>"});
         line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
         line({u"</AFXInfo>"});
         line({u"<FirstName>", EscapeXmlText(record.FirstName()), u"</FirstName>"});
@@ -312,7 +350,7 @@ private:
         line({u"<OtherNameAddRq requestID=\"", nextRequestId(), u"\">"});
         line({u"<OtherNameAdd>"});
         line({u"<AFXInfo>"});
-        line({u"<ListID>", record.ListID(), u"</ListID>"});
+        line({u"<ListID>", EscapeXmlText(record.ListID()), u"</ListID>"});
         line({u"</AFXInfo>"});
         line({u"<Name>", EscapeXmlText(record.Name()), u"</Name>"});
         line({u"</OtherNameAdd>"});
@@ -352,13 +390,14 @@ private:
 
     void openEntry(const TParsedTransaction &t)
     {
-        const TNumberText tick = TNumberText::integer(Clock().TickCount());
+        const TNumberText tick = nextTick();
+        const QString entry = EscapeXmlText(t.Entry());
         line({u"<QBXML><QBXMLMsgsRq onError=\"continueOnError\">"});
         line({u"<JournalEntryAddRq requestID=\"", tick.view(), u"\">"});
-        line({u"<JournalEntryAdd><AFXInfo><TxnID>", t.Entry(), u"-", tick.view(), u"</TxnID></AFXInfo>"});
+        line({u"<JournalEntryAdd><AFXInfo><TxnID>", entry, u"-", tick.view(), u"</TxnID></AFXInfo>"});
         line({u"<TxnDate>", entryDate(t.Date()), u"</TxnDate>"});
-        if (!t.Entry().isEmpty())
-            line({u"<RefNumber>", t.Entry(), u"</RefNumber>"});
+        if (!entry.isEmpty())
+            line({u"<RefNumber>", entry, u"</RefNumber>"});
         line({u"<IsAdjustment>", (t.IsAdjustment() ? u"true" : u"false"), u"</IsAdjustment>"});
     }
 
@@ -372,17 +411,19 @@ private:
 
     void writeLine(const TParsedTransaction &t)
     {
-        const bool debit = t.AmountOut() > 0;
+        // The side follows the net amount, so an entry balances as written
+        // exactly when the checks call it balanced.
+        const bool debit = t.Amount() < 0;
         line({debit ? u"<JournalDebitLine>" : u"<JournalCreditLine>"});
         const TNumberText row = TNumberText::integer(t.Row());
-        const TNumberText tick = TNumberText::integer(Clock().TickCount());
+        const TNumberText tick = nextTick();
         line({u"<AFXInfo><TxnLineID>", row.view(), u"-", tick.view(), u"</TxnLineID></AFXInfo>"});
         line({accountRef(t.Account())});
         line({u"<Amount>", TNumberText::amount(std::abs(t.Amount())).view(), u"</Amount>"});
         if (!t.Memo().isEmpty())
             line({u"<Memo>", EscapeXmlText(t.Memo()), u"</Memo>"});
-        if (!t.Payee().isEmpty())
-            line({entityRef(t.Payee())});
+        if (const QString &entity = entityRef(t.Payee()); !entity.isEmpty())
+            line({entity});
         if (!t.RawClass().isEmpty())
             line({classRef(t.RawClass())});
         line({debit ? u"</JournalDebitLine>" : u"</JournalCreditLine>"});
@@ -405,20 +446,27 @@ private:
     {
         auto cached = accountRefs.find(account);
         if (cached == accountRefs.end()) {
-            const QString listId = account ? account->ListID() : QString();
-            const QString fullName = account ? EscapeXmlText(accountFullName(*account)) : QString();
+            const TParsedAccount *declared = lists.declared(account);
+            const QString listId = declared ? EscapeXmlText(declared->ListID()) : QString();
+            const QString fullName = declared ? EscapeXmlText(accountFullName(lists, *declared)) : QString();
             cached = accountRefs.insert(account, u"<AccountRef><ListID>"_s + listId + u"</ListID><FullName>"_s
                                                      + fullName + u"</FullName></AccountRef>"_s);
         }
         return *cached;
     }
 
+    // Empty for a name that no request declares (no payee, or a name type
+    // outside the four kinds): its line then names no entity.
     const QString &entityRef(const QString &payee)
     {
         auto cached = entityRefs.find(payee);
-        if (cached == entityRefs.end())
-            cached = entityRefs.insert(payee, u"<EntityRef><ListID>"_s + GetNameListID(payee) + u"</ListID><FullName>"_s
-                                                  + EscapeXmlText(payee) + u"</FullName></EntityRef>"_s);
+        if (cached == entityRefs.end()) {
+            QString ref;
+            if (!payee.isEmpty() && lists.declaresName(payee.toUpper()))
+                ref = u"<EntityRef><ListID>"_s + EscapeXmlText(GetNameListID(payee)) + u"</ListID><FullName>"_s
+                    + EscapeXmlText(payee) + u"</FullName></EntityRef>"_s;
+            cached = entityRefs.insert(payee, ref);
+        }
         return *cached;
     }
 
@@ -426,7 +474,7 @@ private:
     {
         auto cached = classRefs.find(className);
         if (cached == classRefs.end())
-            cached = classRefs.insert(className, u"<ClassRef><ListID>"_s + GetClassListID(className)
+            cached = classRefs.insert(className, u"<ClassRef><ListID>"_s + EscapeXmlText(GetClassListID(className))
                                                      + u"</ListID><FullName>"_s + EscapeXmlText(className)
                                                      + u"</FullName></ClassRef>"_s);
         return *cached;
@@ -435,7 +483,7 @@ private:
     const TJournalList &transactions;
     IJournalLineSink &sink;
     TJournalLists lists;
-    uint32_t requestId = 0;
+    uint64_t lastTick = 0; // the last tick value or request number written
     QString dependencies;
     qint64 dateDay = 0;
     QString dateText;

@@ -32,6 +32,12 @@ inline QString NameTypeVendor() { return QStringLiteral("VENDOR"); }
 inline QString NameTypeCustomer() { return QStringLiteral("CUSTOMER"); }
 inline QString NameTypeEmployee() { return QStringLiteral("EMPLOYEE"); }
 inline QString NameTypeOther() { return QStringLiteral("OTHER"); }
+inline bool IsJournalNameType(const QString &nameType)
+{
+    const QString upper = nameType.toUpper();
+    return upper == NameTypeVendor() || upper == NameTypeCustomer() || upper == NameTypeEmployee()
+        || upper == NameTypeOther();
+}
 
 // Issue texts of the journal checks; {type} and {payee} are filled in.
 inline QString IssueDateLooksWrong() { return QStringLiteral("Date does not look correct"); }
@@ -40,5 +46,6 @@ inline QString IssueAccountNumberMissing() { return QStringLiteral("Account Numb
 inline QString IssueAccountTypeMissing() { return QStringLiteral("Account Type (Bank, Income, Expense, etc.) is missing"); }
 inline QString IssueAccountTypeUnknown() { return QStringLiteral("Account Type \"{type}\" is not recognized"); }
 inline QString IssueNameTypeMissing() { return QStringLiteral("Name Type for \"{payee}\" is missing (is it Vendor, Customer, Employee, Other?)"); }
+inline QString IssueNameTypeUnknown() { return QStringLiteral("Name Type \"{type}\" for \"{payee}\" is not recognized"); }
 inline QString IssueEntryDatesDiffer() { return QStringLiteral("Dates must be the same within an entry."); }
 inline QString IssueEntryUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within entry #"); }

@@ -26,6 +26,30 @@ TNumberText TNumberText::amount(double value)
     return number;
 }
 
+// Away from a half cent, value * 100 rounds like the written digits: its
+// error stays far below the margin. Near one, the digits themselves decide.
+bool TNumberText::cents(double value, int64_t &cents)
+{
+    constexpr double fastLimit = 1e9;
+    constexpr double countLimit = 1e15;
+    cents = 0;
+    if (!std::isfinite(value) || value < 0 || value >= countLimit)
+        return false;
+    const double scaled = value * 100;
+    if (value < fastLimit && std::abs(scaled - std::floor(scaled) - 0.5) > 1e-3) {
+        cents = static_cast<int64_t>(std::nearbyint(scaled));
+        return true;
+    }
+    const TNumberText text = amount(value);
+    int64_t digits = 0;
+    for (QChar c : text.view()) {
+        if (c != u'.')
+            digits = digits * 10 + (c.unicode() - u'0');
+    }
+    cents = digits;
+    return true;
+}
+
 void TNumberText::take(const char *first, const char *last)
 {
     length = last - first;

@@ -14,6 +14,10 @@ public:
     // A non-negative amount with two decimals, ties away from zero, always
     // with a period: the importing side reads an XML number.
     static TNumberText amount(double value);
+    // The whole cents that amount() writes for a non-negative value, so the
+    // balance check adds up exactly what the file says. False (and 0) when
+    // the value is not finite or too large to count in cents.
+    static bool cents(double value, int64_t &cents);
 
     QStringView view() const { return {text.data(), length}; }
 

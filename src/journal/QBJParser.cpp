@@ -1,13 +1,12 @@
 #include "journal/QBJParser.h"
 
 #include "journal/JournalDocument.h"
+#include "journal/JournalFileSink.h"
 #include "journal/JournalWords.h"
-#include "services/CodePage.h"
 #include "services/RegionalSettings.h"
 
 #include <QHash>
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -38,79 +37,6 @@ private:
     QStringList &lines;
 };
 
-// Encodes the lines in the regional code page as they come and writes them
-// through in chunks; the first failure stops all further writing.
-class TFileSink : public IJournalLineSink
-{
-public:
-    explicit TFileSink(QSaveFile &file)
-        : file(file)
-        , encoder(CodecNameForCodePage(RegionalSettings().AnsiCodePage).constData())
-    {
-        if (!encoder.isValid())
-            encoder = QStringEncoder(QStringConverter::Latin1);
-        buffer.reserve(chunkSize + 4096);
-    }
-
-    void addLine(std::initializer_list<QStringView> parts) override
-    {
-        for (QStringView part : parts)
-            encode(part);
-        buffer.append("\r\n", 2);
-        if (buffer.size() >= chunkSize)
-            flush();
-    }
-
-    bool finish()
-    {
-        flush();
-        return ok;
-    }
-
-private:
-    static constexpr qsizetype chunkSize = 1 << 16;
-
-    // Every code page we write keeps ASCII as it is, so most text needs no
-    // converter. SUB becomes "?" as in EncodeAnsi, whose bytes these must equal.
-    // Plain loops without early exits, so the compiler can widen them.
-    void encode(QStringView text)
-    {
-        const char16_t *in = text.utf16();
-        const qsizetype n = text.size();
-        char16_t seen = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            seen |= in[i];
-        if (seen >= 0x80) {
-            encodeWithConverter(text);
-            return;
-        }
-        const qsizetype start = buffer.size();
-        buffer.resize(start + n);
-        char *out = buffer.data() + start;
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = in[i] == 0x1a ? '?' : char(in[i]);
-    }
-
-    void encodeWithConverter(QStringView text)
-    {
-        QByteArray bytes = encoder.encode(text);
-        bytes.replace('\x1a', '?');
-        buffer.append(bytes);
-    }
-
-    void flush()
-    {
-        if (ok && !buffer.isEmpty())
-            ok = file.write(buffer) == buffer.size();
-        buffer.resize(0);
-    }
-
-    QSaveFile &file;
-    QStringEncoder encoder;
-    QByteArray buffer;
-    bool ok = true;
-};
-
 // Upper-cased word -> word as written.
 const QHash<QString, QString> &accountTypeByKey()
 {
@@ -121,6 +47,27 @@ const QHash<QString, QString> &accountTypeByKey()
         return table;
     }();
     return byKey;
+}
+
+// Characters written as they are: XML 1.0 characters without a meaning in
+// markup. TAB stays; line breaks become references, so a parser gives them
+// back unchanged and the document keeps one element per line.
+bool isPlainXmlChar(char16_t c)
+{
+    return (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>') || (c >= 0xE000 && c <= 0xFFFD)
+        || c == u'\t';
+}
+
+QStringView xmlEntityFor(char16_t c)
+{
+    switch (c) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'\r': return u"&#xD;";
+    case u'\n': return u"&#xA;";
+    default: return {};
+    }
 }
 
 int entryNumber(const QString &entry)
@@ -140,12 +87,24 @@ int compareValues(T left, T right)
 
 QString EscapeXmlText(const QString &text)
 {
-    if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    if (std::all_of(begin, end, [](QChar c) { return isPlainXmlChar(c.unicode()); }))
         return text;
-    QString result = text;
-    result.replace(u"&"_s, u"&amp;"_s);
-    result.replace(u"<"_s, u"&lt;"_s);
-    result.replace(u">"_s, u"&gt;"_s);
+    QString result;
+    result.reserve(text.size() + 16);
+    for (const QChar *c = begin; c != end; ++c) {
+        const char16_t unit = c->unicode();
+        if (isPlainXmlChar(unit)) {
+            result.append(*c);
+        } else if (const QStringView entity = xmlEntityFor(unit); !entity.isEmpty()) {
+            result.append(entity);
+        } else if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
+            result.append(c, 2);
+            ++c;
+        }
+        // Anything else is no XML character at all: it is dropped.
+    }
     return result;
 }
 
@@ -168,7 +127,7 @@ bool SaveJournalFile(const QString &fileName, const TJournalList &transactions)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    TFileSink sink(file);
+    TJournalFileSink sink(file, RegionalSettings().AnsiCodePage);
     WriteJournalDocument(transactions, sink);
     if (!sink.finish()) {
         file.cancelWriting();

@@ -482,6 +482,7 @@ void TParsedAccount::SetAccountName(const QString &value) { FAccountName = value
 void TParsedAccount::SetBankID(const QString &value) { FBankID = value; }
 void TParsedAccount::SetBranchID(const QString &value) { FBranchID = value; }
 void TParsedAccount::SetAccountID(const QString &value) { FAccountID = value; labelChanged(); }
+void TParsedAccount::SetGeneratedAccountID(const QString &value) { FGeneratedAccountID = value; }
 void TParsedAccount::SetSubAccountID(const QString &value) { FSubAccountID = value; }
 void TParsedAccount::SetAccountRawType(const QString &value) { FAccountRawType = value; labelChanged(); }
 void TParsedAccount::SetAccountType(uint8_t value) { FAccountType = value; }
@@ -605,23 +606,25 @@ QString TParsedAccount::AccountLabel() const
 
 QString TParsedAccount::QBJAccountName() const
 {
+    const QString &id = AccountID();
     QString name;
-    if (!FAccountName.isEmpty() && !FAccountID.isEmpty())
-        name = FAccountName + u'#' + FAccountID;
+    if (!FAccountName.isEmpty() && !id.isEmpty())
+        name = FAccountName + u'#' + id;
     else if (!FAccountName.isEmpty())
         name = FAccountName;
     else
-        name = FAccountID;
+        name = id;
     return name.toUpper();
 }
 
 QString TParsedAccount::GetAccountID() const
 {
-    if (FAccountID.isEmpty())
+    const QString &id = AccountID();
+    if (id.isEmpty())
         return FSubAccountID;
-    if (!FSubAccountID.isEmpty() && FSubAccountID != FAccountID)
-        return FAccountID + u'-' + FSubAccountID;
-    return FAccountID;
+    if (!FSubAccountID.isEmpty() && FSubAccountID != id)
+        return id + u'-' + FSubAccountID;
+    return id;
 }
 
 QString TParsedAccount::FinalAccountRawType() const

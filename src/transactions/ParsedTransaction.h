@@ -319,8 +319,13 @@ public:
     void SetBankID(const QString &value);
     const QString &BranchID() const { return FBranchID; }
     void SetBranchID(const QString &value);
-    const QString &AccountID() const { return FAccountID; } // the field; see GetAccountID
+    // The account number: the source's, or else the one the account mapping
+    // generated; see GetAccountID for the combined number.
+    const QString &AccountID() const { return FAccountID.isEmpty() ? FGeneratedAccountID : FAccountID; }
     void SetAccountID(const QString &value);
+    // Numbers an account that the source left without a number. The label
+    // stays the source's, so a later file's rows find this account again.
+    void SetGeneratedAccountID(const QString &value);
     const QString &SubAccountID() const { return FSubAccountID; }
     void SetSubAccountID(const QString &value);
     const QString &AccountRawType() const { return FAccountRawType; }
@@ -401,6 +406,7 @@ private:
     QString FBankID;
     QString FBranchID;
     QString FAccountID;
+    QString FGeneratedAccountID;
     QString FSubAccountID;
     QString FAccountRawType;
     uint8_t FAccountType = 0;

@@ -65,6 +65,22 @@ TEST_F(ImportSessionTest, MergesAccountsOfTheSameLabelAcrossFiles)
     EXPECT_EQ(session.LoadList(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
+// The generated number is the account's, not part of its label: the second
+// file's rows find the first file's account again.
+TEST_F(ImportSessionTest, TheSameUnnumberedAccountInTwoFilesIsOneAccount)
+{
+    const QByteArray unnumbered = "Date,Account,Amount\r\n01/05/2024,Checking,-4.50\r\n";
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), unnumbered));
+    session.LoadSourceFile(file(QStringLiteral("b.csv"), unnumbered));
+    ASSERT_EQ(session.ReviewRows().size(), 2);
+    ASSERT_EQ(session.mappedAccounts().size(), 1);
+    TParsedAccount *account = session.mappedAccounts().at(0);
+    EXPECT_EQ(session.ReviewRows().at(1).Transaction->Account(), account);
+    EXPECT_EQ(account->AccountID(), QStringLiteral("10000001"));
+    EXPECT_EQ(account->AccountLabel(), QStringLiteral("Checking"));
+    EXPECT_EQ(account->QBJAccountName(), QStringLiteral("CHECKING#10000001"));
+}
+
 TEST_F(ImportSessionTest, AProfileThatYieldsNothingFallsBackToDetectionSilently)
 {
     WriteFileBytes(session.ProfilePath(QStringLiteral("Wrong")), "DATE=Nope\r\nAMOUNT=Nothing\r\nHASHEADER=1\r\n");

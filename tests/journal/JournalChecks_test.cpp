@@ -1,7 +1,17 @@
+#include "app/ImportSession.h"
 #include "journal/QBJParser.h"
+#include "support/JournalReader.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +85,13 @@ TEST_F(JournalChecksTest, LineChecks)
         {u"Bank"_s, u"1"_s, u"Bank"_s, {}, u"Acme"_s, {}, day(2026, 1, 1),
          {u"Row 1: Critical - Name Type for \"Acme\" is missing (is it Vendor, Customer, Employee, Other?)"_s},
          "payee without name type"},
+        {u"Bank"_s, u"1"_s, u"Bank"_s, {}, u"Acme"_s, u"Partner"_s, day(2026, 1, 1),
+         {u"Row 1: Critical - Name Type \"Partner\" for \"Acme\" is not recognized"_s},
+         "a name type outside the four kinds"},
+        {u"Bank"_s, u"1"_s, u"Bank"_s, {}, u"{type}"_s, u"{payee}"_s, day(2026, 1, 1),
+         {u"Row 1: Critical - Name Type \"{payee}\" for \"{type}\" is not recognized"_s},
+         "values that look like placeholders stay as they are"},
+        {u"Bank"_s, u"1"_s, u"Bank"_s, {}, u"Acme"_s, u"oThEr"_s, day(2026, 1, 1), {}, "name types ignore case"},
         {{}, {}, {}, {}, u"Acme"_s, {}, 0,
          {u"Row 1: Warning - Date does not look correct"_s, u"Row 1: Critical - Account Name is missing"_s,
           u"Row 1: Critical - Account Number is missing"_s,
@@ -177,4 +194,159 @@ TEST_F(JournalChecksTest, ChangingDateInsideAnEntrySplitsIt)
                                    u"Critical - Debits and Credits are not balanced within entry #3"_s,
                                    u"Critical - Debits and Credits are not balanced within entry #3"_s}))
         << "the entry is checked once per date, in walking order";
+}
+
+// The totals are the cents the file shows: four quarter-cent-off debits are
+// written as 1.02 against a credit of 1.00, and the side of a line with both
+// amounts follows its net amount.
+TEST_F(JournalChecksTest, BalanceIsCountedInTheCentsTheWriterPrints)
+{
+    struct Amounts { double in; double out; };
+    struct Case { std::vector<Amounts> lines; int count; const char *rule; };
+    const double huge = 1e300;
+    const Case cases[] = {
+        {{{0, 0.125}, {0, 0.125}, {0, 0.375}, {0, 0.375}, {1.00, 0}}, 1, "each half cent is written rounded up"},
+        {{{0, 0.125}, {0.125, 0}}, 0, "the same rounding on both sides"},
+        {{{10, 3}, {0, 7}}, 0, "a line with both amounts is a credit of 7.00"},
+        {{{10, 3}, {0, 13}}, 1, "not a credit of 10.00 and a debit of 3.00"},
+        {{{-5, 0}, {0, -5}}, 0, "negative amounts change sides"},
+        {{{5, 5}, {0, 0}}, 0, "lines that net to zero are not written"},
+        {{{0, 2.675}, {2.67, 0}}, 0, "2.675 is stored just below the half and written 2.67"},
+        {{{0, 0.005}, {0.01, 0}}, 0, "0.005 is stored just above the half and written 0.01"},
+        {{{huge, 0}, {0, huge}}, 1, "amounts too large to count in cents never pass"},
+        {{{std::nan(""), 0}, {0, 1}}, 1, "an amount that is no number never passes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        list.clear();
+        for (const Amounts &line : c.lines)
+            add(u"1"_s, day(2026, 1, 1), line.in, line.out);
+        EXPECT_EQ(CheckJournalEntries(list, &issues, 1), c.count) << issues.join(u'\n').toStdString();
+    }
+}
+
+// Lines without an entry number form one entry per date, as the writer
+// groups them; a new date there is no fault, but each date must balance.
+TEST_F(JournalChecksTest, LinesWithoutEntryNumberGroupByDate)
+{
+    add(QString(), day(2026, 3, 1), 0, 10);
+    add(QString(), day(2026, 3, 1), 10, 0);
+    add(QString(), day(2026, 3, 2), 0, 4);
+    add(QString(), day(2026, 3, 2), 4, 0);
+    EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 0) << issues.join(u'\n').toStdString();
+    EXPECT_TRUE(IsJournalReady(list, 9));
+
+    list.clear();
+    add(QString(), day(2026, 3, 1), 0, 10);
+    add(QString(), day(2026, 3, 2), 10, 0);
+    EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
+    EXPECT_EQ(issues, (QStringList{u"Critical - Debits and Credits are not balanced within entry #"_s,
+                                   u"Critical - Debits and Credits are not balanced within entry #"_s}))
+        << "each date is its own entry and must balance alone";
+}
+
+namespace {
+
+// The entry numbers of the written entries whose debits and credits, as
+// the file shows them, are more than one cent apart, in document order.
+QStringList writtenUnbalancedEntries(const TJournalList &list)
+{
+    QStringList lines;
+    BuildJournalDocument(list, lines);
+    const TReadJournal read = ReadJournal(lines.join(u"\r\n"_s));
+    EXPECT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+    QStringList unbalanced;
+    for (const TReadJournalEntry &entry : read.entries) {
+        qint64 balance = 0;
+        for (const TReadJournalLine &line : entry.lines) {
+            qint64 cents = 0;
+            EXPECT_TRUE(AmountTextCents(line.amount, cents)) << qPrintable(line.amount);
+            balance += line.debit ? cents : -cents;
+        }
+        if (std::llabs(balance) > 1)
+            unbalanced.append(entry.refNumber);
+    }
+    return unbalanced;
+}
+
+QStringList reportedUnbalancedEntries(const QStringList &issues)
+{
+    const QString prefix = u"Critical - Debits and Credits are not balanced within entry #"_s;
+    QStringList entries;
+    for (const QString &issue : issues) {
+        if (issue.startsWith(prefix))
+            entries.append(issue.mid(prefix.size()));
+    }
+    return entries;
+}
+
+} // namespace
+
+// Generated lists full of half cents, lines with both amounts, negative
+// amounts and entries without numbers: the entries the checks call
+// unbalanced are exactly those whose written amounts do not balance, so a
+// ready list is always written balanced.
+TEST_F(JournalChecksTest, WhatTheChecksCallBalancedIsWrittenBalanced)
+{
+    const double pool[] = {0.125, 0.375, 0.005, 0.015, 2.675, 1.115, 10, 3, 0.01, 33.333, 1e9 + 0.125, 0};
+    const double nudges[] = {0, 0, 0, 0.004, 0.005, 0.006, 0.01, 0.015, 0.02};
+    QRandomGenerator random(11);
+    int readyLists = 0;
+    int unbalancedEntries = 0;
+    for (int round = 0; round < 400; ++round) {
+        list.clear();
+        const int entries = 1 + int(random.bounded(6));
+        for (int e = 0; e < entries; ++e) {
+            const bool numbered = random.bounded(3) != 0;
+            const QString entry = numbered ? QString::number(e + 1) : QString();
+            const double date = day(2026, 1, 1) + e;
+            double sum = 0;
+            const int lines = 1 + int(random.bounded(4));
+            for (int l = 0; l < lines; ++l) {
+                const double a = pool[random.bounded(int(std::size(pool)))];
+                const double b = pool[random.bounded(int(std::size(pool)))];
+                const double sign = random.bounded(4) == 0 ? -1 : 1;
+                TParsedTransaction *t = random.bounded(2) ? add(entry, date, sign * a, random.bounded(3) ? 0 : b)
+                                                          : add(entry, date, random.bounded(3) ? 0 : b, sign * a);
+                sum += t->Amount();
+            }
+            const double closing = -sum + nudges[random.bounded(int(std::size(nudges)))];
+            add(entry, date, closing > 0 ? closing : 0, closing > 0 ? 0 : -closing);
+        }
+        SortJournalList(list);
+        SCOPED_TRACE(round);
+        CheckJournalEntries(list, &issues, 1);
+        const QStringList written = writtenUnbalancedEntries(list);
+        EXPECT_EQ(reportedUnbalancedEntries(issues), written);
+        if (IsJournalReady(list, 9)) {
+            ++readyLists;
+            EXPECT_TRUE(written.isEmpty());
+        }
+        unbalancedEntries += int(written.size());
+    }
+    EXPECT_GT(readyLists, 50) << "the generator must give many ready lists";
+    EXPECT_GT(unbalancedEntries, 50) << "and many unbalanced entries";
+}
+
+// The shared journal-line files, loaded as the program loads them: each
+// one the checks accept is written balanced.
+TEST_F(JournalChecksTest, SharedJournalsThatAreReadyAreWrittenBalanced)
+{
+    const QJsonArray files =
+        QJsonDocument::fromJson(ReadFileBytes(SharedPath(u"journals/manifest.json"_s))).object().value(u"files").toArray();
+    ASSERT_FALSE(files.isEmpty());
+    int ready = 0;
+    for (const QJsonValue &file : files) {
+        const QString name = file.toObject().value(u"file").toString();
+        SCOPED_TRACE(name.toStdString());
+        TImportSession session;
+        session.LoadSourceFile(SharedPath(u"journals/"_s + name));
+        const TJournalList prepared = session.PrepareTransactionList();
+        ASSERT_FALSE(prepared.isEmpty());
+        if (!IsJournalReady(prepared, 9))
+            continue;
+        ++ready;
+        EXPECT_EQ(writtenUnbalancedEntries(prepared), QStringList());
+    }
+    EXPECT_GT(ready, 0) << "at least one shared journal must be ready for this to say anything";
 }

@@ -1,6 +1,8 @@
 #include "journal/QBJParser.h"
+#include "services/Clock.h"
 #include "services/CodePage.h"
 #include "services/RegionalSettings.h"
+#include "support/JournalReader.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -8,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -110,13 +115,19 @@ protected:
     }
 };
 
-TEST(EscapeXmlText, EscapesAmpersandFirst)
+TEST(EscapeXmlText, EscapesMarkupAndDropsWhatXmlForbids)
 {
     struct Case { QString input, expected; const char *rule; };
     const Case cases[] = {
         {u"A & B <c> \"d\" 'e'"_s, u"A &amp; B &lt;c&gt; \"d\" 'e'"_s, "quotes stay"},
         {u"&lt;"_s, u"&amp;lt;"_s, "an existing entity is escaped again"},
         {u"plain"_s, u"plain"_s, "nothing to do"},
+        {u"a\u0001b\u001Fc\u0000d\u000Be"_s, u"abcde"_s, "control characters are dropped"},
+        {u"tab\there"_s, u"tab\there"_s, "a TAB stays"},
+        {u"one\r\ntwo\nthree"_s, u"one&#xD;&#xA;two&#xA;three"_s, "line breaks survive a parser as references"},
+        {u"x\uFFFE\uFFFFy"_s, u"xy"_s, "the two non-characters XML excludes"},
+        {u"\U0001F600 \xD800 \xDC00"_s, u"\U0001F600  "_s, "a surrogate pair stays, lone halves go"},
+        {u"Банк \u00E9 \uE000"_s, u"Банк \u00E9 \uE000"_s, "other characters stay as they are"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
@@ -185,25 +196,40 @@ TEST_F(GoldenJournalTest, DocumentMatchesTheGoldenFile)
     EXPECT_EQ(actual, expected) << "actual document written to the temporary folder as golden.actual.qbj";
 }
 
-TEST_F(GoldenJournalTest, SavedFileIsTheBuiltDocumentInTheRegionalCodePage)
+// The file stays in the regional code page with CR LF lines and no XML
+// declaration; what the page lacks is named by reference, never lost.
+TEST_F(GoldenJournalTest, SavedFileNamesMissingCharactersByReference)
 {
-    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s, u"中 ü ł \u001A"_s});
+    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s, u"中 ü ł Б \u001A"_s});
+    add({list.at(1)->Account(), u"9"_s, day(2026, 4, 1), 3, 0});
+    struct Case { int codePage; QByteArray memo; };
+    const Case cases[] = {
+        {1252, "<Memo>&#x4E2D; \xfc &#x142; &#x411; </Memo>"},
+        {1250, "<Memo>&#x4E2D; \xfc \xb3 &#x411; </Memo>"},
+        {1251, "<Memo>&#x4E2D; &#xFC; &#x142; \xc1 </Memo>"},
+        {932, "&#xFC; &#x142; "},
+        {65001, "<Memo>\xe4\xb8\xad \xc3\xbc \xc5\x82 \xd0\x91 </Memo>"},
+    };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(u"out.qbj"_s);
-    for (const int codePage : {1252, 1250, 932}) {
-        SCOPED_TRACE(codePage);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codePage);
         TRegionalSettings settings = TRegionalSettings::usLike();
-        settings.AnsiCodePage = codePage;
+        settings.AnsiCodePage = c.codePage;
         SetRegionalSettings(settings);
         ASSERT_TRUE(SaveJournalFile(path, list));
         const QByteArray saved = ReadFileBytes(path);
-        EXPECT_EQ(saved, EncodeAnsi(document()));
+        EXPECT_TRUE(saved.contains(c.memo)) << saved.right(700).constData();
+        EXPECT_TRUE(saved.startsWith("<SGJEChangeList>\r\n")) << "no XML declaration, no byte-order mark";
         EXPECT_TRUE(saved.endsWith("</SGJEChangeList>\r\n"));
+        EXPECT_EQ(saved.count('\n'), saved.count("\r\n"));
+        const TReadJournal read = ReadJournal(DecodeCodePage(saved, c.codePage));
+        ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+        const TReadJournalLine &line = read.entries.last().lines.first();
+        EXPECT_EQ(line.memo, u"中 ü ł Б "_s);
+        EXPECT_EQ(line.entityFullName, u"Café €"_s);
     }
-    SetRegionalSettings(TRegionalSettings::usLike());
-    ASSERT_TRUE(SaveJournalFile(path, list));
-    EXPECT_TRUE(ReadFileBytes(path).contains("<Memo>? \xfc ? ?</Memo>")) << "missing characters become ?";
 }
 
 TEST_F(GoldenJournalTest, LongDocumentsStreamAcrossChunks)
@@ -238,14 +264,16 @@ TEST_F(GoldenJournalTest, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(QFile::exists(folder.filePath(u"missing/out.qbj"_s)));
 }
 
-TEST_F(JournalTest, LineSideFollowsTheOutAmountAlone)
+TEST_F(JournalTest, LineSideFollowsTheNetAmount)
 {
     struct Case { double in; double out; const char *side; const char *amount; const char *rule; };
     const Case cases[] = {
         {0, 25.5, "Debit", "25.50", "out amount makes a debit"},
         {25.5, 0, "Credit", "25.50", "in amount makes a credit"},
-        {10, 3, "Debit", "7.00", "any out amount makes a debit, the difference is written"},
-        {-5, 0, "Credit", "5.00", "negative in amount: credit, absolute value"},
+        {10, 3, "Credit", "7.00", "both sides: the net amount decides"},
+        {3, 10, "Debit", "7.00", "both sides, more out than in"},
+        {-5, 0, "Debit", "5.00", "a negative in amount is money out"},
+        {0, -5, "Credit", "5.00", "a negative out amount is money in"},
         {0.125, 0, "Credit", "0.13", "an exact half cent rounds up"},
         {1.115, 0, "Credit", "1.11", "1.115 is stored just below the half"},
         {1234567.891, 0, "Credit", "1234567.89", "no thousands separator"},
@@ -296,8 +324,8 @@ TEST_F(JournalTest, NameWithChangingTypeGetsARequestPerType)
     EXPECT_EQ(lines.count(u"<CustomerAdd>"_s), 1);
     EXPECT_EQ(lines.count(u"<ListID>N1-1000</ListID>"_s), 2) << "both requests carry the same record";
     EXPECT_EQ(lines.count(u"<Name>Acme</Name>"_s), 2) << "the name as first registered";
-    EXPECT_FALSE(lines.contains(u"<Name>Unknown Kind</Name>"_s)) << "other types get no request";
-    EXPECT_TRUE(lines.contains(u"<EntityRef><ListID>N2-1000</ListID><FullName>Unknown Kind</FullName></EntityRef>"_s));
+    EXPECT_FALSE(lines.join(u'\n').contains(u"Unknown Kind"_s))
+        << "other types get no request, so no line may refer to one";
 }
 
 TEST_F(JournalTest, EmptyListGivesTheBareDocument)
@@ -364,4 +392,220 @@ TEST_F(JournalTest, SortingAgreesWithTheComparer)
     std::stable_sort(expected.begin(), expected.end(),
                      [&](const TParsedTransaction *l, const TParsedTransaction *r) { return compare(l, r) < 0; });
     EXPECT_TRUE(sorted == expected);
+}
+
+namespace {
+
+// Saves the list in that code page and reads the file back with an XML parser.
+TReadJournal saveAndRead(const TJournalList &list, int codePage)
+{
+    TRegionalSettings settings = TRegionalSettings::usLike();
+    settings.AnsiCodePage = codePage;
+    SetRegionalSettings(settings);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"out.qbj"_s);
+    EXPECT_TRUE(SaveJournalFile(path, list));
+    return ReadJournal(DecodeCodePage(ReadFileBytes(path), codePage));
+}
+
+QString beforeLast(const QString &text, QChar separator)
+{
+    return text.left(text.lastIndexOf(separator));
+}
+
+} // namespace
+
+// Each text field in turn holds markup characters, a control character and
+// Cyrillic; in a code page with Cyrillic and in two without, the parser
+// gives the value back wherever the document carries it, less the control
+// character.
+TEST_F(JournalTest, EveryTextFieldSurvivesARoundTrip)
+{
+    const QString nasty = u"&<>\"' \u0001 Банк \u007F"_s;
+    const QString kept = u"&<>\"'  Банк \u007F"_s; // DEL is allowed, but not safe in every code page
+    const QString breaks = u"one\r\ntwo\tthree\n"_s;
+    using TPut = std::function<void(Line &, TParsedAccount &account, TParsedAccount &parent)>;
+    using TGet = std::function<QStringList(const TReadJournal &, const TReadJournalLine &)>;
+    struct Case { const char *field; TPut put; TGet get; QString expected; };
+    const auto requestFor = [](const TReadJournal &read, const QString &listId) {
+        const TReadListRequest *request = read.request(listId);
+        EXPECT_TRUE(request) << qPrintable(listId);
+        return request ? *request : TReadListRequest();
+    };
+    const Case cases[] = {
+        {"entry", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.entry = nasty; },
+         [](const TReadJournal &read, const TReadJournalLine &) {
+             return QStringList{read.entries.first().refNumber, beforeLast(read.entries.first().txnId, u'-')};
+         }, kept},
+        {"account name", [&](Line &, TParsedAccount &a, TParsedAccount &) { a.SetAccountName(nasty); },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             return QStringList{requestFor(read, line.accountListId).name, line.accountFullName.mid(7)};
+         }, kept},
+        {"account number", [&](Line &, TParsedAccount &a, TParsedAccount &) { a.SetAccountID(nasty); },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             return requestFor(read, line.accountListId).accountNumbers;
+         }, kept},
+        {"parent account", [&](Line &, TParsedAccount &, TParsedAccount &p) { p.SetAccountName(nasty); },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             const TReadListRequest account = requestFor(read, line.accountListId);
+             return QStringList{requestFor(read, account.parentListId).name, account.parentFullName,
+                                beforeLast(line.accountFullName, u':')};
+         }, kept},
+        {"class", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.rawClass = nasty; },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             return QStringList{requestFor(read, line.classListId).name, line.classFullName};
+         }, kept},
+        {"parent class", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.parentClass = nasty; },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             const TReadListRequest classRequest = requestFor(read, line.classListId);
+             return QStringList{requestFor(read, classRequest.parentListId).name, classRequest.parentFullName};
+         }, kept},
+        {"payee", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.payee = nasty; },
+         [&](const TReadJournal &read, const TReadJournalLine &line) {
+             return QStringList{requestFor(read, line.entityListId).name, line.entityFullName};
+         }, kept},
+        {"memo", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.memo = nasty; },
+         [](const TReadJournal &, const TReadJournalLine &line) { return QStringList{line.memo}; }, kept},
+        {"memo with line breaks", [&](Line &l, TParsedAccount &, TParsedAccount &) { l.memo = breaks; },
+         [](const TReadJournal &, const TReadJournalLine &line) { return QStringList{line.memo}; }, breaks},
+    };
+    for (const Case &c : cases) {
+        for (const int codePage : {1251, 1252, 932}) {
+            SCOPED_TRACE(std::string(c.field) + " in code page " + std::to_string(codePage));
+            ResetTransactionModel();
+            list.clear();
+            TParsedAccount *parent = makeAccount(u"Parent"_s, u"1"_s, u"Bank"_s);
+            TParsedAccount *bank = makeAccount(u"Bank"_s, u"10"_s, u"Bank"_s);
+            bank->SetParentAccount(parent);
+            Line first{bank, u"1"_s, day(2026, 2, 3), 0, 5, u"Payee"_s, u"Vendor"_s, u"Memo"_s, u"Class"_s, u"Region"_s};
+            c.put(first, *bank, *parent);
+            add(first);
+            add({makeAccount(u"Other"_s, u"20"_s, u"Expense"_s), first.entry, first.date, 5, 0});
+            const TReadJournal read = saveAndRead(list, codePage);
+            ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+            ASSERT_EQ(read.entries.size(), 1);
+            ASSERT_EQ(read.entries.first().lines.size(), 2);
+            const QStringList values = c.get(read, read.entries.first().lines.first());
+            ASSERT_FALSE(values.isEmpty());
+            for (const QString &value : values)
+                EXPECT_EQ(value, c.expected);
+        }
+    }
+}
+
+// Two accounts a western code page cannot spell stay two accounts.
+TEST_F(JournalTest, CyrillicAccountsStayApartInAWesternCodePage)
+{
+    add({makeAccount(u"Банк"_s, QString(), u"Bank"_s), u"1"_s, day(2026, 1, 1), 0, 5});
+    add({makeAccount(u"Счет"_s, QString(), u"Expense"_s), u"1"_s, day(2026, 1, 1), 5, 0});
+    const TReadJournal read = saveAndRead(list, 1252);
+    ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+    ASSERT_EQ(read.requests.size(), 2);
+    EXPECT_EQ(read.requests.at(0).name, u"Банк"_s);
+    EXPECT_EQ(read.requests.at(1).name, u"Счет"_s);
+    ASSERT_EQ(read.entries.size(), 1);
+    EXPECT_EQ(read.entries.first().lines.at(0).accountFullName, u"Банк"_s);
+    EXPECT_EQ(read.entries.first().lines.at(1).accountFullName, u"Счет"_s);
+}
+
+// Accounts that differ only in case, a chain of four ancestors, a name of
+// an unknown type and classes with a parent: every ListID the document
+// refers to is one that a request of the same document declares.
+TEST_F(JournalTest, EveryReferenceNamesADeclaredRequest)
+{
+    TParsedAccount *top = makeAccount(u"Top"_s, u"1"_s, u"Bank"_s);
+    TParsedAccount *upper = makeAccount(u"Upper"_s, u"2"_s, u"Bank"_s);
+    TParsedAccount *middle = makeAccount(u"Middle"_s, u"3"_s, u"Bank"_s);
+    TParsedAccount *lower = makeAccount(u"Lower"_s, u"4"_s, u"Bank"_s);
+    TParsedAccount *leaf = makeAccount(u"Leaf"_s, u"5"_s, u"Bank"_s);
+    upper->SetParentAccount(top);
+    middle->SetParentAccount(upper);
+    lower->SetParentAccount(middle);
+    leaf->SetParentAccount(lower);
+    TParsedAccount *twin = makeAccount(u"Child One"_s, u"11"_s, u"Bank"_s);
+    TParsedAccount *otherTwin = makeAccount(u"child ONE"_s, u"11"_s, u"Bank"_s);
+    otherTwin->SetParentAccount(makeAccount(u"Elsewhere"_s, u"9"_s, u"Bank"_s));
+    add({leaf, u"1"_s, day(2026, 1, 1), 0, 4, u"Acme"_s, u"Vendor"_s, {}, u"East"_s, u"Region"_s});
+    add({twin, u"1"_s, day(2026, 1, 1), 1, 0, u"Partner Co"_s, u"Partner"_s});
+    add({otherTwin, u"1"_s, day(2026, 1, 1), 3, 0, {}, {}, {}, u"EAST"_s});
+
+    const TReadJournal read = saveAndRead(list, 1252);
+    ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+    QSet<QString> declared;
+    for (const TReadListRequest &request : read.requests)
+        declared.insert(request.listId);
+    QStringList references = read.dependencyListIds;
+    for (const TReadListRequest &request : read.requests) {
+        if (request.hasParent)
+            references.append(request.parentListId);
+    }
+    ASSERT_EQ(read.entries.size(), 1);
+    const QList<TReadJournalLine> &lines = read.entries.first().lines;
+    for (const TReadJournalLine &line : lines) {
+        references.append(line.accountListId);
+        if (line.hasEntity)
+            references.append(line.entityListId);
+        if (line.hasClass)
+            references.append(line.classListId);
+    }
+    for (const QString &reference : std::as_const(references))
+        EXPECT_TRUE(declared.contains(reference)) << qPrintable(reference);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.at(2).accountListId, lines.at(1).accountListId) << "the case twin refers to the declared account";
+    EXPECT_EQ(lines.at(2).accountFullName, u"Child One"_s);
+    EXPECT_FALSE(lines.at(1).hasEntity) << "a name of unknown type has no request to refer to";
+    EXPECT_EQ(lines.at(0).accountFullName, u"Middle:Lower:Leaf"_s) << "full names keep three levels";
+    EXPECT_EQ(read.requests.first().name, u"Top"_s) << "the topmost ancestor stands first";
+}
+
+namespace {
+
+// A clock that runs backwards and wraps: identifiers must still increase.
+class TStumblingClock : public TFixedClock
+{
+public:
+    uint32_t TickCount() override
+    {
+        static const uint32_t ticks[] = {4294967290u, 4294967295u, 3, 3, 3, 2, 10, 10};
+        return ticks[calls++ % std::size(ticks)];
+    }
+    size_t calls = 0;
+};
+
+qint64 tickOf(const QString &identifier)
+{
+    return identifier.mid(identifier.lastIndexOf(u'-') + 1).toLongLong();
+}
+
+} // namespace
+
+TEST_F(JournalTest, IdentifiersStrictlyIncreaseWithinAFile)
+{
+    TParsedAccount *bank = makeAccount(u"Bank"_s, u"1"_s, u"Bank"_s);
+    TParsedAccount *fees = makeAccount(u"Fees"_s, u"2"_s, u"Expense"_s);
+    for (int entry = 1; entry <= 4; ++entry) {
+        add({bank, QString::number(entry), day(2026, 1, entry), 0, 2, u"Acme"_s, u"Vendor"_s, {}, u"East"_s});
+        add({fees, QString::number(entry), day(2026, 1, entry), 1, 0});
+        add({fees, QString::number(entry), day(2026, 1, entry), 1, 0});
+    }
+    TFixedClock standing;
+    TStumblingClock stumbling;
+    for (IClock *clock : std::initializer_list<IClock *>{&standing, &stumbling}) {
+        SCOPED_TRACE(clock == &standing ? "a clock that stands still" : "a clock that goes back and wraps");
+        SetClock(clock);
+        const TReadJournal read = ReadJournal(build().join(u"\r\n"_s));
+        ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
+        QList<qint64> sequence;
+        for (const TReadListRequest &request : read.requests)
+            sequence.append(request.requestId.toLongLong());
+        for (const TReadJournalEntry &entry : read.entries) {
+            sequence.append(entry.requestId.toLongLong());
+            EXPECT_EQ(tickOf(entry.txnId), entry.requestId.toLongLong()) << "TxnID carries the request's tick";
+            for (const TReadJournalLine &line : entry.lines)
+                sequence.append(tickOf(line.lineId));
+        }
+        ASSERT_EQ(sequence.size(), 4 + 4 * 4) << "four list requests, four entries of three lines";
+        for (qsizetype i = 1; i < sequence.size(); ++i)
+            EXPECT_GT(sequence.at(i), sequence.at(i - 1)) << "position " << i;
+    }
 }
