@@ -4,6 +4,7 @@
 #include "app/HeapTuning.h"
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
+#include "app/StatementOptions.h"
 #include "services/Clock.h"
 #include "services/app3.h"
 #include "services/desktop.h"
@@ -44,6 +45,7 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("parse-as-is"), QStringLiteral("Do not look for a header row or title lines.")},
         {QStringLiteral("force"), QStringLiteral("Write the journal despite Critical issues.")},
     });
+    AddStatementOptions(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("[profile] input... [out.qbj]"));
 }
 
@@ -105,7 +107,8 @@ int main(int argc, char *argv[])
 
     TImportSession session;
     QString error;
-    if (!PrepareQuietSession(session, parser, error)) {
+    if (!PrepareQuietSession(session, parser, error) ||
+        !ApplyStatementOptions(parser, session.StatementChoices, error)) {
         QTextStream(stderr) << error << '\n';
         return ExitUsage;
     }
