@@ -1,7 +1,9 @@
 #include "app/StatementJournal.h"
 
 #include "journal/QBJParser.h"
+#include "journal/JournalWords.h"
 #include "mapping/CSVConfig.h"
+#include "transactions/TransactionWords.h"
 
 #include <QHash>
 #include <cmath>
@@ -114,6 +116,7 @@ public:
     {
         bool known = false;
         const QString nameType = StatementNameTypeWord(choices.NameType, known);
+        FNameTypeChosen = !choices.NameType.trimmed().isEmpty();
         // A type no one knows stays, for the checks to name it.
         FNameType = known ? nameType : choices.NameType.trimmed();
         const QString typed = StatementAccountTypeWord(choices.AccountType);
@@ -199,19 +202,40 @@ private:
         lines << statementLine << offsetLine;
     }
 
+    struct TName
+    {
+        QString payee, type;
+    };
+
+    // The chosen type names every payee. Without a choice the row keeps the
+    // type the reader gave it (the file's own, else vendor for money out and
+    // customer for money in) when the journal knows it; a payee that was cut
+    // at a slash into no known type gets its whole text back and the type of
+    // its side.
+    TName nameOf(const TParsedTransaction &row) const
+    {
+        const bool knownType = row.NameType().isEmpty() || IsJournalNameType(row.NameType());
+        const QString payee = knownType ? row.Payee() : row.RawName();
+        if (FNameTypeChosen)
+            return {payee, FNameType};
+        if (knownType && !row.NameType().isEmpty())
+            return {payee, row.NameType()};
+        return {payee, row.Amount() > 0 ? TransactionWords::CustomerNameType : TransactionWords::VendorNameType};
+    }
+
     TParsedTransaction *line(const TParsedTransaction &row, TParsedAccount *target, const QString &entry)
     {
         auto *t = new TParsedTransaction(target);
         t->SetRow(row.Row());
         t->SetDate(row.Date());
         t->SetEntry(entry);
-        const QString nameType = row.NameType().isEmpty() ? FNameType : row.NameType();
-        if (!row.Payee().isEmpty() && !nameType.isEmpty()) {
-            t->SetPayee(row.Payee());
-            t->SetNameType(nameType);
+        const TName name = nameOf(row);
+        if (!name.payee.isEmpty() && !name.type.isEmpty()) {
+            t->SetPayee(name.payee);
+            t->SetNameType(name.type);
             t->SetMemo(row.Memo());
         } else {
-            t->SetMemo(memoWithPayee(row.Payee(), row.Memo()));
+            t->SetMemo(memoWithPayee(name.payee, row.Memo()));
         }
         if (!row.RawClass().isEmpty())
             t->SetRawClass(row.RawClass());
@@ -221,6 +245,7 @@ private:
     }
 
     QString FNameType;
+    bool FNameTypeChosen = false;
     std::vector<TParsedAccount *> &FAccounts;
     QHash<QString, TParsedAccount *> FByName;
     QHash<QString, int> FReferenceUses;

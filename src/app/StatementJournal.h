@@ -20,8 +20,10 @@ struct TStatementChoices
     QString AccountType;       // a journal account type word, e.g. "Bank", "CreditCard"
     QString OffsetAccountName; // rows without a category; empty: the two defaults below
     QString OffsetAccountType; // empty: "Expense" or "Income" by the first row it takes
-    // Vendor, Customer, Employee or Other for payees without their own type;
-    // empty: the payee goes into the memo and no name is created.
+    // Vendor, Customer, Employee or Other for every payee, or "none": the
+    // payee goes into the memo and no name is created. Empty: each payee
+    // keeps the type the reader gave it (vendor for money out, customer for
+    // money in, unless the file names one).
     QString NameType;
 
     bool HasStatementAccount() const { return !AccountName.isEmpty() || !AccountNumber.isEmpty(); }

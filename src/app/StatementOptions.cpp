@@ -65,7 +65,7 @@ void AddStatementOptions(QCommandLineParser &parser)
         {kOffsetAccount,
          u"Account for the other side of rows without a category (default: Uncategorized Expense / Uncategorized Income)."_s,
          u"name[:type]"_s},
-        {kNameType, u"Name type of payees: Vendor, Customer, Employee, Other or none (default: none, payee in the memo)."_s,
+        {kNameType, u"Name type of every payee: Vendor, Customer, Employee, Other or none (payee in the memo). Default: vendor for money out, customer for money in."_s,
          u"type"_s},
     });
 }
