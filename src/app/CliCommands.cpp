@@ -49,6 +49,18 @@ int loadInputs(TImportSession &session, const QStringList &arguments)
     return LoadFromCommandLine(session, arguments, false);
 }
 
+// With a statement account chosen, the review shows the entries to be written.
+QList<TParsedTransaction *> printedRows(const TImportSession &session)
+{
+    if (session.EffectiveStatementChoices().HasStatementAccount())
+        return session.PrepareTransactionList();
+    QList<TParsedTransaction *> rows;
+    rows.reserve(session.ReviewRows().size());
+    for (const TReviewRow &row : session.ReviewRows())
+        rows << row.Transaction;
+    return rows;
+}
+
 } // namespace
 
 QString CsvField(const QString &text)
@@ -67,8 +79,8 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
         return code;
     out() << csvLine(TParsedTransactionView::Header()) << '\n';
     QStringList cells;
-    for (const TReviewRow &row : session.ReviewRows())
-        out() << csvLine(TParsedTransactionView::Row(*row.Transaction, true, cells)) << '\n';
+    for (const TParsedTransaction *t : printedRows(session))
+        out() << csvLine(TParsedTransactionView::Row(*t, true, cells)) << '\n';
     out().flush();
     for (const QString &issue : session.Issues())
         err() << VisibleControls(issue) << '\n';
@@ -85,7 +97,9 @@ int RunDetect(TImportSession &session, const QStringList &arguments)
     // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
     auto *file = qobject_cast<QFileDevice *>(out().device());
-    file->write(ProfileFileBytes(session.conf()));
+    TCSVConfig conf = session.conf();
+    StoreStatementChoices(session.EffectiveStatementChoices(), conf);
+    file->write(ProfileFileBytes(conf));
     file->flush();
     return ExitOk;
 }

@@ -251,6 +251,8 @@ int TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines, 
     applyParseOptions();
     if (!Lines)
         return 0;
+    // Its accounts must not take in the rows about to be parsed.
+    FStatementJournal.reset();
     chooseMapping(ProfileName);
     FLoadWarnings << FSourceWarnings;
     int result = parse(aLabel, *Lines);
@@ -404,6 +406,7 @@ void TImportSession::ClearListView()
     // Freed last to first, so each transaction leaves its account from the end.
     for (auto it = FRows.rbegin(); it != FRows.rend(); ++it)
         delete it->Transaction;
+    FStatementJournal.reset();
     FRows.clear();
     FLoadList.clear();
     FLoadWarnings.clear();
@@ -534,8 +537,20 @@ QList<TParsedTransaction *> TImportSession::PrepareTransactionList() const
     for (const TReviewRow &row : FRows)
         if (row.Checked && row.Transaction)
             list << row.Transaction;
+    const TStatementChoices choices = EffectiveStatementChoices();
+    if (choices.HasStatementAccount()) {
+        // The old entries go first, so the new accounts are numbered alike.
+        FStatementJournal.reset();
+        FStatementJournal = std::make_unique<TStatementJournal>(choices, list);
+        return FStatementJournal->Lines();
+    }
     SortJournalList(list);
     return list;
+}
+
+TStatementChoices TImportSession::EffectiveStatementChoices() const
+{
+    return MergeStatementChoices(StatementChoices, StatementChoicesFromConfig(FConf));
 }
 
 int TImportSession::CheckForIssues()

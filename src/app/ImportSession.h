@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StatementJournal.h"
 #include "mapping/CSVConfig.h"
 #include "transactions/ParsedTransaction.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // One row of the review list: the transaction it owns and its check mark.
 struct TReviewRow
@@ -124,7 +126,14 @@ public:
     QHash<QString, QString> memorizedAccountMapping;
     const QList<TParsedAccount *> &mappedAccounts() const { return FMappedAccounts; }
 
-    // Conversion and issues.
+    // The statement account and offset chosen for this session; each choice
+    // not made here is taken from the profile in use.
+    TStatementChoices StatementChoices;
+    TStatementChoices EffectiveStatementChoices() const;
+
+    // Conversion and issues. The journal list: the checked rows in journal
+    // order or, with a statement account chosen, their two-line entries,
+    // which stay valid until the next call or load.
     QList<TParsedTransaction *> PrepareTransactionList() const;
     int CheckForIssues();
     const QStringList &Issues() const { return FIssues; }
@@ -159,6 +168,7 @@ private:
     int FProfileIndex = -1;
     QList<TParsedAccount *> FMappedAccounts;
     QSet<TParsedAccount *> FMappedAccountSet;
+    mutable std::unique_ptr<TStatementJournal> FStatementJournal;
     uint32_t lasttick = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "app/HeapTuning.h"
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
+#include "app/StatementOptions.h"
 #include "services/Clock.h"
 #include "services/TerminalText.h"
 #include "services/app3.h"
@@ -45,6 +46,7 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("parse-as-is"), QStringLiteral("Do not look for a header row or title lines.")},
         {QStringLiteral("force"), QStringLiteral("Write the journal despite Critical issues.")},
     });
+    AddStatementOptions(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("[profile] input... [out.qbj]"));
 }
 
@@ -106,7 +108,8 @@ int main(int argc, char *argv[])
 
     TImportSession session;
     QString error;
-    if (!PrepareQuietSession(session, parser, error)) {
+    if (!PrepareQuietSession(session, parser, error) ||
+        !ApplyStatementOptions(parser, session.StatementChoices, error)) {
         QTextStream(stderr) << VisibleMessage(error) << '\n';
         return ExitUsage;
     }

@@ -61,13 +61,18 @@ struct TCSVConfig
     QString BillableField;
     QString DescriptionField;
     QString NotesField;
-    // Output values are carried from a profile and written back, never
-    // interpreted. OutputAccountID is read from profiles but never written.
+    // Output values are carried from a profile and written back. The
+    // output account (name, number, type) is the statement account of a
+    // statement conversion, with its offset account and the name type of
+    // payees; the OFX type and the currency are not interpreted.
     QString OutputAccountQIFType;
     QString OutputAccountOFXType;
     QString OutputAccountName;
     QString OutputAccountID;
     QString OutputCurrency;
+    QString OutputOffsetAccountName;
+    QString OutputOffsetAccountType;
+    QString OutputNameType;
     QString ParentAccountNameField;
     QString ParentAccountIDField;
     QString ParentAccountTypeField;

@@ -73,6 +73,10 @@ constexpr std::array kProfileKeys = {
     text(u"OUTPUTACCOUNTQIFTYPE", &TCSVConfig::OutputAccountQIFType),
     text(u"OUTPUTACCOUNTOFXTYPE", &TCSVConfig::OutputAccountOFXType),
     text(u"OUTPUTACCOUNTNAME", &TCSVConfig::OutputAccountName),
+    text(u"OUTPUTACCOUNTID", &TCSVConfig::OutputAccountID),
+    text(u"OUTPUTOFFSETACCOUNTNAME", &TCSVConfig::OutputOffsetAccountName),
+    text(u"OUTPUTOFFSETACCOUNTTYPE", &TCSVConfig::OutputOffsetAccountType),
+    text(u"OUTPUTNAMETYPE", &TCSVConfig::OutputNameType),
     text(u"OUTPUTCURRENCY", &TCSVConfig::OutputCurrency),
     text(u"NAMETYPE", &TCSVConfig::NameTypeField),
     text(u"ENTRY", &TCSVConfig::EntryField),
@@ -88,9 +92,8 @@ constexpr std::array kProfileKeys = {
     text(u"TICKER", &TCSVConfig::TickerField),
 };
 
-// Read but never written: the output account number, and PAYEE, the name
-// column of profiles written before NAME existed.
-constexpr auto kOutputAccountIDKey = u"OUTPUTACCOUNTID";
+// Read but never written: PAYEE, the name column of profiles written before
+// NAME existed.
 constexpr auto kPayeeKey = u"PAYEE";
 
 // Profiles are written in UTF-8 behind this mark, so any column name
@@ -102,7 +105,7 @@ constexpr qint64 kMaxProfileBytes = 1024 * 1024;
 
 bool isProfileKey(const QString &upperKey)
 {
-    if (upperKey == QStringView(kOutputAccountIDKey) || upperKey == QStringView(kPayeeKey))
+    if (upperKey == QStringView(kPayeeKey))
         return true;
     for (const TProfileKey &key : kProfileKeys)
         if (upperKey == QStringView(key.Key))
@@ -188,7 +191,6 @@ void CSVConfigFromStrings(const QStringList &list, TCSVConfig &conf)
         readKey(key, values, conf);
     if (conf.NameField.isEmpty())
         conf.NameField = values.value(QString::fromUtf16(kPayeeKey));
-    conf.OutputAccountID = values.value(QString::fromUtf16(kOutputAccountIDKey));
 }
 
 void CSVConfigToStrings(const TCSVConfig &conf, QStringList &list)

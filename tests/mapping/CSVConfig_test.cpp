@@ -59,6 +59,10 @@ const QList<QPair<QString, QString TCSVConfig::*>> &writtenTextKeys()
         {u"OUTPUTACCOUNTQIFTYPE"_s, &TCSVConfig::OutputAccountQIFType},
         {u"OUTPUTACCOUNTOFXTYPE"_s, &TCSVConfig::OutputAccountOFXType},
         {u"OUTPUTACCOUNTNAME"_s, &TCSVConfig::OutputAccountName},
+        {u"OUTPUTACCOUNTID"_s, &TCSVConfig::OutputAccountID},
+        {u"OUTPUTOFFSETACCOUNTNAME"_s, &TCSVConfig::OutputOffsetAccountName},
+        {u"OUTPUTOFFSETACCOUNTTYPE"_s, &TCSVConfig::OutputOffsetAccountType},
+        {u"OUTPUTNAMETYPE"_s, &TCSVConfig::OutputNameType},
         {u"OUTPUTCURRENCY"_s, &TCSVConfig::OutputCurrency},
         {u"NAMETYPE"_s, &TCSVConfig::NameTypeField},
         {u"ENTRY"_s, &TCSVConfig::EntryField},
@@ -145,7 +149,7 @@ TEST(CSVConfig, ResetColumnMappingKeepsOnlyTheLayout)
     EXPECT_EQ(conf, expected);
 }
 
-TEST(CSVConfig, ProfileRoundTripKeepsAllButTheOutputAccountNumber)
+TEST(CSVConfig, ProfileRoundTripKeepsEverythingWithTheStatementChoices)
 {
     TCSVConfig conf = clearedConfig();
     conf.CFieldSeparator = u'\t';
@@ -157,14 +161,16 @@ TEST(CSVConfig, ProfileRoundTripKeepsAllButTheOutputAccountNumber)
     conf.TickerField = u"Symbol"_s;
     conf.OutputAccountName = u"Checking"_s;
     conf.OutputAccountID = u"12345"_s;
+    conf.OutputAccountQIFType = u"Bank"_s;
+    conf.OutputOffsetAccountName = u"Ask My Accountant"_s;
+    conf.OutputOffsetAccountType = u"Expense"_s;
+    conf.OutputNameType = u"Vendor"_s;
 
     QStringList lines;
     CSVConfigToStrings(conf, lines);
     TCSVConfig back = fromStrings(lines);
 
-    TCSVConfig expected = conf;
-    expected.OutputAccountID.clear();
-    EXPECT_EQ(back, expected);
+    EXPECT_EQ(back, conf);
     EXPECT_TRUE(lines.contains(u"FIELDSEPARATOR=\t"_s));
 }
 
@@ -173,7 +179,6 @@ TEST(CSVConfig, WritesEveryKeyInItsOrderAndSkipsEmptyValues)
     TCSVConfig conf = clearedConfig();
     for (const auto &[key, member] : writtenTextKeys())
         conf.*member = key.toLower();
-    conf.OutputAccountID = u"never written"_s;
     conf.CHasHeader = false;
     conf.StartLine = 0;
     conf.CFieldSeparator = u';';

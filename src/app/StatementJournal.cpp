@@ -1,0 +1,271 @@
+#include "app/StatementJournal.h"
+
+#include "journal/QBJParser.h"
+#include "journal/JournalWords.h"
+#include "mapping/CSVConfig.h"
+#include "transactions/TransactionWords.h"
+
+#include <QHash>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Accounts the statement conversion creates are numbered in creation order
+// from here, as the account mapping numbers source accounts without one.
+constexpr int kFirstAccountNumber = 10000001;
+
+// Account types of QIF files (as older profiles store them), blanks removed
+// and upper-cased, with the journal word each one means.
+struct TQifAccountType
+{
+    const char16_t *qif;
+    const char16_t *word;
+};
+constexpr TQifAccountType kQifAccountTypes[] = {
+    {u"CCARD", u"CreditCard"},
+    {u"OTHA", u"OtherCurrentAsset"},
+    {u"OTHL", u"OtherCurrentLiability"},
+    {u"CASH", u"Bank"},
+};
+
+const QStringList &nameTypeWords()
+{
+    static const QStringList words = {u"Vendor"_s, u"Customer"_s, u"Employee"_s, u"Other"_s};
+    return words;
+}
+
+QString rowReference(const TParsedTransaction &t)
+{
+    const QString reference = t.Reference().trimmed();
+    return reference.isEmpty() ? t.CheckNum().trimmed() : reference;
+}
+
+// Without a name record the payee's text stays readable in the memo.
+QString memoWithPayee(const QString &payee, const QString &memo)
+{
+    if (payee.isEmpty() || memo.contains(payee))
+        return memo;
+    if (memo.isEmpty() || payee.contains(memo))
+        return payee;
+    return payee + u" - "_s + memo;
+}
+
+} // namespace
+
+TStatementChoices StatementChoicesFromConfig(const TCSVConfig &conf)
+{
+    return {conf.OutputAccountName,       conf.OutputAccountID,         conf.OutputAccountQIFType,
+            conf.OutputOffsetAccountName, conf.OutputOffsetAccountType, conf.OutputNameType};
+}
+
+void StoreStatementChoices(const TStatementChoices &choices, TCSVConfig &conf)
+{
+    conf.OutputAccountName = choices.AccountName;
+    conf.OutputAccountID = choices.AccountNumber;
+    conf.OutputAccountQIFType = choices.AccountType;
+    conf.OutputOffsetAccountName = choices.OffsetAccountName;
+    conf.OutputOffsetAccountType = choices.OffsetAccountType;
+    conf.OutputNameType = choices.NameType;
+}
+
+TStatementChoices MergeStatementChoices(const TStatementChoices &preferred, const TStatementChoices &fallback)
+{
+    auto pick = [](const QString &a, const QString &b) { return a.isEmpty() ? b : a; };
+    return {pick(preferred.AccountName, fallback.AccountName),
+            pick(preferred.AccountNumber, fallback.AccountNumber),
+            pick(preferred.AccountType, fallback.AccountType),
+            pick(preferred.OffsetAccountName, fallback.OffsetAccountName),
+            pick(preferred.OffsetAccountType, fallback.OffsetAccountType),
+            pick(preferred.NameType, fallback.NameType)};
+}
+
+QString StatementAccountTypeWord(const QString &text)
+{
+    const QString word = NormalizeAccountType(text, QString());
+    if (!word.isEmpty())
+        return word;
+    QString key = text.toUpper();
+    key.remove(u' ');
+    for (const TQifAccountType &type : kQifAccountTypes)
+        if (key == QStringView(type.qif))
+            return QString::fromUtf16(type.word);
+    return {};
+}
+
+QString StatementNameTypeWord(const QString &text, bool &ok)
+{
+    const QString trimmed = text.trimmed();
+    ok = true;
+    if (trimmed.isEmpty() || trimmed.compare(u"none"_s, Qt::CaseInsensitive) == 0)
+        return {};
+    for (const QString &word : nameTypeWords())
+        if (trimmed.compare(word, Qt::CaseInsensitive) == 0)
+            return word;
+    ok = false;
+    return {};
+}
+
+// One pass over the rows: accounts by name, entry numbers, two lines per row.
+class TStatementJournal::TBuilder
+{
+public:
+    TBuilder(const TStatementChoices &choices, std::vector<TParsedAccount *> &accounts)
+        : FAccounts(accounts)
+    {
+        bool known = false;
+        const QString nameType = StatementNameTypeWord(choices.NameType, known);
+        FNameTypeChosen = !choices.NameType.trimmed().isEmpty();
+        // A type no one knows stays, for the checks to name it.
+        FNameType = known ? nameType : choices.NameType.trimmed();
+        const QString typed = StatementAccountTypeWord(choices.AccountType);
+        FStatement = account(choices.AccountName, typed.isEmpty() ? choices.AccountType : typed,
+                             choices.AccountNumber);
+        if (!choices.OffsetAccountName.isEmpty()) {
+            FOffsetOut = FOffsetIn = account(choices.OffsetAccountName,
+                                             StatementAccountTypeWord(choices.OffsetAccountType));
+        } else {
+            FOffsetOut = account(DefaultExpenseOffsetName(), u"Expense"_s);
+            FOffsetIn = account(DefaultIncomeOffsetName(), u"Income"_s);
+        }
+    }
+
+    void build(const QList<TParsedTransaction *> &rows, QList<TParsedTransaction *> &lines)
+    {
+        countReferences(rows);
+        lines.reserve(rows.size() * 2);
+        for (const TParsedTransaction *row : rows)
+            addEntry(*row, lines);
+    }
+
+private:
+    TParsedAccount *account(const QString &name, const QString &type, const QString &number = {})
+    {
+        TParsedAccount *&known = FByName[name.toUpper()];
+        if (known)
+            return known;
+        known = new TParsedAccount(QString());
+        FAccounts.push_back(known);
+        known->SetAccountName(name);
+        known->SetAccountRawType(type);
+        if (number.isEmpty())
+            known->SetGeneratedAccountID(QString::number(FNextNumber));
+        else
+            known->SetAccountID(number);
+        ++FNextNumber;
+        return known;
+    }
+
+    TParsedAccount *offsetAccount(const TParsedTransaction &row, bool moneyIn)
+    {
+        const QString category = row.MappedCategory().trimmed();
+        TParsedAccount *offset = category.isEmpty() ? (moneyIn ? FOffsetIn : FOffsetOut) : account(category, {});
+        // An account of no given type takes the side it is first met on.
+        if (offset->AccountRawType().isEmpty())
+            offset->SetAccountRawType(moneyIn ? u"Income"_s : u"Expense"_s);
+        return offset;
+    }
+
+    void countReferences(const QList<TParsedTransaction *> &rows)
+    {
+        for (const TParsedTransaction *row : rows) {
+            const QString reference = rowReference(*row);
+            if (!reference.isEmpty())
+                ++FReferenceUses[reference];
+        }
+    }
+
+    // The row's own reference when no other row has it too, else the next
+    // number that no row's reference uses: unique in the file, and the same
+    // for the same rows.
+    QString entryNumber(const TParsedTransaction &row)
+    {
+        const QString reference = rowReference(row);
+        if (!reference.isEmpty() && FReferenceUses.value(reference) == 1)
+            return reference;
+        while (FReferenceUses.contains(QString::number(FNextEntry)))
+            ++FNextEntry;
+        return QString::number(FNextEntry++);
+    }
+
+    void addEntry(const TParsedTransaction &row, QList<TParsedTransaction *> &lines)
+    {
+        const double money = row.Amount();
+        const bool moneyIn = money > 0;
+        const QString entry = entryNumber(row);
+        TParsedTransaction *statementLine = line(row, FStatement, entry);
+        TParsedTransaction *offsetLine = line(row, offsetAccount(row, moneyIn), entry);
+        // A debit raises the statement account: money in is its debit side.
+        (moneyIn ? statementLine : offsetLine)->SetAmountOut(std::fabs(money));
+        (moneyIn ? offsetLine : statementLine)->SetAmountIn(std::fabs(money));
+        lines << statementLine << offsetLine;
+    }
+
+    struct TName
+    {
+        QString payee, type;
+    };
+
+    // The chosen type names every payee. Without a choice the row keeps the
+    // type the reader gave it (the file's own, else vendor for money out and
+    // customer for money in) when the journal knows it; a payee that was cut
+    // at a slash into no known type gets its whole text back and the type of
+    // its side.
+    TName nameOf(const TParsedTransaction &row) const
+    {
+        const bool knownType = row.NameType().isEmpty() || IsJournalNameType(row.NameType());
+        const QString payee = knownType ? row.Payee() : row.RawName();
+        if (FNameTypeChosen)
+            return {payee, FNameType};
+        if (knownType && !row.NameType().isEmpty())
+            return {payee, row.NameType()};
+        return {payee, row.Amount() > 0 ? TransactionWords::CustomerNameType : TransactionWords::VendorNameType};
+    }
+
+    TParsedTransaction *line(const TParsedTransaction &row, TParsedAccount *target, const QString &entry)
+    {
+        auto *t = new TParsedTransaction(target);
+        t->SetRow(row.Row());
+        t->SetDate(row.Date());
+        t->SetEntry(entry);
+        const TName name = nameOf(row);
+        if (!name.payee.isEmpty() && !name.type.isEmpty()) {
+            t->SetPayee(name.payee);
+            t->SetNameType(name.type);
+            t->SetMemo(row.Memo());
+        } else {
+            t->SetMemo(memoWithPayee(name.payee, row.Memo()));
+        }
+        if (!row.RawClass().isEmpty())
+            t->SetRawClass(row.RawClass());
+        if (!row.ParentClass().isEmpty())
+            t->SetParentClass(row.ParentClass());
+        return t;
+    }
+
+    QString FNameType;
+    bool FNameTypeChosen = false;
+    std::vector<TParsedAccount *> &FAccounts;
+    QHash<QString, TParsedAccount *> FByName;
+    QHash<QString, int> FReferenceUses;
+    TParsedAccount *FStatement = nullptr;
+    TParsedAccount *FOffsetOut = nullptr;
+    TParsedAccount *FOffsetIn = nullptr;
+    int FNextNumber = kFirstAccountNumber;
+    int FNextEntry = 1;
+};
+
+TStatementJournal::TStatementJournal(const TStatementChoices &choices, const QList<TParsedTransaction *> &rows)
+{
+    TBuilder(choices, FAccounts).build(rows, FLines);
+    SortJournalList(FLines);
+}
+
+TStatementJournal::~TStatementJournal()
+{
+    for (auto it = FLines.rbegin(); it != FLines.rend(); ++it)
+        delete *it;
+    for (auto it = FAccounts.rbegin(); it != FAccounts.rend(); ++it)
+        delete *it;
+}
