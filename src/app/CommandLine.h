@@ -35,5 +35,7 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 
 // Applies the profile and loads the inputs into the session; with an output
 // it converts the checked rows into it. Returns the exit code; messages go
-// through ShowMessageBox.
+// through ShowMessageBox (standard error): each load's message, a profile
+// that could not be read or found nothing, and, when converting, which
+// profile each input used.
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force);
