@@ -205,6 +205,7 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
     if (FUndo)
         return load(); // inside a load already: the outer one decides
     FStopped = false;
+    Cancel.clear(); // a request left from before this load is not for it
     beginUndo();
     TLoadResult result = load();
     if (FStopped) {

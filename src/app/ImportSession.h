@@ -66,7 +66,8 @@ public:
     // Progress of a load, called on the loading thread; returning false
     // stops the load like Cancel. Empty: no reports.
     TLoadProgressHandler OnProgress;
-    // Set from any thread to stop the running load; cleared when a load ends.
+    // Set from any thread to stop the running load. Cleared when a load
+    // starts and when it ends: a request counts only while a load runs.
     TLoadCancel Cancel;
 
     // Loading. Each returns how it went and shows no message box; a

@@ -1,4 +1,5 @@
 #include "app/ImportSession.h"
+#include "services/RegionalSettings.h"
 #include "services/desktop.h"
 #include "source/workbook/WorkbookExport.h"
 #include "support/TestEnvironment.h"
@@ -232,4 +233,19 @@ TEST(ImportSession, MappingCleanupKeepsOneEmptyRow)
     TImportSession::MappingCleanup(several);
     ASSERT_EQ(several.Rows.size(), 1);
     EXPECT_EQ(several.Rows.at(0).first, QStringLiteral("B"));
+}
+
+TEST_F(ImportSessionTest, APasteReadsWithTabsAndPutsTheListSeparatorBack)
+{
+    const QChar before = RegionalSettings().ListSeparator;
+    ASSERT_NE(before, u'\t');
+    const QString pasted = QStringLiteral("Date\tMemo\tAmount\r\n01/05/2024\tCoffee\t-4.50\r\n");
+    session.OnProgress = [](const TLoadProgress &p) { return p.Stage != TLoadStage::Rebuilding; };
+    EXPECT_TRUE(session.LoadClipboardText(pasted).cancelled());
+    EXPECT_EQ(RegionalSettings().ListSeparator, before) << "also when the paste was cancelled";
+    session.OnProgress = {};
+    const TLoadResult result = session.LoadClipboardText(pasted);
+    EXPECT_EQ(result.Transactions, 1);
+    EXPECT_EQ(session.conf().CFieldSeparator, u'\t');
+    EXPECT_EQ(RegionalSettings().ListSeparator, before);
 }
