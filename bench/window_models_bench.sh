@@ -19,7 +19,7 @@ t=$(mktemp)
 /usr/bin/time -o "$t" -f "%e %M" "$BUILD_DIR/quirlon" --print "$f" >/dev/null 2>&1 || true
 read -r ps pk <<<"$(tail -n 1 "$t")"
 QUIRLON_BENCH_FILE="$f" /usr/bin/time -o "$t" -f "%e %M" \
-  "$BUILD_DIR/bench_window_models" --benchmark_counters_tabular=true | tee "$t.out"
+  "$BUILD_DIR/bench/bench_window_models" --benchmark_counters_tabular=true | tee "$t.out"
 read -r ms mk <<<"$(tail -n 1 "$t")"
 load_ms=$(awk '/^BM_LoadIntoModels/ { print $2 }' "$t.out")
 rm -f "$t" "$t.out"
