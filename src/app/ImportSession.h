@@ -101,8 +101,11 @@ public:
     QString ProfilePath(const QString &name) const;
     // "Mapping" + i, the first i whose profile file does not exist.
     QString NextMappingName() const;
-    // Stores a reviewed mapping as a profile, selects it and re-parses.
-    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error);
+    // Stores a reviewed mapping as a profile, selects it and re-parses;
+    // reparse (optional) receives how the re-parse went (NothingFound with
+    // no message when the profile could not be selected).
+    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error,
+                             TLoadResult *reparse = nullptr);
 
     // Review list.
     void UpdateTransactionsView();

@@ -249,3 +249,18 @@ TEST_F(ImportSessionTest, APasteReadsWithTabsAndPutsTheListSeparatorBack)
     EXPECT_EQ(session.conf().CFieldSeparator, u'\t');
     EXPECT_EQ(RegionalSettings().ListSeparator, before);
 }
+
+TEST_F(ImportSessionTest, ASavedMappingIsSelectedAndTheReparseSaysHowItWent)
+{
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    TCSVConfig reviewed = session.conf();
+    reviewed.AccountField.clear(); // the user unmapped the account column
+    QString error;
+    TLoadResult reparse;
+    ASSERT_TRUE(session.SaveReviewedMapping(QStringLiteral("Mapping1"), reviewed, error, &reparse)) << error.toStdString();
+    EXPECT_EQ(session.CurrentProfileName(), QStringLiteral("Mapping1"));
+    EXPECT_EQ(reparse.Outcome, TLoadOutcome::Found);
+    EXPECT_EQ(reparse.UsedProfile, QStringLiteral("Mapping1"));
+    ASSERT_EQ(session.ReviewRows().size(), 3);
+    EXPECT_TRUE(session.ReviewRows().at(0).Transaction->AccountName().isEmpty()) << "read with the saved mapping";
+}
