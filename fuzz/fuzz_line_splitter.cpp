@@ -15,7 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList cells;
     for (const QString &line : lines)
         SplitDelimitedLine(line, cells, separator);
-    JoinQuotedLines(lines);
+    const QStringList read = lines;
+    const qsizetype unclosed = JoinQuotedLines(lines);
+    if (unclosed > 0) {
+        // A quote never closed keeps the lines from its record on as they were.
+        const QStringList kept = read.mid(unclosed - 1);
+        if (lines.size() < kept.size() || lines.mid(lines.size() - kept.size()) != kept)
+            __builtin_trap();
+    }
     DropLeadingBlankLines(lines);
     for (const QString &line : lines) {
         SplitDelimitedLine(line, cells, separator);

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "services/TerminalText.h"
 #include "transactions/ParsedTransactionView.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ QString csvLine(const QStringList &cells)
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += CsvField(cells.at(i));
+        line += CsvField(VisibleControls(cells.at(i)));
     }
     return line;
 }
@@ -70,7 +71,7 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
         out() << csvLine(TParsedTransactionView::Row(*row.Transaction, true, cells)) << '\n';
     out().flush();
     for (const QString &issue : session.Issues())
-        err() << issue << '\n';
+        err() << VisibleControls(issue) << '\n';
     err().flush();
     return code;
 }
@@ -81,11 +82,11 @@ int RunDetect(TImportSession &session, const QStringList &arguments)
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
-    QStringList lines;
-    CSVConfigToStrings(session.conf(), lines);
-    for (const QString &line : std::as_const(lines))
-        out() << line << '\n';
+    // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
+    auto *file = qobject_cast<QFileDevice *>(out().device());
+    file->write(ProfileFileBytes(session.conf()));
+    file->flush();
     return ExitOk;
 }
 
@@ -95,8 +96,9 @@ int RunSource(TImportSession &session, const QStringList &arguments)
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
+    // TABs stay: they are the separator of many sources, and harmless.
     for (const QString &line : session.SourceLines())
-        out() << line << '\n';
+        out() << VisibleControls(line, TTabs::Keep) << '\n';
     out().flush();
     return ExitOk;
 }

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandLineInputs.h"
+#include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
 #include "journal/QBJParser.h"
@@ -21,17 +23,23 @@ QString lowerExtension(const QString &fileName)
 // A million-row file can have a million issues; the first ones tell the story.
 constexpr qsizetype kIssuesShown = 20;
 
-void reportCriticalIssues(const QList<TParsedTransaction *> &list)
+void reportNotReady(const TIssueSummary &issues)
 {
-    QStringList issues;
-    CheckJournalEntries(list, &issues, 9);
-    QString text = kNotReadyMessage;
-    for (qsizetype i = 0; i < qMin(issues.size(), kIssuesShown); ++i)
-        text += u'\n' + issues.at(i);
-    if (issues.size() > kIssuesShown)
-        text += QStringLiteral("\n... and ") + QString::number(issues.size() - kIssuesShown) +
-                QStringLiteral(" more. Use --print to see them all, or --force to write anyway.");
-    ShowMessageBox(text, MB_ICONERROR);
+    ShowMessageBox(IssueReport(QStringLiteral("The file is not ready for conversion: ") + IssueCounts(issues) +
+                                   QStringLiteral(". Nothing was written; fix the input, or add --force to write "
+                                                  "anyway."),
+                               issues),
+                   MB_ICONERROR);
+}
+
+void reportWritten(const QString &output, const TIssueSummary &issues)
+{
+    if (issues.CriticalCount == 0 && issues.WarningCount == 0)
+        return;
+    ShowMessageBox(IssueReport(QStringLiteral("Wrote ") + output + QStringLiteral(" with ") + IssueCounts(issues) +
+                                   u'.',
+                               issues),
+                   issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
 int convert(TImportSession &session, const QString &output, bool force)
@@ -42,16 +50,19 @@ int convert(TImportSession &session, const QString &output, bool force)
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
+    const TIssueSummary issues = SummarizeIssues(list, kIssuesShown);
     if (!force && !IsJournalReady(list, 9)) {
-        reportCriticalIssues(list);
+        reportNotReady(issues);
         return ExitNotReady;
     }
-    if (!SaveJournalFile(output, list)) {
-        ShowMessageBox(QStringLiteral("Could not write ") + output +
-                           QStringLiteral(". Check that its folder exists and can be written to."),
+    QString reason;
+    if (!SaveJournalFile(output, list, &reason)) {
+        ShowMessageBox(QStringLiteral("Could not write ") + output + QStringLiteral(": ") + reason +
+                           QStringLiteral(". An existing file of that name was kept."),
                        MB_ICONERROR);
         return ExitWriteFailed;
     }
+    reportWritten(output, issues);
     return ExitOk;
 }
 
@@ -81,6 +92,31 @@ void reportLoad(const QString &input, const TLoadResult &result, bool converting
         reportProfileUse(input, result, converting);
     if (!result.Message.isEmpty())
         ShowMessageBox(result.Message, result.MessageFlags);
+}
+
+// The command line's own words for what the loading pipeline says: it names
+// the file and points to the options that show more.
+void useCommandLineMessages(TImportSession &session, const QString &input)
+{
+    session.Messages.NoTransactions = [input]() -> QString {
+        return QStringLiteral("I could not find any transactions in ") + input +
+               QStringLiteral(". quirlon --source shows its lines as loaded, quirlon --detect the columns found.");
+    };
+    session.Messages.CannotOpenWorkbook = [input](const QString &reason) { return WorkbookErrorText(input, reason); };
+}
+
+// The output must not be one of the files read: writing it would replace
+// them with the journal.
+QString outputProblem(const TCommandLineFiles &files, const TImportSession &session)
+{
+    QStringList read = files.Inputs;
+    if (!files.Profile.isEmpty())
+        read << session.ProfilePath(files.Profile);
+    for (const QString &file : std::as_const(read))
+        if (IsSameFile(files.Output, file))
+            return QStringLiteral("The output ") + files.Output + QStringLiteral(" is the file ") + file +
+                   QStringLiteral(", which it would replace. Name another output file; nothing was changed.");
+    return QString();
 }
 
 } // namespace
@@ -119,19 +155,26 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force)
 {
     const TCommandLineFiles files = SplitCommandLineFiles(arguments, session);
-    if (!files.Output.isEmpty())
+    if (!files.Output.isEmpty()) {
+        const QString problem = outputProblem(files, session);
+        if (!problem.isEmpty()) {
+            ShowMessageBox(problem, MB_ICONERROR);
+            return ExitUsage;
+        }
         session.CollectIssueLines = false;
+    }
     if (!files.Profile.isEmpty()) {
         session.SelectProfile(files.Profile);
         session.ReloadCSVFile();
     }
     int loaded = 0;
     for (const QString &input : files.Inputs) {
-        if (!QFileInfo(input).isFile()) {
-            ShowMessageBox(QStringLiteral("Skipped ") + input + QStringLiteral(": no such file."),
-                           MB_ICONINFORMATION);
+        const QString problem = InputProblem(input);
+        if (!problem.isEmpty()) {
+            ShowMessageBox(QStringLiteral("Skipped ") + input + QStringLiteral(": ") + problem, MB_ICONINFORMATION);
             continue;
         }
+        useCommandLineMessages(session, input);
         session.FileNameBox = input;
         reportLoad(input, session.LoadSourceFile(input), !files.Output.isEmpty());
         ++loaded;

@@ -1,11 +1,15 @@
 #include "app/ExportSheetCommand.h"
 
+#include "app/CommandLine.h"
+#include "app/CommandLineInputs.h"
 #include "services/CodePage.h"
+#include "services/TerminalText.h"
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/SheetGrid.h"
 #include "source/workbook/WorkbookExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 
 #include <cstdio>
@@ -14,6 +18,10 @@ namespace {
 
 const QString kExportOption = QStringLiteral("--export-sheet");
 const QString kSeparatorOption = QStringLiteral("--separator");
+constexpr qint64 kMegabyte = 1024 * 1024;
+// A book is read whole into memory. One of more bytes than the longest sheet
+// text exported has characters is refused before that.
+constexpr qint64 kMaxBookBytes = TSheetGrid::kMaxDelimitedLength;
 
 struct TExportRequest
 {
@@ -86,6 +94,12 @@ void writeUtf8(FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// File names reach the terminal made visible.
+void writeMessage(const QString &text)
+{
+    writeUtf8(stderr, VisibleMessage(text) + u'\n');
+}
+
 } // namespace
 
 int RunExportSheet(const QStringList &arguments)
@@ -93,7 +107,18 @@ int RunExportSheet(const QStringList &arguments)
     TExportRequest request;
     if (!parseArguments(arguments, request)) {
         writeUtf8(stderr, QStringLiteral("usage: quirlon --export-sheet BOOK [--separator X]\n"));
-        return 2;
+        return ExitUsage;
+    }
+    const QString problem = FileProblem(request.fileName);
+    if (!problem.isEmpty()) {
+        writeMessage(request.fileName + QStringLiteral(": ") + problem);
+        return ExitNoInput;
+    }
+    if (QFileInfo(request.fileName).size() > kMaxBookBytes) {
+        writeMessage(WorkbookErrorText(request.fileName, QStringLiteral("it is larger than ") +
+                                                             QString::number(kMaxBookBytes / kMegabyte) +
+                                                             QStringLiteral(" MB")));
+        return ExitNoTransactions;
     }
     const TShortDateFormatGuard shortDates;
     QString text;
@@ -101,11 +126,11 @@ int RunExportSheet(const QStringList &arguments)
     TWorkbookContent content = TWorkbookContent::Unknown;
     if (!ExportActiveSheet(request.fileName, request.delimiter, text, error, &content)) {
         if (content != TWorkbookContent::DelimitedText) {
-            writeUtf8(stderr, kCannotOpenWorkbookMessage + u'\n' + error + u'\n');
-            return 1;
+            writeMessage(WorkbookErrorText(request.fileName, error));
+            return ExitNoTransactions;
         }
         text = textAsSheet(request.fileName, request.delimiter);
     }
     writeUtf8(stdout, text);
-    return 0;
+    return ExitOk;
 }

@@ -7,6 +7,7 @@
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
 #include "source/LineSplitter.h"
+#include "source/SourceMessages.h"
 #include "source/TextFileReader.h"
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
@@ -15,6 +16,7 @@
 #include "transactions/TransactionParser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -24,12 +26,18 @@ const QString kNoTransactionsMessage =
 const QString kNotReadyMessage = QStringLiteral(
     "The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again.");
 
+TLoadMessages WindowLoadMessages()
+{
+    return {[] { return kNoTransactionsMessage; }, [](const QString &) { return kCannotOpenWorkbookMessage; }};
+}
+
 namespace {
 
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
 constexpr uint32_t kProgressIntervalMs = 1000;
 constexpr int kFirstAccountNumber = 10000001;
+constexpr qint64 kWorkbookSniffBytes = 4096;
 // Rows between two progress reports (and cancel checks) in long loops.
 constexpr int kProgressRows = 4096;
 
@@ -56,6 +64,17 @@ QStringList splitExportedLines(const QString &text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// Content decides: a workbook saved under a text file's name is still read as
+// the workbook it is.
+bool holdsWorkbook(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const TWorkbookContent content = SniffWorkbookContent(file.read(kWorkbookSniffBytes));
+    return content == TWorkbookContent::OfficeOpenXml || content == TWorkbookContent::CompoundFile;
 }
 
 TLoadResult failedLoad(const QString &message, uint16_t flags)
@@ -85,7 +104,7 @@ bool mapsAnyColumn(const TCSVConfig &conf)
 // until the load is committed, so putting them back is cheap.
 struct TImportSession::TUndo
 {
-    QStringList SourceLines, SourceHeader, LoadList, Issues;
+    QStringList SourceLines, SourceHeader, LoadList, Issues, SourceWarnings, LoadWarnings;
     QList<int> SourceRowLines;
     TCSVConfig Conf;
     int ProfileIndex = -1;
@@ -121,6 +140,15 @@ bool TMappingGrid::HasName(const QString &name) const
     return std::any_of(Rows.begin(), Rows.end(), [&](const auto &row) { return row.first == name; });
 }
 
+TSourceKind SourceKindOf(const QString &fileName)
+{
+    const QString extension = upperExtension(fileName);
+    const bool text = extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT");
+    if (extension.contains(QStringLiteral(".XLS")) || (text && holdsWorkbook(fileName)))
+        return TSourceKind::Workbook;
+    return text ? TSourceKind::Text : TSourceKind::None;
+}
+
 TImportSession::TImportSession()
 {
     ClearCSVConfig(FConf);
@@ -153,6 +181,8 @@ void TImportSession::beginUndo()
     u.SourceRowLines = FSourceRowLines;
     u.LoadList = FLoadList;
     u.Issues = FIssues;
+    u.SourceWarnings = FSourceWarnings;
+    u.LoadWarnings = FLoadWarnings;
     u.IssueCount = FIssueCount;
     u.Conf = FConf;
     u.ProfileIndex = FProfileIndex;
@@ -190,6 +220,8 @@ void TImportSession::rollBack()
     FSourceRowLines = std::move(u.SourceRowLines);
     FLoadList = std::move(u.LoadList);
     FIssues = std::move(u.Issues);
+    FSourceWarnings = std::move(u.SourceWarnings);
+    FLoadWarnings = std::move(u.LoadWarnings);
     FIssueCount = u.IssueCount;
     FConf = u.Conf;
     FProfileIndex = u.ProfileIndex;
@@ -233,14 +265,14 @@ TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
             result = failedLoad(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."),
                                 MB_ICONERROR);
         } else {
-            const QString extension = upperExtension(fileName);
-            if (extension.contains(QStringLiteral(".XLS")))
-                result = LoadWorkbookFile(fileName);
-            else if (extension == QStringLiteral(".CSV") || extension == QStringLiteral(".TXT"))
-                result = LoadTextFile(fileName);
-            else
+            switch (SourceKindOf(fileName)) {
+            case TSourceKind::Workbook: result = LoadWorkbookFile(fileName); break;
+            case TSourceKind::Text: result = LoadTextFile(fileName); break;
+            case TSourceKind::None:
                 result = failedLoad(fileName + QStringLiteral(" is neither a CSV or TXT file nor a workbook."),
                                     MB_ICONERROR);
+                break;
+            }
         }
         if (!FStopped)
             refreshAfterLoad();
@@ -268,11 +300,12 @@ TLoadResult TImportSession::LoadTextFile(const QString &fileName)
             return TLoadResult();
         QStringList lines;
         QString error;
-        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error))
+        qsizetype unclosedQuoteLine = 0;
+        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine))
             return failedLoad(error, MB_ICONERROR);
         if (!report(TLoadStage::Reading, lines.size(), lines.size()))
             return TLoadResult();
-        replaceSourceLines(std::move(lines));
+        replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
         return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
     });
 }
@@ -299,15 +332,15 @@ TLoadResult TImportSession::loadWorkbook(const QString &fileName)
         return LoadTextFile(fileName);
     }
     if (!exported)
-        return failedLoad(kCannotOpenWorkbookMessage, MB_ICONINFORMATION);
+        return failedLoad(Messages.CannotOpenWorkbook(error), MB_ICONINFORMATION);
     QStringList lines = splitExportedLines(text);
     text.clear();
-    JoinQuotedLines(lines);
+    const qsizetype unclosedQuoteLine = JoinQuotedLines(lines);
     DropLeadingBlankLines(lines);
     lines.removeIf([](const QString &line) { return line.trimmed().isEmpty() || isOnlyCommas(line); });
     if (!report(TLoadStage::Reading, lines.size(), lines.size()))
         return {};
-    replaceSourceLines(std::move(lines));
+    replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
     return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
 }
 
@@ -321,9 +354,13 @@ TLoadResult TImportSession::LoadClipboardText(const QString &text)
     });
 }
 
-void TImportSession::replaceSourceLines(QStringList lines)
+void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine, const QString &label)
 {
     FSourceLines = std::move(lines);
+    FSourceWarnings.clear();
+    if (unclosedQuoteLine > 0)
+        AddIssue(&FSourceWarnings, 0, JournalSeverity::Warning,
+                 MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
 }
 
 void TImportSession::applyParseOptions()
@@ -385,6 +422,7 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
             return result;
         const TDateDotRuleScope dateDotRule;
         bool usable = chooseMapping(ProfileName, result);
+        FLoadWarnings << FSourceWarnings;
         if (!report(TLoadStage::Parsing, 0, Lines->size()))
             return result;
         if (usable)
@@ -410,7 +448,7 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
         if (FStopped)
             return result;
         if (RemapOnEmpty && result.Transactions == 0) {
-            result.Message = kNoTransactionsMessage;
+            result.Message = Messages.NoTransactions();
             result.MessageFlags = MB_ICONINFORMATION;
         }
         UpdateAccountMapping();
@@ -577,6 +615,7 @@ void TImportSession::ClearListView()
         delete it->Transaction;
     FRows.clear();
     FLoadList.clear();
+    FLoadWarnings.clear();
     FTransactions.clear();
     FMappedAccounts.clear();
     FMappedAccountSet.clear();
@@ -592,6 +631,7 @@ void TImportSession::releaseRows()
     }
     FUndo->Replaced += std::exchange(FRows, {});
     FLoadList.clear();
+    FLoadWarnings.clear();
     FTransactions.clear();
     FMappedAccounts.clear();
     FMappedAccountSet.clear();
@@ -759,6 +799,9 @@ int TImportSession::CheckForIssues()
 {
     FIssues.clear();
     FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    if (CollectIssueLines)
+        FIssues << FLoadWarnings;
+    FIssueCount += int(FLoadWarnings.size());
     return FIssueCount;
 }
 

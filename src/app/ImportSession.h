@@ -30,6 +30,16 @@ struct TInputOptions
     bool SwitchPayeeMemo = false;                      // "Switch Payee and Memo"
 };
 
+// The texts the loading pipeline shows. The defaults are the window's, which
+// point to its tabs; the command line puts in its own, which name the file
+// and point to its options.
+struct TLoadMessages
+{
+    std::function<QString()> NoTransactions;
+    std::function<QString(const QString &reason)> CannotOpenWorkbook;
+};
+TLoadMessages WindowLoadMessages();
+
 // A name=value grid of the payee and category mapping.
 struct TMappingGrid
 {
@@ -62,6 +72,7 @@ public:
     // Off where nobody reads the Issues lines (the quiet conversion): the
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
+    TLoadMessages Messages = WindowLoadMessages();
 
     // Progress of a load, called on the loading thread; returning false
     // stops the load like Cancel. Empty: no reports.
@@ -169,11 +180,9 @@ private:
     int parse(const QString &aLabel, QStringList &Lines);
     void LoadCSVRow(int RowNumber, const QString &aLabel);
     void LoadCSVHeader(const QStringList &Header);
-    TLoadResult finishLoad(TLoadResult result, bool refresh);
     void refreshAfterLoad();
-    void replaceSourceLines(QStringList lines);
+    void replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine = 0, const QString &label = {});
     bool report(TLoadStage stage, int64_t done, int64_t total, const QString &text = QString());
-    bool stopRequested() const { return FStopped; }
     void beginUndo();
     void rollBack();
     TLoadResult guarded(const std::function<TLoadResult()> &load);
@@ -191,6 +200,8 @@ private:
     QList<TReviewRow> FRows;                   // owning
     QStringList FLoadList;
     QStringList FIssues;
+    QStringList FSourceWarnings; // about the current source lines, kept for re-parses
+    QStringList FLoadWarnings;   // about every source of the listed rows
     int FIssueCount = 0;
     QString FProfilesFolder;
     QStringList FProfileItems;
@@ -199,6 +210,11 @@ private:
     QSet<TParsedAccount *> FMappedAccountSet;
     uint32_t lasttick = 0;
 };
+
+// The reader LoadSourceFile chooses: by the extension, except that a
+// workbook under a text file's name is read as the workbook it is.
+enum class TSourceKind { None, Text, Workbook };
+TSourceKind SourceKindOf(const QString &fileName);
 
 // The name Convert proposes for the journal of the source in the file name
 // box: its name with ".qbj", "file1.qbj" without a source, "-new" added when

@@ -5,6 +5,7 @@
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
 #include "services/Clock.h"
+#include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
 
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     TImportSession session;
     QString error;
     if (!PrepareQuietSession(session, parser, error)) {
-        QTextStream(stderr) << error << '\n';
+        QTextStream(stderr) << VisibleMessage(error) << '\n';
         return ExitUsage;
     }
     return finish(dispatch(parser, session));

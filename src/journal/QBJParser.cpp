@@ -98,10 +98,17 @@ private:
         buffer.append(bytes);
     }
 
+    // A short write is followed by one for the rest: the system either takes
+    // it or fails it with its reason (a full disk, a size limit), which the
+    // file then reports.
     void flush()
     {
-        if (ok && !buffer.isEmpty())
-            ok = file.write(buffer) == buffer.size();
+        qint64 done = 0;
+        while (ok && done < buffer.size()) {
+            const qint64 written = file.write(buffer.constData() + done, buffer.size() - done);
+            ok = written > 0;
+            done += ok ? written : 0;
+        }
         buffer.resize(0);
     }
 
@@ -163,18 +170,25 @@ bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines)
     return true;
 }
 
-bool SaveJournalFile(const QString &fileName, const TJournalList &transactions)
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // The system's reason, taken before cancelling can replace it.
+    const auto failed = [&] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     TFileSink sink(file);
     WriteJournalDocument(transactions, sink);
     if (!sink.finish()) {
+        failed();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() || failed();
 }
 
 // Compares instead of subtracting, so extreme entry numbers cannot overflow

@@ -25,8 +25,8 @@ bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines);
 
 // Streams the same document to fileName in the regional code page, every line
 // ending in CR LF. False when the file cannot be written; an existing file is
-// then left as it was.
-bool SaveJournalFile(const QString &fileName, const TJournalList &transactions);
+// then left as it was, and error (when given) holds the system's reason.
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error = nullptr);
 
 // Journal order: numeric entry number, entry text, whole day, row.
 // Negative, zero or positive like a three-way comparison.

@@ -93,10 +93,12 @@ void ResetColumnMapping(const TCSVConfig &source, TCSVConfig &conf);
 void CSVConfigFromStrings(const QStringList &list, TCSVConfig &conf);
 void CSVConfigToStrings(const TCSVConfig &conf, QStringList &list);
 
-// Profile files: written in the regional ANSI code page with CR LF line ends
+// Profile files: written as UTF-8 with a byte-order mark and CR LF line ends
 // through QSaveFile; read with byte-order-mark detection, otherwise ANSI.
 // On failure the reason is left in error (and conf is left untouched by a
 // failed load).
+// The bytes of a profile file, as saved and as "--detect" prints them.
+QByteArray ProfileFileBytes(const TCSVConfig &conf);
 bool SaveProfileFile(const QString &path, const TCSVConfig &conf, QString &error);
 bool LoadProfileFile(const QString &path, TCSVConfig &conf, QString &error);
 // The lines of a profile file's bytes (byte-order mark, else ANSI).

@@ -93,6 +93,10 @@ constexpr std::array kProfileKeys = {
 constexpr auto kOutputAccountIDKey = u"OUTPUTACCOUNTID";
 constexpr auto kPayeeKey = u"PAYEE";
 
+// Profiles are written in UTF-8 behind this mark, so any column name
+// survives; files without a mark are read in the regional code page.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 // No real profile comes near this; anything larger is not a profile.
 constexpr qint64 kMaxProfileBytes = 1024 * 1024;
 
@@ -199,8 +203,8 @@ void CSVConfigToStrings(const TCSVConfig &conf, QStringList &list)
 
 QStringList DecodeProfileLines(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return splitLines(QString::fromUtf8(bytes.mid(3)));
+    if (bytes.startsWith(kUtf8Mark))
+        return splitLines(QString::fromUtf8(bytes.mid(qstrlen(kUtf8Mark))));
     if (bytes.startsWith("\xFF\xFE"))
         return splitLines(QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2)));
     if (bytes.startsWith("\xFE\xFF"))
@@ -208,16 +212,21 @@ QStringList DecodeProfileLines(const QByteArray &bytes)
     return splitLines(DecodeAnsi(bytes));
 }
 
-bool SaveProfileFile(const QString &path, const TCSVConfig &conf, QString &error)
+QByteArray ProfileFileBytes(const TCSVConfig &conf)
 {
     QStringList lines;
     CSVConfigToStrings(conf, lines);
-    QString text;
-    for (const QString &line : lines)
-        text += line + u"\r\n";
+    QByteArray bytes(kUtf8Mark);
+    for (const QString &line : std::as_const(lines))
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
 
+bool SaveProfileFile(const QString &path, const TCSVConfig &conf, QString &error)
+{
+    const QByteArray bytes = ProfileFileBytes(conf);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeAnsi(text)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         error = u"Cannot write the mapping profile \"%1\": %2"_s.arg(path, file.errorString());
         return false;
     }

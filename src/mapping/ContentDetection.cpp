@@ -222,7 +222,7 @@ qsizetype firstRowToType(const TCSVConfig &conf)
 
 bool containsOpeningBalance(const QString &line)
 {
-    return TMatchHelper::Match(line, LayoutWords::OpeningBalance, false, false);
+    return TMatchHelper::MatchLine(line, LayoutWords::OpeningBalance, false);
 }
 
 } // namespace

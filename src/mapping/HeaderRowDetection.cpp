@@ -23,9 +23,9 @@ bool startsWithKeyword(const QString &text, const QString &keywords)
 // Opening balances, and "TOTAL " / "TOTAL:" lines, frame the table.
 bool isFramingLine(const QString &line)
 {
-    if (startsWithKeyword(line, LayoutWords::OpeningBalance))
+    if (TMatchHelper::MatchLine(line, LayoutWords::OpeningBalance, true))
         return true;
-    return startsWithKeyword(line, LayoutWords::Total) && line.size() > 5
+    return TMatchHelper::MatchLine(line, LayoutWords::Total, true) && line.size() > 5
            && (line.at(5) == u' ' || line.at(5) == u':');
 }
 

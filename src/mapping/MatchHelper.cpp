@@ -155,7 +155,8 @@ QString withoutColumnNumber(const QString &name)
 
 // Column names and month words are short; a cell of megabytes (one huge
 // line in a broken file) is never a keyword match, and normalising it for
-// every field and pass would take minutes.
+// every field and pass would take minutes. Whole lines are tested once each,
+// so they go without this guard (MatchLine).
 constexpr qsizetype kLongestMatchableValue = 4096;
 
 bool TMatchHelper::Match(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
@@ -163,6 +164,17 @@ bool TMatchHelper::Match(const QString &sValue, const QString &MatchesAsString, 
 {
     if (sValue.size() > kLongestMatchableValue)
         return false;
+    return matchAnyLength(sValue, MatchesAsString, HasToBeExact, HastoStartWith, ExtraValue);
+}
+
+bool TMatchHelper::MatchLine(const QString &line, const QString &MatchesAsString, bool HastoStartWith)
+{
+    return matchAnyLength(line, MatchesAsString, false, HastoStartWith, QString());
+}
+
+bool TMatchHelper::matchAnyLength(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
+                                  bool HastoStartWith, const QString &ExtraValue)
+{
     const TKeywords list = keywordsOf(MatchesAsString);
     if (ExtraValue.isEmpty() && !anyKeywordMayMatch(sValue, list))
         return false;

@@ -12,8 +12,12 @@ public:
     // Does the value match one of the keywords? With HasToBeExact the
     // normalised value must equal a keyword; otherwise it must contain one,
     // and with HastoStartWith at its start.
+    // A value longer than any cell worth matching never matches.
     static bool Match(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
                       bool HastoStartWith, const QString &ExtraValue = {});
+
+    // The same test (not exact, no extra value) for a whole line, of any length.
+    static bool MatchLine(const QString &line, const QString &MatchesAsString, bool HastoStartWith);
 
     // Position of the first (leftmost) column name of list that matches, or -1.
     // Names in ExcludeList or matching NegativeMatch are skipped; unless dry,
@@ -21,4 +25,8 @@ public:
     static int MatchList(const QStringList &list, const QString &MatchesAsString, bool HasToBeExact,
                          bool HastoStartWith, const QString &ExtraValue, QStringList *ExcludeList,
                          const QString &NegativeMatch, bool NegativeMatchStart, bool dry);
+
+private:
+    static bool matchAnyLength(const QString &sValue, const QString &MatchesAsString, bool HasToBeExact,
+                               bool HastoStartWith, const QString &ExtraValue);
 };

@@ -1,11 +1,19 @@
 #include "services/IniFile.h"
 
+#include "services/CodePage.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringConverter>
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+// The desktop platform also keeps INI files in UTF-16 little-endian.
+constexpr char kUtf16Mark[] = "\xFF\xFE";
 
 QString folded(const QString &name)
 {
@@ -36,9 +44,9 @@ TIniDocument TIniDocument::parse(const QString &text)
 {
     TIniDocument document;
     QList<TLine> *target = &document.FPreamble;
-    for (QStringView raw : QStringView(text).tokenize(u'\n')) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    for (QStringView raw : QStringView(lines).tokenize(u'\n')) {
         const QStringView trimmed = raw.trimmed();
         if (trimmed.startsWith(u'[')) {
             const qsizetype close = trimmed.indexOf(u']');
@@ -181,21 +189,67 @@ QList<std::pair<QString, QString>> TIniDocument::entries(const QString &section)
     return result;
 }
 
+namespace {
+
+TIniDocument parsedAs(const QString &text, TIniDocument::TEncoding encoding)
+{
+    TIniDocument document = TIniDocument::parse(text);
+    document.setEncoding(encoding);
+    return document;
+}
+
+} // namespace
+
 TIniDocument TIniFile::read() const
 {
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
         return TIniDocument();
-    QStringDecoder decoder(QStringConverter::Utf8); // skips a byte-order mark
-    return TIniDocument::parse(decoder.decode(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith(kUtf8Mark))
+        return parsedAs(QString::fromUtf8(bytes.mid(qstrlen(kUtf8Mark))), TIniDocument::TEncoding::Utf8WithMark);
+    if (bytes.startsWith(kUtf16Mark)) {
+        QStringDecoder decoder(QStringConverter::Utf16LE);
+        return parsedAs(decoder.decode(bytes.mid(qstrlen(kUtf16Mark))), TIniDocument::TEncoding::Utf16WithMark);
+    }
+    if (bytes.isValidUtf8())
+        return parsedAs(QString::fromUtf8(bytes), TIniDocument::TEncoding::Utf8);
+    // Bytes that are not UTF-8 come from the platform's 8-bit INI functions.
+    return parsedAs(DecodeAnsi(bytes), TIniDocument::TEncoding::Ansi);
 }
+
+namespace {
+
+QByteArray encoded(const TIniDocument &document)
+{
+    const QString text = document.toText();
+    switch (document.encoding()) {
+    case TIniDocument::TEncoding::Ansi: {
+        const QByteArray ansi = EncodeAnsi(text);
+        if (DecodeAnsi(ansi) == text)
+            return ansi;
+        return text.toUtf8(); // a value the code page cannot hold
+    }
+    case TIniDocument::TEncoding::Utf8WithMark:
+        return kUtf8Mark + text.toUtf8();
+    case TIniDocument::TEncoding::Utf16WithMark: {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return kUtf16Mark + QByteArray(encoder.encode(text));
+    }
+    case TIniDocument::TEncoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+} // namespace
 
 bool TIniFile::write(const TIniDocument &document) const
 {
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = document.toText().toUtf8();
+    const QByteArray bytes = encoded(document);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -9,12 +9,18 @@
 // The text of an INI file: sections in square brackets, then one entry per
 // line as name "=" value; the name ends at the first "=". Section and entry
 // names are compared without regard to case. Lines that are no entry
-// (comments, anything else) are kept as they stand.
+// (comments, anything else) are kept as they stand. Lines end at CR LF, lone
+// CR or lone LF.
 class TIniDocument
 {
 public:
+    // How the file's bytes were read, so a write keeps them that way.
+    enum class TEncoding { Utf8, Utf8WithMark, Utf16WithMark, Ansi };
+
     static TIniDocument parse(const QString &text);
     QString toText() const;
+    TEncoding encoding() const { return FEncoding; }
+    void setEncoding(TEncoding encoding) { FEncoding = encoding; }
 
     std::optional<QString> value(const QString &section, const QString &name) const;
     void setValue(const QString &section, const QString &name, const QString &value);
@@ -43,6 +49,7 @@ private:
     QList<TLine> FPreamble; // lines before the first section
     QList<TSection> FSections;
     QHash<QString, qsizetype> FSectionIndex; // folded name -> section
+    TEncoding FEncoding = TEncoding::Utf8;
 
     const TSection *findSection(const QString &section) const;
     TSection *findSection(const QString &section);
@@ -51,7 +58,9 @@ private:
 };
 
 // One INI file on disk, read and written whole: every read sees the file as it
-// is now, every write replaces it atomically.
+// is now, every write replaces it atomically. A file that is not valid UTF-8
+// was written in the regional 8-bit code page and is read and written back in
+// it, unless a value needs characters that page lacks: then it becomes UTF-8.
 class TIniFile
 {
 public:

@@ -1,8 +1,8 @@
 #include "services/desktop.h"
 
-#include "services/TextScan.h"
-
 #include "services/CodePage.h"
+#include "services/TerminalText.h"
+#include "services/TextScan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,12 +23,13 @@ QString withSeparator(const QString &folder)
 
 // ---- message boxes -------------------------------------------------------
 
+// Messages carry file names and cell texts, which may hold control characters.
 int printMessage(const QString &text, uint16_t flags, const QString &caption)
 {
     QTextStream out(stderr);
     if (!caption.isEmpty())
-        out << caption << u": "_s;
-    out << text << Qt::endl;
+        out << VisibleControls(caption) << u": "_s;
+    out << VisibleMessage(text) << Qt::endl;
     return (flags & MB_YESNO) == MB_YESNO ? IDNO : IDOK;
 }
 

@@ -1,5 +1,6 @@
 #include "services/settings_helper.h"
 
+#include "services/Clock.h"
 #include "services/IniFile.h"
 #include "services/RegionalSettings.h"
 
@@ -18,6 +19,11 @@ const QString kMainSection = u"main"_s;
 const QString kListSectionPrefix = u"main_"_s;
 constexpr qsizetype kMaxValueLength = 2047; // longer stored values are cut
 const QDate kDateZero(1899, 12, 30);
+// Dates are stored in one form whatever the locale, with the whole year, so
+// they read back the same after the regional format changes.
+const QString kStoredDateFormat = u"yyyy-MM-dd"_s;
+// A two-digit year means the year within this many years of now.
+constexpr int kTwoDigitYearWindow = 50;
 const QString kUnableToWrite = u"Unable to write to %1"_s; // %1: the file path
 
 QString listSection(const QString &key)
@@ -35,6 +41,20 @@ std::optional<int> parseInteger(const QString &text)
     }
     const int value = text.toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Dates stored by older versions, in the regional short format. A two-digit
+// year reads as the year nearest to now, not as 19xx.
+QDate regionalDate(const QString &text)
+{
+    const QString &format = RegionalSettings().ShortDateFormat;
+    QDate date = QDate::fromString(text, format);
+    if (!date.isValid() || format.contains(u"yyyy"_s) || !format.contains(u"yy"_s))
+        return date;
+    const int oldest = Clock().CurrentYear() - kTwoDigitYearWindow;
+    while (date.year() < oldest)
+        date = date.addYears(100);
+    return date;
 }
 
 } // namespace
@@ -117,14 +137,16 @@ double TStorage::ReadDate(const QString &key, double defaultValue) const
     const QString text = ReadString(key, QString()).trimmed();
     if (text.isEmpty())
         return defaultValue;
-    const QDate date = QDate::fromString(text, RegionalSettings().ShortDateFormat);
+    QDate date = QDate::fromString(text, kStoredDateFormat);
+    if (!date.isValid())
+        date = regionalDate(text);
     return date.isValid() ? static_cast<double>(kDateZero.daysTo(date)) : defaultValue;
 }
 
 bool TStorage::WriteDate(const QString &key, double value)
 {
     const QDate date = kDateZero.addDays(static_cast<qint64>(std::floor(value)));
-    return WriteString(key, date.toString(RegionalSettings().ShortDateFormat));
+    return WriteString(key, date.toString(kStoredDateFormat));
 }
 
 double TStorage::ReadFloat(const QString &key, double defaultValue) const

@@ -11,8 +11,10 @@ class TIniFile;
 // The settings store: a thin layer over one INI file. Scalar values live in
 // section "main"; a list with key K keeps its count in "main" and its items in
 // section "main_K". Every change goes to disk at once, every read goes to the
-// file. The file's text is UTF-8. A store without a file is detached: reads
-// give the default, writes do nothing.
+// file, and a write keeps every other entry as it stands. The file's text is
+// UTF-8, or the regional code page when an older file was written in it (see
+// TIniFile). Dates are stored as yyyy-MM-dd, whatever the locale. A store
+// without a file is detached: reads give the default, writes do nothing.
 //
 // A write the disk refuses keeps the store's error, "Unable to write to <path>",
 // and the write returns false; the caller decides how to report it.

@@ -23,6 +23,20 @@ QStringList initialCandidates()
     return {u","_s, u"\t"_s, u";"_s, u"|"_s};
 }
 
+// Trims blanks and control characters from both ends, but never a TAB (or
+// other control character) that separates: it stands for an empty cell there.
+// Spaces are padding even when they separate.
+QStringView trimmedLine(QStringView text, QChar separator)
+{
+    const auto trimmable = [separator](QChar c) { return c <= u' ' && (c != separator || c == u' '); };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && trimmable(text[begin]))
+        ++begin;
+    while (end > begin && trimmable(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 // A whole line in one pair of quotes, with separators and no other quote
 // inside, stands for its inner text.
@@ -106,7 +120,7 @@ void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator
     const qsizetype n = line.size();
     if (n == 0)
         return;
-    const QStringView text = withoutWholeLineQuotes(TrimBlanks(line), separator);
+    const QStringView text = withoutWholeLineQuotes(trimmedLine(line, separator), separator);
     const qsizetype length = text.size();
     // A cell is never longer than the line: its characters go straight into
     // the reused buffer, without a call per character.

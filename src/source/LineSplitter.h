@@ -10,6 +10,8 @@
 // Clears cells, then fills it with the trimmed cells of line. Quotes toggle
 // anywhere in a cell; a doubled quote inside quotes yields one quote; a
 // trailing separator yields a trailing empty cell; an empty line yields none.
+// Blanks at either end of the line are trimmed, but not a separating TAB, so
+// empty cells at the ends of a TAB-separated line are kept.
 // While a TDateDotRuleScope is open on this thread, switches the date-dot
 // rule off when a cell is a date written with "/" or "-"; otherwise it
 // changes nothing outside its arguments (views and previews split freely).
@@ -32,8 +34,11 @@ public:
 QChar DetectSeparator(const QStringList &lines, QChar seed);
 
 // Unwraps whole-line quoting and joins each line whose quotes are unbalanced
-// with the lines that follow, one space between them.
-void JoinQuotedLines(QStringList &lines);
+// with the lines that follow, one space between them. A quote still open at
+// the end joins nothing: the lines from its record on stay as they were, and
+// the result is the 1-based number of the record's first line (0 when every
+// quote closes).
+qsizetype JoinQuotedLines(QStringList &lines);
 
 // A line of at least 4 characters that starts with a quote and ends with three
 // loses its outer quotes and has its doubled quotes halved; others stay.

@@ -2,6 +2,8 @@
 // records spanning lines, blank lines at the top.
 #include "source/LineSplitter.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar kQuote = u'"';
@@ -54,12 +56,16 @@ bool HasOddQuotes(const QString &text)
 // parity, and finished records are compacted towards the front, so a file
 // inside one unbalanced quote costs no more than reading it. The joined record
 // is unwrapped again whenever it looks wrapped whole; each unwrap shortens its
-// leading quote run, so that happens only a few times per record.
-void JoinQuotedLines(QStringList &lines)
+// leading quote run, so that happens only a few times per record. The lines
+// a record consumes are only read, never moved, until it closes, so a record
+// still open at the end can put them back as they were.
+qsizetype JoinQuotedLines(QStringList &lines)
 {
     qsizetype kept = 0;
     qsizetype next = 0;
+    qsizetype unclosedLine = 0;
     while (next < lines.size()) {
+        const qsizetype start = next;
         QString record = UnwrapQuotedLine(lines[next++]);
         bool odd = oddQuotes(record);
         while (odd && next < lines.size()) {
@@ -72,9 +78,18 @@ void JoinQuotedLines(QStringList &lines)
                 odd = oddQuotes(record);
             }
         }
+        if (odd) {
+            unclosedLine = start + 1;
+            const qsizetype rest = lines.size() - start;
+            if (kept != start)
+                std::move(lines.begin() + start, lines.end(), lines.begin() + kept);
+            kept += rest;
+            break;
+        }
         lines[kept++] = std::move(record);
     }
     lines.resize(kept);
+    return unclosedLine;
 }
 
 void DropLeadingBlankLines(QStringList &lines)

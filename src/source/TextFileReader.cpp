@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,12 +32,10 @@ constexpr TEncodingKeyword kEncodingKeywords[] = {
 
 // ---- decoding --------------------------------------------------------------
 
-constexpr QChar kCopyrightSign = u'\u00A9';
-// A single line longer than this, with its CR LF, is read again line-fed.
-constexpr qsizetype kSingleLineLimit = 400;
-constexpr qsizetype kLineBreakLength = 2;
-
-enum class TLineBreaks { Any, LineFeedOnly };
+// Enough of the start of a file to tell UTF-16 by its NUL bytes.
+constexpr qsizetype kWideSample = 4096;
+// Fewer NULs than this say nothing about the encoding.
+constexpr qsizetype kFewNuls = 4;
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 const QByteArray kUtf16LeBom("\xFF\xFE");
@@ -86,34 +87,28 @@ QString decodeAs(TTextEncoding encoding, QByteArrayView bytes)
     return QString();
 }
 
-struct TPlainText
-{
-    QString text;
-    bool hadBom = false;
-};
-
-// Honours a byte-order mark, otherwise the regional 8-bit code page.
-TPlainText decodePlain(QByteArrayView bytes)
+// The text of a file that starts with a byte-order mark, decoded as it says.
+std::optional<QString> decodeMarked(QByteArrayView bytes)
 {
     if (bytes.startsWith(kUtf8Bom))
-        return {decodeAs(TTextEncoding::UTF8, bytes), true};
+        return decodeAs(TTextEncoding::UTF8, bytes);
     if (bytes.startsWith(kUtf16LeBom))
-        return {decodeAs(TTextEncoding::Unicode, bytes), true};
+        return decodeAs(TTextEncoding::Unicode, bytes);
     if (bytes.startsWith(kUtf16BeBom))
-        return {untilNul(decodeWith(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeBom.size()))), true};
-    return {decodeAs(TTextEncoding::Western, bytes), false};
+        return untilNul(decodeWith(QStringConverter::Utf16BE, bytes.sliced(kUtf16BeBom.size())));
+    return std::nullopt;
 }
 
-QStringList splitLines(QStringView text, TLineBreaks breaks)
+// Lines end at CR LF, lone CR and lone LF.
+QStringList splitLines(QStringView text)
 {
     QStringList lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
-        const bool lineFeed = c == u'\n';
-        const bool carriageReturn = c == u'\r' && breaks == TLineBreaks::Any;
-        if (!lineFeed && !carriageReturn)
+        const bool carriageReturn = c == u'\r';
+        if (c != u'\n' && !carriageReturn)
             continue;
         lines.append(text.mid(start, i - start).toString());
         if (carriageReturn && i + 1 < size && text[i + 1] == u'\n')
@@ -125,31 +120,49 @@ QStringList splitLines(QStringView text, TLineBreaks breaks)
     return lines;
 }
 
-bool hasCopyrightAfterFirstCharacter(const QString &text)
+bool hasNonAscii(QByteArrayView bytes)
 {
-    return text.indexOf(kCopyrightSign) > 0;
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uchar>(c) >= 0x80; });
 }
 
-// The automatic rule. A file with a byte-order mark says what it is, so its
-// plain read is final: the re-reads below would garble it.
+// Text in UTF-16 has a NUL beside nearly every ASCII character, always on the
+// same side of its pair; 8-bit text has none, or scattered ones. Returns the
+// byte order such NULs point at, or none.
+std::optional<QStringConverter::Encoding> wideByteOrder(QByteArrayView bytes)
+{
+    const qsizetype pairs = qMin(bytes.size(), kWideSample) / 2;
+    qsizetype oddNuls = 0;  // ASCII in little-endian order
+    qsizetype evenNuls = 0; // ASCII in big-endian order
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNuls += bytes[2 * i] == '\0' ? 1 : 0;
+        oddNuls += bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    // In a quarter of the pairs at least (and more than a stray few), and on
+    // the other side almost never.
+    const auto clearly = [pairs](qsizetype side, qsizetype other) {
+        return side >= kFewNuls && side * 4 >= pairs && other * 8 < side;
+    };
+    if (clearly(oddNuls, evenNuls))
+        return QStringConverter::Utf16LE;
+    if (clearly(evenNuls, oddNuls))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// The automatic rule. A file with a byte-order mark says what it is. Without
+// one the bytes decide: NULs in alternate places make UTF-16, valid UTF-8
+// with multi-byte sequences makes UTF-8 (8-bit text almost never is valid
+// UTF-8 by chance), anything else is read in the regional 8-bit code page.
 QStringList decodeAuto(QByteArrayView bytes)
 {
-    const TPlainText plain = decodePlain(bytes);
-    if (plain.hadBom)
-        return splitLines(plain.text, TLineBreaks::Any);
-
-    // A second byte of a UTF-8 sequence reads as "©" in the western page.
-    QStringList lines = hasCopyrightAfterFirstCharacter(plain.text)
-                            ? splitLines(decodeAs(TTextEncoding::UTF8, bytes), TLineBreaks::Any)
-                            : splitLines(plain.text, TLineBreaks::Any);
-    if (lines.size() != 1 || lines.first().size() + kLineBreakLength <= kSingleLineLimit)
-        return lines;
-
-    // The plain read again, now split at LF only, decides between the wide
-    // encodings; its text is the plain text above.
-    const TTextEncoding wide = hasCopyrightAfterFirstCharacter(plain.text) ? TTextEncoding::UTF8
-                                                                           : TTextEncoding::Unicode;
-    return splitLines(decodeAs(wide, bytes), TLineBreaks::LineFeedOnly);
+    if (const auto marked = decodeMarked(bytes))
+        return splitLines(*marked);
+    if (const auto wide = wideByteOrder(bytes))
+        return splitLines(untilNul(decodeWith(*wide, bytes)));
+    // Only the text before a NUL is read, so only it has to be valid.
+    const QByteArrayView text = bytes.first(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+    const bool utf8 = hasNonAscii(text) && text.isValidUtf8();
+    return splitLines(decodeAs(utf8 ? TTextEncoding::UTF8 : TTextEncoding::Western, bytes));
 }
 
 // ---- .TXT columns ------------------------------------------------------------
@@ -203,7 +216,7 @@ QStringList DecodeTextLines(const QByteArray &bytes, TTextEncoding encoding)
     case TTextEncoding::Auto:
         return decodeAuto(bytes);
     default:
-        return splitLines(decodeAs(encoding, bytes), TLineBreaks::Any);
+        return splitLines(decodeAs(encoding, bytes));
     }
 }
 
@@ -221,7 +234,7 @@ void ConvertSpaceColumnsToTabs(QStringList &lines)
 }
 
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
-                       QString &error)
+                       QString &error, qsizetype *unclosedQuoteLine)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -234,7 +247,9 @@ bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, Q
         return false;
     }
     QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice));
-    JoinQuotedLines(read);
+    const qsizetype unclosed = JoinQuotedLines(read);
+    if (unclosedQuoteLine)
+        *unclosedQuoteLine = unclosed;
     DropLeadingBlankLines(read);
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const bool isTxt = dot >= 0 && !fileName.mid(dot).contains(u'/')

@@ -18,9 +18,10 @@ TTextEncoding EncodingFromChoice(const QString &encodingChoice);
 // drops blank lines at the top and, for a ".TXT" file, turns space columns
 // into tabs. On a read error lines stay untouched, error holds the message
 // for the user and the result is false. A choice naming no encoding gives no
-// lines.
+// lines. unclosedQuoteLine, when given, receives the line number of a quote
+// never closed (JoinQuotedLines), 0 when there is none.
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
-                       QString &error);
+                       QString &error, qsizetype *unclosedQuoteLine = nullptr);
 
 // Decodes bytes into lines as one read of the given encoding would (no quote
 // joining); Auto applies the automatic rule.

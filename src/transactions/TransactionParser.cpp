@@ -61,14 +61,16 @@ void reverseUnmarkedSigns(QList<TParsedTransaction *> &transactions, qsizetype f
     }
 }
 
-// The file proved another day-month order: read every date again with it.
-void rereadDates(QList<TParsedTransaction *> *transactions)
+// The file proved another day-month order: read its dates again with it.
+// Rows of files loaded before keep the order their own file proved.
+void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded)
 {
     TDateHelper::SetConfirmedAsPreferredDateFormat();
     if (!transactions)
         return;
     TDateRunReader dates(TDateHelper::GetCurrentDateFormat());
-    for (TParsedTransaction *t : *transactions) {
+    for (qsizetype i = firstAdded; i < transactions->size(); ++i) {
+        TParsedTransaction *t = transactions->at(i);
         double date = 0;
         if (dates.read(t->RawDate(), date))
             t->SetDate(date);
@@ -129,7 +131,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (TDateHelper::RescanNeeded())
-        rereadDates(transactions);
+        rereadDates(transactions, firstAdded);
     return added;
 }
 

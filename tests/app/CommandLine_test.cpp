@@ -3,9 +3,13 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,13 +50,157 @@ TEST(CommandLine, RefusesCriticalIssuesUnlessForced)
 
     const TRunResult refused = quirlon.run({input, out});
     EXPECT_EQ(refused.exitCode, 4);
-    EXPECT_TRUE(refused.err.contains("The file is not ready for conversion."));
+    EXPECT_TRUE(refused.err.contains("The file is not ready for conversion: "));
     EXPECT_TRUE(refused.err.contains("Critical - Account Name is missing"));
     EXPECT_FALSE(QFileInfo::exists(out));
 
     const TRunResult forced = quirlon.run({QStringLiteral("--force"), input, out});
     EXPECT_EQ(forced.exitCode, 0) << forced.err.constData();
     EXPECT_TRUE(ReadFileBytes(out).contains("<Amount>1200.00</Amount>"));
+    EXPECT_TRUE(forced.err.startsWith(
+        QByteArray("Quirlon: bank.csv: columns detected, no profile.\nQuirlon: Wrote " + out.toUtf8() + " with ")))
+        << forced.err.constData();
+    EXPECT_TRUE(forced.err.contains("Critical - Account Name is missing")) << "written, but not in silence";
+}
+
+TEST(CommandLine, PrintsWarningsWithTheirCountAndTheFirstTwenty)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const auto entriesWithoutDates = [](int count) {
+        QByteArray lines = kJournalCsv;
+        for (int entry = 2; entry < 2 + count; ++entry) {
+            const QByteArray number = QByteArray::number(entry);
+            lines += number + ",soon,Checking,1000,Bank,,2.00,Tea,Cafe Rio,Vendor\r\n" + number +
+                     ",soon,Meals,6100,Expense,2.00,,Tea,Cafe Rio,Vendor\r\n";
+        }
+        return lines;
+    };
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+
+    const QString few = dir.filePath(QStringLiteral("few.csv"));
+    WriteFileBytes(few, entriesWithoutDates(1));
+    const TRunResult written = quirlon.run({few, out});
+    EXPECT_EQ(written.exitCode, 0) << written.err.constData();
+    EXPECT_EQ(written.err, "Quirlon: few.csv: columns detected, no profile.\n"
+                           "Quirlon: Wrote " + out.toUtf8() +
+                               " with 2 Warnings.\n"
+                               "Row 3: Warning - Date does not look correct\n"
+                               "Row 4: Warning - Date does not look correct\n");
+    EXPECT_TRUE(ReadFileBytes(out).contains("<Amount>2.00</Amount>"));
+
+    const QString many = dir.filePath(QStringLiteral("many.csv"));
+    WriteFileBytes(many, entriesWithoutDates(30));
+    const TRunResult cut = quirlon.run({many, out});
+    EXPECT_EQ(cut.exitCode, 0) << cut.err.constData();
+    const QList<QByteArray> lines = cut.err.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2 + 20 + 2) << cut.err.constData();
+    EXPECT_EQ(lines.first(), "Quirlon: many.csv: columns detected, no profile.");
+    EXPECT_EQ(lines.at(1), "Quirlon: Wrote " + out.toUtf8() + " with 60 Warnings.");
+    EXPECT_EQ(lines.at(21), "Row 22: Warning - Date does not look correct");
+    EXPECT_EQ(lines.at(22), "... and 40 more Warnings.");
+    EXPECT_EQ(lines.at(23), "quirlon --print with the same inputs lists every issue.");
+
+    QByteArray unbalanced = entriesWithoutDates(1);
+    unbalanced.replace("Meals,6100,Expense,2.00", "Meals,6100,Expense,2.50");
+    WriteFileBytes(few, unbalanced);
+    WriteFileBytes(out, "keep me");
+    const TRunResult refused = quirlon.run({few, out});
+    EXPECT_EQ(refused.exitCode, 4);
+    EXPECT_TRUE(refused.err.startsWith("Quirlon: few.csv: columns detected, no profile.\n"
+                                       "Quirlon: The file is not ready for conversion: 1 Critical issue and 2 Warnings."))
+        << refused.err.constData();
+    EXPECT_TRUE(refused.err.contains("\nCritical - Debits and Credits are not balanced within entry #2\n"
+                                     "Row 3: Warning - Date does not look correct\n"))
+        << refused.err.constData();
+    EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
+}
+
+TEST(CommandLine, RefusesAnOutputThatIsOneOfTheFilesRead)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("journal.csv"));
+    WriteFileBytes(input, kJournalCsv);
+    QDir().mkpath(quirlon.profilesFolder());
+    const QString profile = quirlon.profilesFolder() + QStringLiteral("/Mine.csvmap");
+    WriteFileBytes(profile, "DATE=Date\r\n");
+    const QString symbolic = dir.filePath(QStringLiteral("link.qbj"));
+    const QString hard = dir.filePath(QStringLiteral("hard.qbj"));
+    const QString toProfile = dir.filePath(QStringLiteral("profile.qbj"));
+    ASSERT_TRUE(QFile::link(input, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_TRUE(QFile::link(profile, toProfile));
+
+    struct Case
+    {
+        const char *rule;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {"a link to the input", {input, symbolic}},
+        {"a second name of the input", {input, hard}},
+        {"the input among others", {dir.filePath(QStringLiteral("missing.csv")), input, symbolic}},
+        {"a link to the profile", {QStringLiteral("Mine"), input, toProfile}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const TRunResult run = quirlon.run(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.err.constData();
+        EXPECT_TRUE(run.err.contains("which it would replace")) << run.err.constData();
+        EXPECT_EQ(ReadFileBytes(input), kJournalCsv);
+        EXPECT_EQ(ReadFileBytes(profile), QByteArray("DATE=Date\r\n"));
+    }
+}
+
+TEST(CommandLine, AWorkbookIsReadAsOneWhateverItsName)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString named = dir.filePath(QStringLiteral("book.csv"));
+    WriteFileBytes(named, ReadFileBytes(FixturePath(QStringLiteral("workbook/dates_1904.xlsx"))));
+    const TRunResult asCsv = quirlon.run({QStringLiteral("--source"), named});
+    const TRunResult asBook =
+        quirlon.run({QStringLiteral("--source"), FixturePath(QStringLiteral("workbook/dates_1904.xlsx"))});
+    EXPECT_EQ(asBook.exitCode, 0) << asBook.err.constData();
+    EXPECT_TRUE(asBook.out.startsWith("2021/05/01")) << asBook.out.constData();
+    EXPECT_EQ(asCsv.out, asBook.out);
+}
+
+TEST(CommandLine, ControlCharactersFromTheInputShowAsEscapes)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString bank = dir.filePath(QStringLiteral("bank.txt"));
+    WriteFileBytes(bank, "Date\tDescription\tAmount\r\n"
+                         "01/05/2024\tBig \x1b[31mRed\x1b[0m\x07 shop\t-4.50\r\n"
+                         "01/06/2024\t\xc2\x9b" "2J, done\t1200.00\r\n");
+    const QString journal = dir.filePath(QStringLiteral("journal.csv"));
+    WriteFileBytes(journal, QByteArray(kJournalCsv).replace("Cafe Rio,Vendor", "Cafe\x1b]2\x07 Rio,"));
+
+    const TRunResult print = quirlon.run({QStringLiteral("--encoding"), QStringLiteral("utf8"),
+                                          QStringLiteral("--print"), bank});
+    EXPECT_TRUE(print.out.contains(",Big \\x1B[31mRed\\x1B[0m\\x07 shop,")) << print.out.constData();
+    EXPECT_TRUE(print.out.contains(",\"\\x9B2J, done\",")) << print.out.constData();
+
+    const TRunResult source = quirlon.run({QStringLiteral("--encoding"), QStringLiteral("utf8"),
+                                           QStringLiteral("--source"), bank});
+    EXPECT_TRUE(source.out.contains("01/05/2024\tBig \\x1B[31mRed\\x1B[0m\\x07 shop\t-4.50\n"))
+        << "TABs stay, as the separator they are: " << source.out.constData();
+
+    const TRunResult issues = quirlon.run({journal, dir.filePath(QStringLiteral("out.qbj"))});
+    EXPECT_EQ(issues.exitCode, 4);
+    EXPECT_TRUE(issues.err.contains("Name Type for \"Cafe\\x1B]2\\x07 Rio\" is missing")) << issues.err.constData();
+
+    const QString oddName = dir.filePath(QStringLiteral("odd\x1b[2Jname\r.csv"));
+    const TRunResult skipped = quirlon.run({QStringLiteral("--print"), oddName});
+    EXPECT_TRUE(skipped.err.contains("odd\\x1B[2Jname\\r.csv: no such file.")) << skipped.err.constData();
+
+    for (const TRunResult *run : {&print, &source, &issues, &skipped}) {
+        const QByteArray both = run->out + run->err;
+        for (const char *raw : {"\x1b", "\x07", "\xc2\x9b", "\r"})
+            EXPECT_FALSE(both.contains(raw)) << both.constData();
+    }
 }
 
 TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
@@ -75,6 +223,9 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
     for (int i = 0; i < 20'000; ++i)
         wide += ",1.5";
     WriteFileBytes(dir.filePath(QStringLiteral("wide.csv")), wide + "\r\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("statement.pdf")), kBankCsv);
+    WriteFileBytes(dir.filePath(QStringLiteral("broken.xlsx")), "PK\x03\x04 not really a workbook");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.csv"))).constData(), 0600), 0);
     QDir(dir.path()).mkdir(QStringLiteral("folder.qbj"));
     QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
     const QString existing = dir.filePath(QStringLiteral("existing.qbj"));
@@ -87,20 +238,25 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         const char *message;
     };
     const Case cases[] = {
-        {"missing input", {dir.filePath(QStringLiteral("nothere.csv")), existing}, 2, "No input file found."},
-        {"input that cannot be read as a file", {dir.filePath(QStringLiteral("folder.csv")), existing}, 2, "No input file found."},
-        {"empty file", {dir.filePath(QStringLiteral("empty.csv")), existing}, 3, "I could not find any transactions"},
-        {"binary file", {dir.filePath(QStringLiteral("binary.csv")), existing}, 3, "I could not find any transactions"},
-        {"output folder missing", {good, dir.filePath(QStringLiteral("no/such/out.qbj"))}, 5, "Could not write"},
-        {"output is a folder", {good, dir.filePath(QStringLiteral("folder.qbj"))}, 5, "Could not write"},
-        {"output folder is a file", {good, dir.filePath(QStringLiteral("notafolder/out.qbj"))}, 5, "Could not write"},
+        {"missing input", {dir.filePath(QStringLiteral("nothere.csv")), existing}, 2, "nothere.csv: no such file."},
+        {"input that is a folder", {dir.filePath(QStringLiteral("folder.csv")), existing}, 2, "folder.csv: it is a folder, not a file."},
+        {"input that is a device", {QStringLiteral("/dev/zero"), existing}, 2, "/dev/zero: not a regular file"},
+        {"input that is a pipe", {dir.filePath(QStringLiteral("pipe.csv")), existing}, 2, "pipe.csv: not a regular file"},
+        {"input of another kind", {dir.filePath(QStringLiteral("statement.pdf")), existing}, 2, "statement.pdf: not a kind of file Quirlon reads"},
+        {"empty file", {dir.filePath(QStringLiteral("empty.csv")), existing}, 3, "I could not find any transactions in "},
+        {"binary file", {dir.filePath(QStringLiteral("binary.csv")), existing}, 3, "quirlon --source shows its lines"},
+        {"damaged workbook", {dir.filePath(QStringLiteral("broken.xlsx")), existing}, 3, "broken.xlsx as a workbook: Can't open zip archive."},
+        {"output folder missing", {good, dir.filePath(QStringLiteral("no/such/out.qbj"))}, 5, "out.qbj: No such file or directory."},
+        {"output is a folder", {good, dir.filePath(QStringLiteral("folder.qbj"))}, 5, "folder.qbj: Filename refers to a directory."},
+        {"output folder is a file", {good, dir.filePath(QStringLiteral("notafolder/out.qbj"))}, 5, "out.qbj: Not a directory."},
         {"profile without input", {QStringLiteral("NoSuchProfile"), existing}, 2, "No input file found."},
         {"one line of megabytes", {dir.filePath(QStringLiteral("oneline.csv")), existing}, 3, "I could not find any transactions"},
         {"NUL bytes", {dir.filePath(QStringLiteral("nul.csv")), existing}, 3, "I could not find any transactions"},
         {"invalid UTF-8", {dir.filePath(QStringLiteral("badutf8.csv")), existing}, 3, "I could not find any transactions"},
         {"invalid UTF-16", {dir.filePath(QStringLiteral("badutf16.csv")), existing}, 3, "I could not find any transactions"},
         {"a quote open over the whole file", {dir.filePath(QStringLiteral("openquote.csv")), existing}, 4, "not ready"},
-        {"a line of 20,000 cells", {dir.filePath(QStringLiteral("wide.csv")), existing}, 3, "I could not find any transactions"},
+        {"a line of 20,000 cells: read as the ASCII it is, one row",
+         {dir.filePath(QStringLiteral("wide.csv")), existing}, 4, "not ready"},
     };
     TQuirlonRunner quirlon;
     for (const Case &c : cases) {
@@ -109,6 +265,8 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         const TRunResult run = quirlon.run(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
+        for (const char *windowWords : {"source tab", "issues tab", "Excel", "clipboard"})
+            EXPECT_FALSE(run.err.contains(windowWords)) << run.err.constData();
         EXPECT_EQ(ReadFileBytes(existing), QByteArray("keep me"));
     }
 }
@@ -126,7 +284,7 @@ TEST(CommandLine, AFullDiskKeepsTheExistingJournal)
     WriteFileBytes(out, "keep me");
     const TRunResult run = quirlon.runWithFileSizeLimit({input, out}, 8);
     EXPECT_EQ(run.exitCode, 5) << run.err.constData();
-    EXPECT_TRUE(run.err.contains("Could not write"));
+    EXPECT_TRUE(run.err.contains(QByteArray("Could not write " + out.toUtf8() + ": File too large."))) << run.err.constData();
     EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }

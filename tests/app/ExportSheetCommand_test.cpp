@@ -1,4 +1,3 @@
-#include "source/workbook/WorkbookExport.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -6,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 // The command runs as users run it: the built program, its output and exit code.
 namespace {
@@ -21,8 +22,19 @@ CommandResult runQuirlon(const QStringList &arguments)
 {
     QProcess process;
     process.start(QStringLiteral(QUIRLON_BINARY), arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 TEST(ExportSheetCommand, PrintsTheActiveSheetWithDefaultDatesAsYearFirst)
@@ -42,18 +54,44 @@ TEST(ExportSheetCommand, UsesTheSeparatorAskedFor)
     EXPECT_EQ(result.out, QByteArray("top;\r\n;\r\n;5\r\n"));
 }
 
-TEST(ExportSheetCommand, ExplainsAFailureOnStandardErrorAndExitsNonZero)
+TEST(ExportSheetCommand, RefusesWhatItCannotReadWithTheExitCodesOfTheCommandLine)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("broken.xlsx"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("PK\x03\x04 not really a workbook");
-    file.close();
-    const CommandResult result = runQuirlon({QStringLiteral("--export-sheet"), path});
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_TRUE(result.out.isEmpty());
-    EXPECT_TRUE(QString::fromUtf8(result.err).startsWith(kCannotOpenWorkbookMessage)) << result.err.toStdString();
+    const QString broken = folder.filePath(QStringLiteral("broken.xlsx"));
+    writeFile(broken, "PK\x03\x04 not really a workbook");
+    const QString big = folder.filePath(QStringLiteral("big.xlsx"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(300) * 1024 * 1024)) << "sparse: no disk space is used";
+    }
+    const QString pipe = folder.filePath(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    struct Case
+    {
+        const char *rule;
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    };
+    const QString sheet = QStringLiteral("--export-sheet");
+    const Case cases[] = {
+        {"no book named", {sheet}, 1, QStringLiteral("usage: quirlon --export-sheet BOOK")},
+        {"missing", {sheet, folder.filePath(QStringLiteral("none.xlsx"))}, 2, folder.filePath(QStringLiteral("none.xlsx: no such file."))},
+        {"a folder", {sheet, folder.path()}, 2, folder.path() + QStringLiteral(": it is a folder, not a file.")},
+        {"a device that never ends", {sheet, QStringLiteral("/dev/zero")}, 2, QStringLiteral("/dev/zero: not a regular file")},
+        {"a pipe nobody writes to", {sheet, pipe}, 2, pipe + QStringLiteral(": not a regular file")},
+        {"larger than any sheet", {sheet, big}, 3, QStringLiteral("Cannot read ") + big + QStringLiteral(" as a workbook: it is larger than 256 MB.")},
+        {"damaged", {sheet, broken}, 3, QStringLiteral("Cannot read ") + broken + QStringLiteral(" as a workbook: Can't open zip archive.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const CommandResult result = runQuirlon(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(result.err).startsWith(c.message)) << result.err.toStdString();
+    }
 }
 
 TEST(ExportSheetCommand, RecutsTextSavedWithAWorkbookExtension)

@@ -264,3 +264,41 @@ TEST_F(ImportSessionTest, ASavedMappingIsSelectedAndTheReparseSaysHowItWent)
     ASSERT_EQ(session.ReviewRows().size(), 3);
     EXPECT_TRUE(session.ReviewRows().at(0).Transaction->AccountName().isEmpty()) << "read with the saved mapping";
 }
+
+TEST_F(ImportSessionTest, AQuoteNeverClosedIsAWarningAsLongAsItsRowsAreListed)
+{
+    const QByteArray stray = "Date,Memo,Amount\r\n01/05/2024,\"Coffee,-4.50\r\n01/06/2024,Tea,-2.00\r\n";
+    const auto warnings = [this] {
+        QStringList found;
+        for (const QString &issue : session.Issues())
+            if (issue.startsWith(QStringLiteral("Warning - Line")))
+                found << issue;
+        return found;
+    };
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), stray));
+    session.LoadSourceFile(file(QStringLiteral("b.csv"), stray));
+    EXPECT_EQ(session.ReviewRows().size(), 4) << "the rows after the quote are read";
+    EXPECT_EQ(warnings(), (QStringList{QStringLiteral("Warning - Line 2 of a.csv opens a quote that is never closed; "
+                                                      "the lines from there on were read as they are."),
+                                       QStringLiteral("Warning - Line 2 of b.csv opens a quote that is never closed; "
+                                                      "the lines from there on were read as they are.")}));
+
+    session.ReloadCSVFile(); // only the held lines of b.csv remain
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings().first().contains(QStringLiteral("b.csv")));
+
+    session.LoadClipboardText(QStringLiteral("Date\tMemo\tAmount\r\n01/07/2024\tCake\t-3.00\r\n"));
+    session.CheckForIssues(); // a paste does not rebuild the Issues lines by itself
+    EXPECT_TRUE(warnings().isEmpty()) << "a paste replaces the list and its lines";
+}
+
+TEST_F(ImportSessionTest, APastedRowWithAnEmptyFirstCellKeepsItsColumns)
+{
+    session.LoadClipboardText(QStringLiteral("Ref\tDate\tMemo\tAmount\r\n"
+                                             "\t01/07/2024\tCake\t-3.00\r\n"
+                                             "R2\t01/08/2024\tTea\t-2.00\r\n"));
+    ASSERT_EQ(session.ReviewRows().size(), 2);
+    const TParsedTransaction *cake = session.ReviewRows().at(0).Transaction;
+    EXPECT_EQ(cake->RawDate(), QStringLiteral("01/07/2024"));
+    EXPECT_DOUBLE_EQ(cake->Amount(), -3.0);
+}

@@ -111,7 +111,8 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
         // A quoted address cell holds three fields, so every row is shifted left
         // against the header; "2012:03:01" reads as a time of day, not a date.
         {QStringLiteral("lt_danske_multiline.csv"), 0},
-        // ".tsv" is no text extension, so the file is not read at all.
+        // ".tsv" is no text extension, so the file is not read at all (and the
+        // command line ends as without an input, below).
         {QStringLiteral("in_sbi_tsv_lakh_year3213.tsv"), 0},
         // The closing and opening balance lines at either end read as rows.
         {QStringLiteral("no_skandiabanken_tab_saldo.csv"), 54},
@@ -124,7 +125,8 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
         SCOPED_TRACE(name.toStdString());
         const TRunResult run = quirlon.run({QStringLiteral("--print"), SharedPath(u"corpus/" + name)});
         const int expected = byTheRules.value(name, f[u"expected_rows"].toInt());
-        EXPECT_EQ(run.exitCode, expected > 0 ? 0 : 3) << run.err.constData();
+        const bool read = !name.endsWith(QStringLiteral(".tsv"));
+        EXPECT_EQ(run.exitCode, !read ? 2 : expected > 0 ? 0 : 3) << run.err.constData();
         const qsizetype rows = run.out.trimmed().count('\n'); // the header line has no row
         EXPECT_EQ(rows, expected);
     }

@@ -255,25 +255,42 @@ TEST(CSVConfig, ReadsLayoutKeysByTheirRules)
     }
 }
 
-TEST(CSVConfig, ProfileFileIsAnsiWithCrLfAndReadsBack)
+TEST(CSVConfig, ProfileFileIsUtf8WithMarkAndCrLfAndReadsBack)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(u"Mapping1.csvmap"_s);
     TCSVConfig conf = clearedConfig();
-    conf.DateField = u"Datum"_s;
-    conf.AmountField = u"Betrag €"_s;
-    conf.CurrencyField = u"Валюта"_s; // not in the western code page
+    conf.DateField = u"Дата"_s;
+    conf.AmountOutField = u"Débit"_s;
+    conf.AmountInField = u"Betrag €"_s;
+    conf.MemoField = u"摘要"_s;
+    conf.CFieldSeparator = u'\t';
 
     QString error;
     ASSERT_TRUE(SaveProfileFile(path, conf, error)) << error.toStdString();
 
-    EXPECT_EQ(ReadFileBytes(path), QByteArray("DATE=Datum\r\nAMOUNT=Betrag \x80\r\nCURRENCY=??????\r\n"
-                                          "HASHEADER=1\r\nSTARTLINE=1\r\nFIELDSEPARATOR=,\r\n"));
+    const QByteArray expected = "\xEF\xBB\xBF" + (u"DATE=Дата\r\nMEMO=摘要\r\nIN=Betrag €\r\nOUT=Débit\r\n"
+                                                  u"HASHEADER=1\r\nSTARTLINE=1\r\nFIELDSEPARATOR=\t\r\n"_s)
+                                                     .toUtf8();
+    EXPECT_EQ(ReadFileBytes(path), expected);
+    EXPECT_EQ(ProfileFileBytes(conf), expected) << "one writer for the file and the printed profile";
     TCSVConfig back;
     ASSERT_TRUE(LoadProfileFile(path, back, error));
-    EXPECT_EQ(back.AmountField, u"Betrag €"_s);
-    EXPECT_EQ(back.CurrencyField, u"??????"_s); // the code page cannot hold it
+    EXPECT_EQ(back, conf);
+}
+
+TEST(CSVConfig, ProfileFileWithoutMarkReadsInTheRegionalCodePage)
+{
+    ScopedDefaults defaults;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.csvmap"_s);
+    WriteFileBytes(path, "DATE=Datum\r\nAMOUNT=Betrag \x80\r\nOUT=D\xE9" "bit\r\n");
+    TCSVConfig conf;
+    QString error;
+    ASSERT_TRUE(LoadProfileFile(path, conf, error));
+    EXPECT_EQ(conf.AmountField, u"Betrag €"_s);
+    EXPECT_EQ(conf.AmountOutField, u"Débit"_s);
 }
 
 TEST(CSVConfig, ProfileFileReadingDetectsByteOrderMarks)

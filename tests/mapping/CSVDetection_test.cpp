@@ -192,6 +192,20 @@ TEST_F(CSVDetection, TypesHeaderlessColumnsByContent)
     }
 }
 
+TEST_F(CSVDetection, AnOpeningBalanceLineIsSkippedHoweverLong)
+{
+    TCSVConfig expected = layout(1, false);
+    expected.DateField = u"Field1"_s;
+    expected.AmountField = u"Field3"_s;
+    const QString memos[] = {QString(), QString(5000, u'x')};
+    for (const QString &memo : memos) {
+        SCOPED_TRACE(memo.size());
+        const QStringList lines = {u"Opening balance "_s + memo + u",1000.00"_s, u"01/15/2024,Coffee,-3.50"_s,
+                                   u"01/16/2024,Salary,1200.00"_s};
+        EXPECT_EQ(detect(lines), expected) << "the balance is not typed as money out";
+    }
+}
+
 TEST_F(CSVDetection, ReadyWhenContentTypingAssignsEveryColumn)
 {
     // Money candidates never count as assigned, so only a source without

@@ -119,3 +119,14 @@ TEST(MatchHelper, AHugeCellIsNeverAKeywordMatch)
     EXPECT_TRUE(TMatchHelper::Match(QString(4092, u'x') + QStringLiteral("DATE"), list, false, false));
     EXPECT_FALSE(TMatchHelper::Match(QString(5000, u'x') + QStringLiteral("DATE"), list, false, false));
 }
+
+TEST(MatchHelper, AWholeLineMatchesHoweverLong)
+{
+    const QString list = QStringLiteral("\"OPENING BALANCE\"");
+    const QString tail = QStringLiteral(",") + QString(5000, u'x');
+    EXPECT_TRUE(TMatchHelper::MatchLine(QStringLiteral("Opening Balance") + tail, list, true));
+    EXPECT_TRUE(TMatchHelper::MatchLine(QString(5000, u'x') + QStringLiteral(" opening balance"), list, false));
+    EXPECT_FALSE(TMatchHelper::MatchLine(QString(5000, u'x') + QStringLiteral(" opening balance"), list, true))
+        << "not at the start";
+    EXPECT_FALSE(TMatchHelper::MatchLine(QStringLiteral("Closing Balance") + tail, list, false));
+}

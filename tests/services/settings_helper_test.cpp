@@ -1,5 +1,6 @@
 #include "services/settings_helper.h"
 
+#include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEnvironment.h"
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,15 @@ protected:
         store.AssignFile(path);
     }
 };
+
+// A little-endian machine's UTF-16, as the desktop platform writes it.
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
 
 } // namespace
 
@@ -110,15 +122,100 @@ TEST_F(StorageTest, ReadsValueFormsAsStoredByHand)
     EXPECT_TRUE(ReadFileBytes(path).startsWith("; kept comment\n[MAIN]\n")) << "other lines survive";
 }
 
-TEST_F(StorageTest, FloatsAndDatesFollowTheRegionalSettings)
+TEST_F(StorageTest, FloatsFollowTheRegionalSettings)
 {
     SetRegionalSettings(TRegionalSettings::germanLike());
     store.WriteFloat(u"rate"_s, 1234.5);
-    store.WriteDate(u"when"_s, 45358.55);
     EXPECT_EQ(store.ReadString(u"rate"_s, QString()), u"1234,5"_s);
-    EXPECT_EQ(store.ReadString(u"when"_s, QString()), u"07.03.2024"_s);
     EXPECT_DOUBLE_EQ(store.ReadFloat(u"rate"_s, 0), 1234.5);
-    EXPECT_DOUBLE_EQ(store.ReadDate(u"when"_s, 0), 45358);
+}
+
+TEST_F(StorageTest, DatesReadBackTheSameUnderEveryLocale)
+{
+    const QLocale locales[] = {QLocale(u"en_US"_s), QLocale(u"de_DE"_s), QLocale(u"en_GB"_s),
+                               QLocale(u"ja_JP"_s), QLocale(u"ru_RU"_s), QLocale(u"fr_CA"_s)};
+    const double dates[] = {46023, 46023.75, 36585, 2, 73050}; // 1 Jan 2026, 29 Feb 2000, 1900, 2099
+    for (const QLocale &writing : locales) {
+        for (const QLocale &reading : locales) {
+            SCOPED_TRACE(QString(writing.name() + u" then "_s + reading.name()).toStdString());
+            for (const double date : dates) {
+                SetRegionalSettings(TRegionalSettings::fromLocale(writing));
+                store.WriteDate(u"when"_s, date);
+                SetRegionalSettings(TRegionalSettings::fromLocale(reading));
+                EXPECT_DOUBLE_EQ(store.ReadDate(u"when"_s, -1), std::floor(date));
+            }
+        }
+    }
+    EXPECT_EQ(store.ReadString(u"when"_s, QString()), u"2099-12-31"_s);
+}
+
+TEST_F(StorageTest, DatesStoredInTheRegionalFormatStillRead)
+{
+    TFixedClock clock; // the year 2026
+    SetClock(&clock);
+    TRegionalSettings settings;
+    settings.ShortDateFormat = u"M/d/yy"_s;
+    SetRegionalSettings(settings);
+    WriteFileBytes(path, "[main]\r\nnear=1/1/26\r\nlast=12/31/99\r\nfull=3/7/2024\r\nbad=13/1/26\r\n");
+    EXPECT_DOUBLE_EQ(store.ReadDate(u"near"_s, 0), 46023) << "a two-digit year is the one nearest to now";
+    EXPECT_DOUBLE_EQ(store.ReadDate(u"last"_s, 0), 36525) << "31 December 1999";
+    EXPECT_DOUBLE_EQ(store.ReadDate(u"bad"_s, 7), 7);
+    settings.ShortDateFormat = u"M/d/yyyy"_s;
+    SetRegionalSettings(settings);
+    EXPECT_DOUBLE_EQ(store.ReadDate(u"full"_s, 0), 45358);
+    SetClock(nullptr);
+}
+
+TEST_F(StorageTest, WritingOneKeyKeepsEveryOtherEntry)
+{
+    struct TCase
+    {
+        QByteArray file;
+        const char *rule;
+    };
+    const TCase cases[] = {
+        {"[main]\nlanguage=de\nlist=1\n[main_list]\n0=Caf\xC3\xA9\n", "LF"},
+        {"[main]\r\nlanguage=de\r\nlist=1\r\n[main_list]\r\n0=Caf\xC3\xA9\r\n", "CR LF"},
+        {"[main]\rlanguage=de\rlist=1\r[main_list]\r0=Caf\xC3\xA9\r", "lone CR"},
+        {"[main]\r\nlanguage=de\rlist=1\n[main_list]\r0=Caf\xC3\xA9", "mixed, no final line end"},
+        {"[main]\r\nlanguage=de\r\nlist=1\r\n[main_list]\r\n0=Caf\xE9\r\n", "western bytes"},
+        {"\xEF\xBB\xBF[main]\nlanguage=de\nlist=1\n[main_list]\n0=Caf\xC3\xA9\n", "UTF-8 mark"},
+        {QByteArray("\xFF\xFE").append(utf16le(u"[main]\r\nlanguage=de\r\nlist=1\r\n[main_list]\r\n0=Café\r\n"_s)),
+         "UTF-16 mark"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.rule);
+        WriteFileBytes(path, c.file);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(store.WriteString(u"top"_s, QString::number(round)));
+            EXPECT_EQ(store.ReadString(u"language"_s, QString()), u"de"_s);
+            QStringList list;
+            store.ReadStringList(u"list"_s, list);
+            EXPECT_EQ(list, QStringList{u"Café"_s});
+            EXPECT_EQ(store.ReadInteger(u"top"_s, -1), round);
+        }
+    }
+}
+
+TEST_F(StorageTest, AWesternFileStaysWesternUntilAValueNeedsMore)
+{
+    WriteFileBytes(path, "[main]\r\nname=M\xFCller\r\n");
+    store.WriteString(u"city"_s, u"Zürich"_s);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("[main]\nname=M\xFCller\ncity=Z\xFCrich\n"));
+
+    store.WriteString(u"card"_s, u"Дата"_s);
+    EXPECT_EQ(ReadFileBytes(path), (u"[main]\nname=Müller\ncity=Zürich\ncard=Дата\n"_s).toUtf8());
+    EXPECT_EQ(store.ReadString(u"name"_s, QString()), u"Müller"_s);
+    EXPECT_EQ(store.ReadString(u"card"_s, QString()), u"Дата"_s);
+
+    WriteFileBytes(path, "\xEF\xBB\xBF[main]\r\nname=x\r\n");
+    store.WriteString(u"city"_s, u"Zürich"_s);
+    EXPECT_TRUE(ReadFileBytes(path).startsWith("\xEF\xBB\xBF[main]\n")) << "a mark stays";
+
+    WriteFileBytes(path, QByteArray("\xFF\xFE").append(utf16le(u"[main]\r\nname=x\r\n"_s)));
+    store.WriteString(u"city"_s, u"Zürich"_s);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("\xFF\xFE").append(utf16le(u"[main]\nname=x\ncity=Zürich\n"_s)))
+        << "so does UTF-16";
 }
 
 TEST_F(StorageTest, LongValuesAreCutAndLineBreaksStayInOneEntry)

@@ -34,8 +34,13 @@ TEST(SplitDelimitedLine, CutsCellsByTheQuotingRules)
         {u"a,b,"_s, u',', {u"a"_s, u"b"_s, QString()}, "a trailing separator gives a trailing empty cell"},
         {u"a,b, "_s, u',', {u"a"_s, u"b"_s, QString()}, "also when blanks follow it"},
         {u",a"_s, u',', {QString(), u"a"_s}, "a leading separator gives a leading empty cell"},
-        {u"\t\ta\tb"_s, u'\t', {u"a"_s, u"b"_s}, "TABs at the start are trimmed away with their cells"},
+        {u"\t\ta\tb"_s, u'\t', {QString(), QString(), u"a"_s, u"b"_s}, "empty TAB cells at the start stay"},
+        {u"a\tb\t\t"_s, u'\t', {u"a"_s, u"b"_s, QString(), QString()}, "empty TAB cells at the end stay"},
+        {u" \ta\t "_s, u'\t', {QString(), u"a"_s, QString()}, "spaces around the end TABs are trimmed"},
+        {u"\ta,b"_s, u',', {u"a"_s, u"b"_s}, "a TAB that does not separate is trimmed"},
+        {u"\t"_s, u'\t', {QString(), QString()}, "a lone TAB: two empty cells"},
         {u"a\t\tb"_s, u'\t', {u"a"_s, QString(), u"b"_s}, "inner empty TAB cell"},
+        {u"  a  b "_s, u' ', {u"a"_s, QString(), u"b"_s}, "spaces at the ends are padding even as separator"},
         {u"\"a,b,c\""_s, u',', {u"a"_s, u"b"_s, u"c"_s}, "a line wrapped whole in quotes"},
         {u"\"a;b\""_s, u',', {u"a;b"_s}, "wrapped, but no separator inside: one cell"},
         {u"\"a\",\"b\""_s, u',', {u"a"_s, u"b"_s}, "quotes at both ends with quotes inside: normal cells"},
@@ -191,10 +196,15 @@ TEST(QuotedLines, JoinWhileQuotesAreUnbalanced)
         {{u"\"x"_s, u"y"_s, u"z\""_s, u"next"_s}, {u"\"x y z\""_s, u"next"_s},
          "a third line joins while still odd"},
         {{u"ok"_s, u"last \"open"_s}, {u"ok"_s, u"last \"open"_s}, "an open quote on the last line stays"},
+        {{u"a,\"b"_s, u"c\""_s, u"d,\"never"_s, u"e,f"_s, u"g"_s},
+         {u"a,\"b c\""_s, u"d,\"never"_s, u"e,f"_s, u"g"_s},
+         "a quote open at the end: the lines from its record on stay as they were"},
+        {{u"\"x,\"\"\""_s, u"z"_s}, {u"\"x,\"\"\""_s, u"z"_s},
+         "the record's first line is kept as read, not unwrapped"},
         {{u"\"1,\"\"x\"\"\""_s, u"c"_s}, {u"1,\"x\""_s, u"c"_s}, "a record wrapped whole is unwrapped"},
-        {{u"\"a,\"\"q\"\",b\"\"\""_s, u"c"_s}, {u"a,\"q\",b\" c"_s},
+        {{u"\"a,\"\"q\"\",b\"\"\""_s, u"c\""_s}, {u"a,\"q\",b\" c\""_s},
          "an unwrapped record left with an odd quote still joins"},
-        {{u"\"1,\"\"multi"_s, u"line\"\",2\"\"\""_s}, {u"1,\"multi line\",2\""_s},
+        {{u"\"1,\"\"multi"_s, u"line\"\",2\"\"\""_s, u"\",3"_s}, {u"1,\"multi line\",2\" \",3"_s},
          "a wrapped record spanning lines is unwrapped after joining"},
         {{u"\"a\",\"b\""_s, u"c"_s}, {u"\"a\",\"b\""_s, u"c"_s}, "balanced lines stay"},
         {{}, {}, "empty list"},
@@ -207,15 +217,36 @@ TEST(QuotedLines, JoinWhileQuotesAreUnbalanced)
     }
 }
 
-TEST(QuotedLines, WholeFileInsideOneQuoteBecomesOneLine)
+TEST(QuotedLines, JoiningNamesTheLineOfAQuoteNeverClosed)
 {
-    QStringList lines{u"head,\"never closed"_s};
+    struct TCase
+    {
+        QStringList lines;
+        qsizetype unclosedLine;
+        const char *rule;
+    };
+    const TCase cases[] = {
+        {{u"a,\"b"_s, u"c\",d"_s}, 0, "every quote closes"},
+        {{u"h"_s, u"a,\"b"_s, u"c\",d"_s, u"e,\"open"_s, u"f"_s}, 4,
+         "the file's line number, counted before joining"},
+        {{u"h"_s, u"last \"open"_s}, 2, "the last line itself"},
+        {{}, 0, "empty list"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.rule);
+        QStringList lines = c.lines;
+        EXPECT_EQ(JoinQuotedLines(lines), c.unclosedLine);
+    }
+}
+
+TEST(QuotedLines, AQuoteNeverClosedKeepsTheRestOfALargeFile)
+{
+    QStringList lines{u"head"_s, u"a,\"never closed"_s};
     for (int i = 0; i < 200000; ++i)
         lines.append(u"x,y"_s);
-    JoinQuotedLines(lines);
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.first().size(), 18 + 200000 * 4);
-    EXPECT_TRUE(lines.first().endsWith(u"x,y x,y"_s));
+    const QStringList original = lines;
+    EXPECT_EQ(JoinQuotedLines(lines), 2);
+    EXPECT_EQ(lines, original);
 }
 
 TEST(QuotedLines, DropLeadingBlankLinesOnly)

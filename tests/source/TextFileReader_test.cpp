@@ -92,9 +92,8 @@ TEST_F(TextFileReaderTest, DecodesEachEncoding)
     };
     const QString autoChoice = u"[auto]"_s;
     const TCase cases[] = {
-        {B("caf\xC3\xA9;1\r\n"), autoChoice, {u"café;1"_s},
-         "UTF-8 without mark: the second byte reads as a copyright sign, so UTF-8 again"},
-        {B("\xA9 caf\xE9"), autoChoice, {u"© café"_s}, "a copyright sign first only: stays western"},
+        {B("caf\xC3\xA9;1\r\n"), autoChoice, {u"café;1"_s}, "valid UTF-8 with a multi-byte sequence"},
+        {B("\xA9 caf\xE9"), autoChoice, {u"© café"_s}, "not valid UTF-8: western"},
         {B("\xEF\xBB\xBF" "caf\xC3\xA9"), autoChoice, {u"café"_s}, "UTF-8 mark honoured"},
         {B("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0"), autoChoice, {u"aé"_s, u"b"_s}, "UTF-16 LE mark"},
         {B("\xFE\xFF\0a\0\xE9"), autoChoice, {u"aé"_s}, "UTF-16 BE mark"},
@@ -132,7 +131,7 @@ TEST_F(TextFileReaderTest, WesternFollowsTheRegionalCodePage)
     EXPECT_EQ(read(u"pl.csv"_s, "\xB3\xF3\x64\x9F", u"[auto]"_s), QStringList{u"łódź"_s});
 }
 
-TEST_F(TextFileReaderTest, SingleLongLineIsReadAgainAsWideText)
+TEST_F(TextFileReaderTest, AutoRuleGoesByTheBytesWithoutAMark)
 {
     struct TCase
     {
@@ -140,18 +139,28 @@ TEST_F(TextFileReaderTest, SingleLongLineIsReadAgainAsWideText)
         QStringList expected;
         const char *rule;
     };
+    QByteArray header60;
+    for (int i = 1; i <= 60; ++i)
+        header60 += (i > 1 ? "," : "") + QByteArray("Column number ") + QByteArray::number(i);
     const TCase cases[] = {
-        {QByteArray(398, 'a'), {QString(398, u'a')}, "398 characters and CR LF make 400: kept"},
-        {QByteArray(400, 'a'), {QString(200, QChar(0x6161))}, "longer: read again as UTF-16"},
-        {QByteArray(420, 'A') + B("\n\0B\0C\0\r\0\n\0D\0"),
-         {QString(210, QChar(0x4141)), u"BC\r"_s, u"D"_s},
-         "the wide read splits at LF only"},
-        {"caf\xC3\xA9" + QByteArray(420, 'x'), {u"café"_s + QString(420, u'x')},
-         "with a copyright sign: read again as UTF-8"},
+        {B("B\xC3\xA4" "ckerei M\xC3\xBCller;1"), {u"Bäckerei Müller;1"_s}, "German UTF-8"},
+        {B("\xD0\x94\xD0\xB0\xD1\x82\xD0\xB0;\xD0\xA1\xD1\x83\xD0\xBC\xD0\xBC\xD0\xB0"),
+         {utf16(u"\u0414\u0430\u0442\u0430;\u0421\u0443\u043C\u043C\u0430")}, "Cyrillic UTF-8"},
+        {B("\xA9 2024 Caf\xE9 M\xFCller"), {u"© 2024 Café Müller"_s},
+         "a copyright sign in western text keeps every accented letter"},
+        {B("caf\xE9 \xA9"), {u"café ©"_s}, "the sign after the first character changes nothing"},
+        {B("caf\xC3\xA9\0\xFF"), {u"café"_s}, "only the text before a NUL has to be valid"},
+        {header60, {QString::fromLatin1(header60)}, "a long single ASCII line stays ASCII"},
+        {QByteArray(400, 'a'), {QString(400, u'a')}, "however long"},
+        {"caf\xC3\xA9" + QByteArray(420, 'x'), {u"café"_s + QString(420, u'x')}, "a long single UTF-8 line"},
+        {B("D\0a\0t\0e\0,\0\xE9\0\r\0\n\0" "1\0,\0\x14\x04"), {u"Date,é"_s, utf16(u"1,\u0414")},
+         "NULs after the characters: UTF-16 little-endian"},
+        {B("\0D\0a\0t\0e\0\n\0" "1"), {u"Date"_s, u"1"_s}, "NULs before them: UTF-16 big-endian"},
+        {B("a,b\r\n\0\0\0\0"), {u"a,b"_s}, "NULs in both places: not UTF-16"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(read(u"long.csv"_s, c.bytes, u"[auto]"_s), c.expected);
+        EXPECT_EQ(read(u"auto.csv"_s, c.bytes, u"[auto]"_s), c.expected);
     }
 }
 
@@ -251,7 +260,7 @@ TEST(CorpusFiles, AllReadWithTheAutomaticRule)
     QStringList ubs;
     QString error;
     ReadTextFileLines(corpus.filePath(u"ch_ubs_fr.csv"_s), u"[auto]"_s, ubs, error);
-    EXPECT_TRUE(ubs.join(u'\n').contains(u"Crédit"_s)) << "UTF-8 read again after the copyright sign";
+    EXPECT_TRUE(ubs.join(u'\n').contains(u"Crédit"_s)) << "UTF-8 without mark";
 }
 
 TEST_F(TextFileReaderTest, BinaryBytesReadInEveryEncodingWithoutHarm)

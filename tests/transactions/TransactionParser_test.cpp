@@ -357,6 +357,23 @@ TEST_F(TransactionParserTest, DatesAreReadAgainWhenTheFileProvesAnotherOrder)
     EXPECT_EQ(TDateHelper::GetCurrentDateFormat(), u"d/m/y"_s);
 }
 
+TEST_F(TransactionParserTest, ProvingAnOrderRereadsOnlyThisFilesDates)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AmountField = u"Amount"_s;
+    // Each load starts from the preferred order, as the loading pipeline does.
+    TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+    EXPECT_EQ(parse({u"Date,Amount"_s, u"01/02/2024,1"_s, u"12/31/2024,2"_s}, config, u"us.csv"_s), 2);
+    TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+    EXPECT_EQ(parse({u"Date,Amount"_s, u"01/02/2024,3"_s, u"31/01/2024,4"_s}, config, u"eu.csv"_s), 2);
+    ASSERT_EQ(transactions.size(), 4);
+    EXPECT_DOUBLE_EQ(transactions.at(0)->Date(), dayAt13(2024, 1, 2)) << "the earlier file keeps month first";
+    EXPECT_DOUBLE_EQ(transactions.at(1)->Date(), dayAt13(2024, 12, 31));
+    EXPECT_DOUBLE_EQ(transactions.at(2)->Date(), dayAt13(2024, 2, 1)) << "this file proved day first";
+    EXPECT_DOUBLE_EQ(transactions.at(3)->Date(), dayAt13(2024, 1, 31));
+}
+
 TEST_F(TransactionParserTest, MemoContinuationColumns)
 {
     struct Case { QString memoField; QStringList header; QStringList cells; QString memo; const char *rule; };
