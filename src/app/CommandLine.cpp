@@ -3,6 +3,7 @@
 #include "app/CommandLineInputs.h"
 #include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
+#include "app/LoadResult.h"
 #include "journal/QBJParser.h"
 #include "services/desktop.h"
 
@@ -63,6 +64,34 @@ int convert(TImportSession &session, const QString &output, bool force)
     }
     reportWritten(output, issues);
     return ExitOk;
+}
+
+// The profile a load used, or why detection read the file instead.
+void reportProfileUse(const QString &input, const TLoadResult &result, bool converting)
+{
+    const QString name = QFileInfo(input).fileName();
+    if (!result.ProfileProblem.isEmpty())
+        ShowMessageBox(result.ProfileProblem + QStringLiteral(" Columns of ") + name +
+                           QStringLiteral(" were detected instead."),
+                       MB_ICONERROR);
+    else if (result.DetectionTookOver)
+        ShowMessageBox(QStringLiteral("Profile \"") + result.DroppedProfile +
+                           QStringLiteral("\" found no transactions in ") + name +
+                           QStringLiteral("; its columns were detected instead."),
+                       MB_ICONINFORMATION);
+    else if (converting && result.UsedProfile.isEmpty())
+        ShowMessageBox(name + QStringLiteral(": columns detected, no profile."), MB_ICONINFORMATION);
+    else if (converting)
+        ShowMessageBox(name + QStringLiteral(": profile \"") + result.UsedProfile + QStringLiteral("\" used."),
+                       MB_ICONINFORMATION);
+}
+
+void reportLoad(const QString &input, const TLoadResult &result, bool converting)
+{
+    if (result.Outcome != TLoadOutcome::Failed)
+        reportProfileUse(input, result, converting);
+    if (!result.Message.isEmpty())
+        ShowMessageBox(result.Message, result.MessageFlags);
 }
 
 // The command line's own words for what the loading pipeline says: it names
@@ -147,7 +176,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         }
         useCommandLineMessages(session, input);
         session.FileNameBox = input;
-        session.LoadSourceFile(input);
+        reportLoad(input, session.LoadSourceFile(input), !files.Output.isEmpty());
         ++loaded;
     }
     if (loaded == 0) {

@@ -37,5 +37,7 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 // message) those that cannot be read; with an output it converts the checked
 // rows into it and reports the issues found, Warnings included. An output that
 // is one of the files read is refused before anything is loaded. Returns the
-// exit code; messages go through ShowMessageBox.
+// exit code; messages go through ShowMessageBox (standard error): each load's
+// message, a profile that could not be read or found nothing, and, when
+// converting, which profile each input used.
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force);

@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 
+#include "app/ReviewRows.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
@@ -37,6 +38,8 @@ const QString kJournalExtension = QStringLiteral(".qbj");
 constexpr uint32_t kProgressIntervalMs = 1000;
 constexpr int kFirstAccountNumber = 10000001;
 constexpr qint64 kWorkbookSniffBytes = 4096;
+// Rows between two progress reports (and cancel checks) in long loops.
+constexpr int kProgressRows = 4096;
 
 QString upperExtension(const QString &fileName)
 {
@@ -82,7 +85,54 @@ bool holdsWorkbook(const QString &fileName)
     return content == TWorkbookContent::OfficeOpenXml || content == TWorkbookContent::CompoundFile;
 }
 
+TLoadResult failedLoad(const QString &message, uint16_t flags)
+{
+    TLoadResult result;
+    result.Outcome = TLoadOutcome::Failed;
+    result.Message = message;
+    result.MessageFlags = flags;
+    return result;
+}
+
+// A profile that sets no column would read every row as an empty
+// transaction dated today: it is not a mapping.
+bool mapsAnyColumn(const TCSVConfig &conf)
+{
+    static const QStringList layoutKeys = {QStringLiteral("HASHEADER"), QStringLiteral("STARTLINE"),
+                                           QStringLiteral("FIELDSEPARATOR")};
+    QStringList lines;
+    CSVConfigToStrings(conf, lines);
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const QString &line) { return !layoutKeys.contains(line.section(u'=', 0, 0)); });
+}
+
 } // namespace
+
+// What a cancelled load puts back. The old rows' transactions stay alive
+// until the load is committed, so putting them back is cheap.
+struct TImportSession::TUndo
+{
+    QStringList SourceLines, SourceHeader, LoadList, Issues, SourceWarnings, LoadWarnings;
+    QList<int> SourceRowLines;
+    TCSVConfig Conf;
+    int ProfileIndex = -1;
+    int IssueCount = 0;
+    QString LastLabel, FileNameBox;
+    QList<TReviewRow> Rows;
+    QList<TParsedTransaction *> Transactions;
+    QList<TParsedAccount *> MappedAccounts;
+    TMappingGrid Payee, PayeeCategory, Category;
+    // Accounts first mapped during the load, with the fields mapping set.
+    struct TAccountFields
+    {
+        TParsedAccount *Account;
+        int OrderID;
+        QString AccountID, TargetAccountID;
+    };
+    QList<TAccountFields> NewlyMapped;
+    // A re-parse frees the rows it replaces only once it is committed.
+    QList<TReviewRow> Replaced;
+};
 
 QStringList TMappingGrid::Lines() const
 {
@@ -117,46 +167,166 @@ TImportSession::~TImportSession()
     ClearListView();
 }
 
+// ---- load transactions: progress, cancel, undo ---------------------------------
+
+// Outside a load (a rebuild the window asks for) nothing can be undone, so
+// nothing stops.
+bool TImportSession::report(TLoadStage stage, int64_t done, int64_t total, const QString &text)
+{
+    if (!FUndo)
+        return true;
+    if (!FStopped && (Cancel.requested() || (OnProgress && !OnProgress({stage, done, total, text}))))
+        FStopped = true;
+    return !FStopped;
+}
+
+void TImportSession::beginUndo()
+{
+    FUndo = std::make_unique<TUndo>();
+    TUndo &u = *FUndo;
+    u.SourceLines = FSourceLines;
+    u.SourceHeader = FSourceHeader;
+    u.SourceRowLines = FSourceRowLines;
+    u.LoadList = FLoadList;
+    u.Issues = FIssues;
+    u.SourceWarnings = FSourceWarnings;
+    u.LoadWarnings = FLoadWarnings;
+    u.IssueCount = FIssueCount;
+    u.Conf = FConf;
+    u.ProfileIndex = FProfileIndex;
+    u.LastLabel = LastLabel;
+    u.FileNameBox = FileNameBox;
+    u.Rows = FRows;
+    u.Transactions = FTransactions;
+    u.MappedAccounts = FMappedAccounts;
+    u.Payee = PayeeMapping;
+    u.PayeeCategory = PayeeCategoryMapping;
+    u.Category = CategoryMapping;
+}
+
+void TImportSession::rollBack()
+{
+    TUndo &u = *FUndo;
+    // The new transactions follow the kept ones; a re-parse kept none.
+    const qsizetype kept = u.Replaced.isEmpty() ? u.Transactions.size() : 0;
+    for (qsizetype i = FTransactions.size() - 1; i >= kept; --i)
+        delete FTransactions.at(i);
+    for (auto it = u.NewlyMapped.rbegin(); it != u.NewlyMapped.rend(); ++it) {
+        it->Account->SetOrderID(it->OrderID);
+        it->Account->SetAccountID(it->AccountID);
+        it->Account->SetTargetAccountID(it->TargetAccountID);
+    }
+    u.Replaced.clear();
+    FRows = std::move(u.Rows);
+    FTransactions = std::move(u.Transactions);
+    FMappedAccounts = std::move(u.MappedAccounts);
+    FMappedAccountSet = QSet<TParsedAccount *>(FMappedAccounts.begin(), FMappedAccounts.end());
+    for (qsizetype i = 0; i < FTransactions.size(); ++i)
+        FTransactions.at(i)->SetRow(static_cast<int>(i) + 1);
+    FSourceLines = std::move(u.SourceLines);
+    FSourceHeader = std::move(u.SourceHeader);
+    FSourceRowLines = std::move(u.SourceRowLines);
+    FLoadList = std::move(u.LoadList);
+    FIssues = std::move(u.Issues);
+    FSourceWarnings = std::move(u.SourceWarnings);
+    FLoadWarnings = std::move(u.LoadWarnings);
+    FIssueCount = u.IssueCount;
+    FConf = u.Conf;
+    FProfileIndex = u.ProfileIndex;
+    LastLabel = u.LastLabel;
+    FileNameBox = u.FileNameBox;
+    PayeeMapping = std::move(u.Payee);
+    PayeeCategoryMapping = std::move(u.PayeeCategory);
+    CategoryMapping = std::move(u.Category);
+}
+
+TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
+{
+    if (FUndo)
+        return load(); // inside a load already: the outer one decides
+    FStopped = false;
+    Cancel.clear(); // a request left from before this load is not for it
+    beginUndo();
+    TLoadResult result = load();
+    if (FStopped) {
+        rollBack();
+        result = {};
+        result.Outcome = TLoadOutcome::Cancelled;
+    } else {
+        // Committed: the rows a re-parse replaced go now, last to first.
+        for (auto it = FUndo->Replaced.rbegin(); it != FUndo->Replaced.rend(); ++it)
+            delete it->Transaction;
+    }
+    FUndo.reset();
+    FStopped = false;
+    Cancel.clear();
+    return result;
+}
+
 // ---- loading ---------------------------------------------------------------
 
-void TImportSession::LoadSourceFile(const QString &fileName)
+TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
 {
-    if (QFileInfo(fileName).isFile()) {
-        switch (SourceKindOf(fileName)) {
-        case TSourceKind::Workbook: LoadWorkbookFile(fileName); break;
-        case TSourceKind::Text: LoadTextFile(fileName); break;
-        case TSourceKind::None: break;
+    return guarded([&] {
+        TLoadResult result;
+        if (!QFileInfo(fileName).isFile()) {
+            result = failedLoad(QStringLiteral("The file ") + fileName + QStringLiteral(" does not exist."),
+                                MB_ICONERROR);
+        } else {
+            switch (SourceKindOf(fileName)) {
+            case TSourceKind::Workbook: result = LoadWorkbookFile(fileName); break;
+            case TSourceKind::Text: result = LoadTextFile(fileName); break;
+            case TSourceKind::None:
+                result = failedLoad(fileName + QStringLiteral(" is neither a CSV or TXT file nor a workbook."),
+                                    MB_ICONERROR);
+                break;
+            }
         }
-    }
-    refreshAfterLoad();
+        if (!FStopped)
+            refreshAfterLoad();
+        return result;
+    });
 }
 
 void TImportSession::refreshAfterLoad()
 {
+    if (!report(TLoadStage::Checking, 0, FRows.size()))
+        return;
     CheckForIssues();
-    if (OnProgress)
-        OnProgress(QString());
+    if (!report(TLoadStage::Checking, FRows.size(), FRows.size()))
+        return;
     FillPayeeCategoryMapping();
     // The review rows were rebuilt by the load and the grids only gained rows
     // without values, so the rows need no second rebuild here.
     UpdateAccountMapping();
 }
 
-void TImportSession::LoadTextFile(const QString &fileName)
+TLoadResult TImportSession::LoadTextFile(const QString &fileName)
 {
-    QStringList lines;
-    QString error;
-    qsizetype unclosedQuoteLine = 0;
-    if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine)) {
-        ShowMessageBox(error, MB_ICONERROR);
-        return;
-    }
-    replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
-    LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
+    return guarded([&] {
+        if (!report(TLoadStage::Reading, 0, 0))
+            return TLoadResult();
+        QStringList lines;
+        QString error;
+        qsizetype unclosedQuoteLine = 0;
+        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine))
+            return failedLoad(error, MB_ICONERROR);
+        if (!report(TLoadStage::Reading, lines.size(), lines.size()))
+            return TLoadResult();
+        replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
+        return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
+    });
 }
 
-void TImportSession::LoadWorkbookFile(const QString &fileName)
+TLoadResult TImportSession::LoadWorkbookFile(const QString &fileName)
 {
+    return guarded([&] { return loadWorkbook(fileName); });
+}
+
+TLoadResult TImportSession::loadWorkbook(const QString &fileName)
+{
+    if (!report(TLoadStage::Reading, 0, 0))
+        return {};
     QString text;
     QString error;
     TWorkbookContent content = TWorkbookContent::Unknown;
@@ -167,31 +337,29 @@ void TImportSession::LoadWorkbookFile(const QString &fileName)
     }
     if (!exported && content == TWorkbookContent::DelimitedText) {
         // Saved as text under a workbook name: read it as the text it is.
-        LoadTextFile(fileName);
-        return;
+        return LoadTextFile(fileName);
     }
-    if (!exported) {
-        ShowMessageBox(Messages.CannotOpenWorkbook(error), MB_ICONINFORMATION);
-        return;
-    }
+    if (!exported)
+        return failedLoad(Messages.CannotOpenWorkbook(error), MB_ICONINFORMATION);
     QStringList lines = splitExportedLines(text);
     text.clear();
     const qsizetype unclosedQuoteLine = JoinQuotedLines(lines);
     DropLeadingBlankLines(lines);
     lines.removeIf([](const QString &line) { return line.trimmed().isEmpty() || isOnlyCommas(line); });
+    if (!report(TLoadStage::Reading, lines.size(), lines.size()))
+        return {};
     replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
-    LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
+    return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
 }
 
-void TImportSession::LoadClipboardText(const QString &text)
+TLoadResult TImportSession::LoadClipboardText(const QString &text)
 {
-    TRegionalSettings &regional = MutableRegionalSettings();
-    const QChar remembered = regional.ListSeparator;
-    regional.ListSeparator = u'\t';
-    ClearListView();
-    replaceSourceLines(splitExportedLines(text));
-    LoadTransactions(QStringLiteral("Clipboard"), &FSourceLines, CurrentProfileName(), true);
-    MutableRegionalSettings().ListSeparator = remembered;
+    return guarded([&] {
+        const TListSeparatorScope tab(u'\t');
+        releaseRows();
+        replaceSourceLines(splitExportedLines(text));
+        return LoadTransactions(QStringLiteral("Clipboard"), &FSourceLines, CurrentProfileName(), true);
+    });
 }
 
 void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine, const QString &label)
@@ -215,79 +383,122 @@ void TImportSession::detectMapping()
     DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf);
 }
 
-void TImportSession::chooseMapping(const QString &ProfileName)
+// False when the named profile cannot serve as a mapping; the reason is in
+// result.ProfileProblem.
+bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &result)
 {
     if (ProfileName.isEmpty()) {
         detectMapping();
-        return;
+        return true;
     }
     const QString path = ProfilePath(ProfileName);
     if (!QFileInfo(path).isFile())
-        return; // a vanished profile keeps the previous mapping
+        return true; // a vanished profile keeps the previous mapping
     TCSVConfig loaded = FConf;
     QString error;
-    if (LoadProfileFile(path, loaded, error)) {
-        FConf = loaded;
-        FConf.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    if (!LoadProfileFile(path, loaded, error)) {
+        result.ProfileProblem = error;
+        return false;
     }
+    if (!mapsAnyColumn(loaded)) {
+        result.ProfileProblem = u'"' + path + QStringLiteral("\" is not a mapping profile: it maps no column.");
+        return false;
+    }
+    FConf = loaded;
+    FConf.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    result.UsedProfile = ProfileName;
+    return true;
 }
 
 int TImportSession::parse(const QString &aLabel, QStringList &Lines)
 {
     return ParseTransactions(
         Lines, FConf, nullptr, aLabel,
-        [this](int rowIndex, const QStringList &header, const QString &fileName, const TCSVConfig &,
-               const QStringList &cells) { LoadCSVRow(rowIndex, header, cells, fileName); },
-        [this](const QStringList &header) {
-            if (OnSourceHeader)
-                OnSourceHeader(header);
-        },
-        &FTransactions);
+        [this](int rowIndex, const QStringList &, const QString &fileName, const TCSVConfig &,
+               const QStringList &) { LoadCSVRow(rowIndex, fileName); },
+        [this](const QStringList &header) { LoadCSVHeader(header); }, &FTransactions,
+        [this] { return FStopped; });
 }
 
-int TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines, const QString &ProfileName,
-                                     bool RemapOnEmpty)
+TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines,
+                                             const QString &ProfileName, bool RemapOnEmpty)
 {
-    applyParseOptions();
-    if (!Lines)
-        return 0;
-    // Its accounts must not take in the rows about to be parsed.
-    FStatementJournal.reset();
-    chooseMapping(ProfileName);
-    FLoadWarnings << FSourceWarnings;
-    int result = parse(aLabel, *Lines);
-    if (result == 0) {
-        FProfileIndex = -1; // the selector's text is emptied without a re-parse
-        detectMapping();
-        result = parse(aLabel, *Lines);
-    }
-    UpdateTransactionsView();
-    if (RemapOnEmpty && result == 0)
-        ShowMessageBox(Messages.NoTransactions(), MB_ICONINFORMATION);
-    UpdateAccountMapping();
-    FLoadList << QString::number(FRows.size());
-    return result;
+    return guarded([&] {
+        TLoadResult result;
+        applyParseOptions();
+        if (!Lines || !report(TLoadStage::Detecting, 0, 0))
+            return result;
+        // Its accounts must not take in the rows about to be parsed.
+        FStatementJournal.reset();
+        const TDateDotRuleScope dateDotRule;
+        bool usable = chooseMapping(ProfileName, result);
+        FLoadWarnings << FSourceWarnings;
+        if (!report(TLoadStage::Parsing, 0, Lines->size()))
+            return result;
+        if (usable)
+            result.Transactions = parse(aLabel, *Lines);
+        if (FStopped)
+            return result;
+        if (result.Transactions == 0) {
+            FProfileIndex = -1; // the selector's text is emptied without a re-parse
+            if (!ProfileName.isEmpty()) {
+                result.DroppedProfile = ProfileName;
+                result.DetectionTookOver = true;
+                result.UsedProfile.clear();
+            }
+            if (!report(TLoadStage::Detecting, 0, 0))
+                return result;
+            detectMapping();
+            result.Transactions = parse(aLabel, *Lines);
+            if (FStopped)
+                return result;
+        }
+        result.Outcome = result.Transactions > 0 ? TLoadOutcome::Found : TLoadOutcome::NothingFound;
+        UpdateTransactionsView();
+        if (FStopped)
+            return result;
+        if (RemapOnEmpty && result.Transactions == 0) {
+            result.Message = Messages.NoTransactions();
+            result.MessageFlags = MB_ICONINFORMATION;
+        }
+        UpdateAccountMapping();
+        FLoadList << QString::number(FRows.size());
+        return result;
+    });
 }
 
-void TImportSession::LoadCSVRow(int RowNumber, const QStringList &Header, const QStringList &Row,
-                                const QString &aLabel)
+void TImportSession::LoadCSVHeader(const QStringList &Header)
 {
+    FSourceHeader = Header;
+    FSourceRowLines.clear();
+}
+
+void TImportSession::LoadCSVRow(int RowNumber, const QString &)
+{
+    FSourceRowLines.append(RowNumber);
+    if (FSourceRowLines.size() % kProgressRows != 0)
+        return;
+    QString text;
     const uint32_t now = Clock().TickCount();
-    if (OnProgress && now - lasttick > kProgressIntervalMs) {
+    if (now - lasttick > kProgressIntervalMs) {
         lasttick = now;
-        OnProgress(QStringLiteral("Loaded row: ") + QString::number(RowNumber));
+        text = QStringLiteral("Loaded row: ") + QString::number(RowNumber);
     }
-    if (OnSourceRow)
-        OnSourceRow(RowNumber, Header, Row, aLabel);
+    report(TLoadStage::Parsing, RowNumber, FSourceLines.size(), text);
 }
 
-void TImportSession::ReloadCSVFile()
+TLoadResult TImportSession::ReloadCSVFile()
 {
     if (FSourceLines.isEmpty())
-        return;
-    ClearListView();
-    LoadTransactions(LastLabel, &FSourceLines, CurrentProfileName(), false);
-    CheckForIssues();
+        return {};
+    return guarded([&] {
+        releaseRows();
+        TLoadResult result = LoadTransactions(LastLabel, &FSourceLines, CurrentProfileName(), false);
+        if (!FStopped && report(TLoadStage::Checking, 0, FRows.size()))
+            CheckForIssues();
+        report(TLoadStage::Checking, FRows.size(), FRows.size());
+        return result;
+    });
 }
 
 // ---- profiles --------------------------------------------------------------
@@ -345,21 +556,22 @@ QString TImportSession::NextMappingName() const
     }
 }
 
-bool TImportSession::SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error)
+bool TImportSession::SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error,
+                                         TLoadResult *reparse)
 {
     FConf = config;
     if (!SaveProfileFile(ProfilePath(name), config, error))
         return false;
     UpdateProfileList();
+    TLoadResult result;
     if (CurrentProfileName() == name) {
-        ReloadCSVFile();
-        return true;
-    }
-    const int index = FProfileItems.indexOf(name);
-    if (index >= 1) {
+        result = ReloadCSVFile();
+    } else if (const int index = FProfileItems.indexOf(name); index >= 1) {
         SelectProfileIndex(index);
-        ReloadCSVFile();
+        result = ReloadCSVFile();
     }
+    if (reparse)
+        *reparse = result;
     return true;
 }
 
@@ -371,10 +583,15 @@ void TImportSession::UpdateTransactionsView()
     FRows.reserve(FTransactions.size());
     const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
     const QStringList categoryRules = CategoryMapping.Lines();
+    const qsizetype total = FTransactions.size();
+    if (!report(TLoadStage::Rebuilding, 0, total))
+        return;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
         FRows.append({t, true});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
+        if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
+            return;
     }
 }
 
@@ -415,13 +632,59 @@ void TImportSession::ClearListView()
     FMappedAccountSet.clear();
 }
 
+// A load in progress keeps the rows it replaces until it is committed, so
+// a cancel can put them back; otherwise they are freed at once.
+void TImportSession::releaseRows()
+{
+    if (!FUndo) {
+        ClearListView();
+        return;
+    }
+    FUndo->Replaced += std::exchange(FRows, {});
+    FLoadList.clear();
+    FLoadWarnings.clear();
+    FTransactions.clear();
+    FMappedAccounts.clear();
+    FMappedAccountSet.clear();
+}
+
 void TImportSession::NegateRow(int index)
 {
     if (index < 0 || index >= FRows.size())
         return;
-    TParsedTransaction *t = FRows[index].Transaction;
-    t->SetAmount(-t->Amount());
+    NegateAmount(*FRows[index].Transaction);
     FillTransactionListItem(FRows[index]);
+}
+
+void TImportSession::SetRowsChecked(const QList<int> &rows, bool checked)
+{
+    for (int index : rows)
+        if (index >= 0 && index < FRows.size())
+            FRows[index].Checked = checked;
+}
+
+void TImportSession::ChangeSign(const QList<int> &rows)
+{
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
+    const QStringList categoryRules = CategoryMapping.Lines();
+    for (int index : rows) {
+        if (index < 0 || index >= FRows.size())
+            continue;
+        NegateWithSplitParts(*FRows[index].Transaction);
+        FillTransactionListItem(FRows[index], payeeCategoryRules, categoryRules);
+    }
+}
+
+void TImportSession::SortReviewRows(int column, Qt::SortOrder order)
+{
+    SortReviewRowList(FRows, column, order);
+}
+
+QString TImportSession::CellText(int row, int column) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    return ReviewCellText(*FRows[row].Transaction, column);
 }
 
 // ---- accounts and grids ------------------------------------------------------
@@ -465,6 +728,8 @@ void TImportSession::AddAccountMapping(TParsedAccount *A)
     if (!A || FMappedAccountSet.contains(A))
         return;
     const int index = static_cast<int>(FMappedAccounts.size());
+    if (FUndo)
+        FUndo->NewlyMapped.append({A, A->OrderID(), A->AccountID(), A->TargetAccountID()});
     FMappedAccounts << A;
     FMappedAccountSet.insert(A);
     A->SetOrderID(index);

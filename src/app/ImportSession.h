@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LoadProgress.h"
+#include "app/LoadResult.h"
 #include "app/StatementJournal.h"
 #include "mapping/CSVConfig.h"
 #include "transactions/ParsedTransaction.h"
@@ -9,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <qnamespace.h>
 #include <functional>
 #include <memory>
 
@@ -50,14 +53,16 @@ struct TMappingGrid
 // source lines, the mapping, the review rows with their check marks, the
 // Issues lines, account merging and numbering, and the journal list. The
 // window holds one and shows what it holds; the quiet run uses it directly.
+//
+// Threads: a whole load (LoadSourceFile, LoadClipboardText, ReloadCSVFile)
+// may run on a worker thread; it uses no event loop, timer or window. While
+// it runs, no other thread may touch the session or its models (bracket the
+// load with the models' beginSessionChange / endSessionChange), except
+// Cancel.request(). Process-wide parse state (date orders, "Parse as is",
+// registries) is shared, so run one load at a time.
 class TImportSession
 {
 public:
-    using TRowCallback = std::function<void(int rowNumber, const QStringList &header,
-                                            const QStringList &row, const QString &aLabel)>;
-    using THeaderCallback = std::function<void(const QStringList &header)>;
-    using TProgressCallback = std::function<void(const QString &text)>;
-
     TImportSession();
     ~TImportSession();
     TImportSession(const TImportSession &) = delete;
@@ -70,20 +75,29 @@ public:
     bool CollectIssueLines = true;
     TLoadMessages Messages = WindowLoadMessages();
 
-    // What the window shows while a source is parsed.
-    TRowCallback OnSourceRow;
-    THeaderCallback OnSourceHeader;
-    TProgressCallback OnProgress;
+    // Progress of a load, called on the loading thread; returning false
+    // stops the load like Cancel. Empty: no reports.
+    TLoadProgressHandler OnProgress;
+    // Set from any thread to stop the running load. Cleared when a load
+    // starts and when it ends: a request counts only while a load runs.
+    TLoadCancel Cancel;
 
-    // Loading (a missing file or an unknown extension loads nothing; the
-    // refresh steps run in every case).
-    void LoadSourceFile(const QString &fileName);
-    void LoadTextFile(const QString &fileName);
-    void LoadWorkbookFile(const QString &fileName);
-    void LoadClipboardText(const QString &text);
-    int LoadTransactions(const QString &aLabel, QStringList *Lines, const QString &ProfileName,
-                         bool RemapOnEmpty);
-    void ReloadCSVFile();
+    // Loading. Each returns how it went and shows no message box; a
+    // cancelled load leaves every row, line, mapping and issue as it was.
+    // A missing file or an unknown extension is Failed with its message (the
+    // refresh steps run in every case but the cancelled one).
+    TLoadResult LoadSourceFile(const QString &fileName);
+    TLoadResult LoadTextFile(const QString &fileName);
+    TLoadResult LoadWorkbookFile(const QString &fileName);
+    // Pasted text: read with TAB as the list separator for its duration.
+    TLoadResult LoadClipboardText(const QString &text);
+    // Re-parses the held source lines with the current options (nothing
+    // happens without lines: NothingFound, no message).
+    TLoadResult ReloadCSVFile();
+    // The pipeline step under the loaders: parses Lines and appends the
+    // transactions; the result counts them.
+    TLoadResult LoadTransactions(const QString &aLabel, QStringList *Lines, const QString &ProfileName,
+                                 bool RemapOnEmpty);
 
     // Profiles.
     void SetProfilesFolder(const QString &folder);
@@ -99,8 +113,11 @@ public:
     QString ProfilePath(const QString &name) const;
     // "Mapping" + i, the first i whose profile file does not exist.
     QString NextMappingName() const;
-    // Stores a reviewed mapping as a profile, selects it and re-parses.
-    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error);
+    // Stores a reviewed mapping as a profile, selects it and re-parses;
+    // reparse (optional) receives how the re-parse went (NothingFound with
+    // no message when the profile could not be selected).
+    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error,
+                             TLoadResult *reparse = nullptr);
 
     // Review list.
     void UpdateTransactionsView();
@@ -111,9 +128,22 @@ public:
                                  const QStringList &categoryRules);
     void RepopulateItems();
     void ClearListView();
+    // The rows in display order (load order until sorted).
     const QList<TReviewRow> &ReviewRows() const { return FRows; }
     QList<TReviewRow> &ReviewRows() { return FRows; }
+    // Double-click: the row's amount changes sign (in <-> out); the row is refilled.
     void NegateRow(int index);
+    // The selection panel's "Check" / "Uncheck" on display positions.
+    void SetRowsChecked(const QList<int> &rows, bool checked);
+    // The selection panel's "Change + / -": each row's amount and its split
+    // parts' amounts change sign; the rows are refilled.
+    void ChangeSign(const QList<int> &rows);
+    // Header click: a stable re-sort of the display order. Row #, dates and
+    // amounts compare by value, other columns by their text; only display
+    // order changes (the journal has its own order).
+    void SortReviewRows(int column, Qt::SortOrder order);
+    // The text of one cell in the view formats ("Show Dates:"), computed now.
+    QString CellText(int row, int column) const;
 
     // Accounts and value grids.
     void UpdateAccountMapping();
@@ -137,22 +167,40 @@ public:
     QList<TParsedTransaction *> PrepareTransactionList() const;
     int CheckForIssues();
     const QStringList &Issues() const { return FIssues; }
-    QString IssuesCaption() const;
+    int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
+    QString IssuesCaption() const;                 // "Issues (N)"
 
     const QStringList &SourceLines() const { return FSourceLines; }
+    // The Table View of the last parse: its column names, and for each row
+    // that was read the index of its line in SourceLines().
+    const QStringList &SourceHeader() const { return FSourceHeader; }
+    const QList<int> &SourceRowLines() const { return FSourceRowLines; }
     const TCSVConfig &conf() const { return FConf; }
     const QList<TParsedTransaction *> &transactions() const { return FTransactions; }
     const QStringList &LoadList() const { return FLoadList; }
     QString LastLabel;
 
 private:
+    struct TUndo;
     void applyParseOptions();
-    void chooseMapping(const QString &ProfileName);
+    bool chooseMapping(const QString &ProfileName, TLoadResult &result);
     void detectMapping();
     int parse(const QString &aLabel, QStringList &Lines);
-    void LoadCSVRow(int RowNumber, const QStringList &Header, const QStringList &Row, const QString &aLabel);
+    void LoadCSVRow(int RowNumber, const QString &aLabel);
+    void LoadCSVHeader(const QStringList &Header);
     void refreshAfterLoad();
     void replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine = 0, const QString &label = {});
+    bool report(TLoadStage stage, int64_t done, int64_t total, const QString &text = QString());
+    void beginUndo();
+    void rollBack();
+    TLoadResult guarded(const std::function<TLoadResult()> &load);
+    TLoadResult loadWorkbook(const QString &fileName);
+    void releaseRows();
+
+    QStringList FSourceHeader;
+    QList<int> FSourceRowLines;
+    std::unique_ptr<TUndo> FUndo; // what a cancel restores, kept during a load
+    bool FStopped = false;
 
     QStringList FSourceLines;
     TCSVConfig FConf;

@@ -1,6 +1,7 @@
 #include "app/QuietStart.h"
 
 #include "app/ImportSession.h"
+#include "app/WindowSettings.h"
 #include "services/Clock.h"
 #include "services/desktop.h"
 #include "services/settings_helper.h"
@@ -10,8 +11,6 @@
 #include <QCommandLineParser>
 
 namespace {
-
-const QStringList kInputDateFormats = {QStringLiteral("M/D/Y"), QStringLiteral("D/M/Y"), QStringLiteral("Y/M/D")};
 
 // Short names for the items of the input-encoding choice.
 struct TEncodingAlias
@@ -25,11 +24,6 @@ constexpr TEncodingAlias kEncodingAliases[] = {
     {u"utf16", u"Unicode"},   {u"polish", u"Polish"},       {u"hebrew", u"Hebrew"},
     {u"japanese", u"Japanese"},
 };
-
-QString itemOrDefault(const QStringList &items, const QString &text)
-{
-    return items.contains(text) ? text : items.first();
-}
 
 bool applyEncoding(TInputOptions &options, const QString &value, QString &error)
 {
@@ -47,14 +41,6 @@ bool applyEncoding(TInputOptions &options, const QString &value, QString &error)
     return false;
 }
 
-void readStoredOptions(TInputOptions &options)
-{
-    TStorage &store = AppStorage();
-    options.NoBodyDetection = store.ReadBoolean(QStringLiteral("nobodydetection"), false);
-    options.InputDateFormat = itemOrDefault(kInputDateFormats, store.ReadString(QStringLiteral("inputdateformat"), {}));
-    options.Encoding = itemOrDefault(InputEncodingNames(), store.ReadString(QStringLiteral("encoding"), {}));
-}
-
 bool applyCommandLine(TInputOptions &options, const QCommandLineParser &parser, QString &error)
 {
     if (parser.isSet(QStringLiteral("parse-as-is")))
@@ -63,7 +49,7 @@ bool applyCommandLine(TInputOptions &options, const QCommandLineParser &parser, 
         return false;
     if (parser.isSet(QStringLiteral("date-order"))) {
         const QString order = parser.value(QStringLiteral("date-order")).toUpper();
-        if (!kInputDateFormats.contains(order)) {
+        if (!TWindowSettings::InputDateFormats().contains(order)) {
             error = QStringLiteral("Unknown date order \"") + order + QStringLiteral("\". Use M/D/Y, D/M/Y or Y/M/D.");
             return false;
         }
@@ -88,8 +74,8 @@ bool applyCommandLine(TInputOptions &options, const QCommandLineParser &parser, 
 bool PrepareQuietSession(TImportSession &session, const QCommandLineParser &parser, QString &error)
 {
     InitSettingsStorage(QStringLiteral("Quirlon"));
-    readStoredOptions(session.Options);
     session.SetProfilesFolder(GetDataFolder(QStringLiteral("CSV Mappings"), CompanyStorage().StorageFolder()));
     session.UpdateProfileList();
+    TWindowSettings::Read(AppStorage()).ApplyTo(session);
     return applyCommandLine(session.Options, parser, error);
 }

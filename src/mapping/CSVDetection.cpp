@@ -27,6 +27,7 @@ bool NoBodyDetection()
 
 void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf)
 {
+    const TDateDotRuleScope dateDotRule;
     ClearCSVConfig(conf);
     conf.CDateFormat = dateFormat;
     conf.CFieldSeparator = DetectSeparator(lines, RegionalSettings().ListSeparator);

@@ -111,3 +111,14 @@ void ResetRegionalSettings()
 {
     current().reset();
 }
+
+TListSeparatorScope::TListSeparatorScope(QChar separator)
+    : FSaved(RegionalSettings().ListSeparator)
+{
+    MutableRegionalSettings().ListSeparator = separator;
+}
+
+TListSeparatorScope::~TListSeparatorScope()
+{
+    MutableRegionalSettings().ListSeparator = FSaved;
+}

@@ -32,5 +32,19 @@ TRegionalSettings &MutableRegionalSettings();
 // Back to the values of the system locale.
 void ResetRegionalSettings();
 
+// Sets the list separator for the life of the scope (a clipboard paste
+// reads with TAB) and puts the previous one back on every exit path.
+class TListSeparatorScope
+{
+public:
+    explicit TListSeparatorScope(QChar separator);
+    ~TListSeparatorScope();
+    TListSeparatorScope(const TListSeparatorScope &) = delete;
+    TListSeparatorScope &operator=(const TListSeparatorScope &) = delete;
+
+private:
+    QChar FSaved;
+};
+
 // The code page a desktop platform assigns to a language for 8-bit text.
 int AnsiCodePageForLanguage(QLocale::Language language, QLocale::Script script);

@@ -55,10 +55,12 @@ QStringView withoutCellQuotes(QStringView cell)
     return cell;
 }
 
+thread_local int dateDotRuleScopes = 0;
+
 // A date written with "/" or "-" shows that dots do not separate dates here.
 void applyDateDotRule(const QString &cell)
 {
-    if (TDateHelper::IsDotConsideredAsSeparator() && (cell.contains(u'/') || cell.contains(u'-'))
+    if (dateDotRuleScopes > 0 && TDateHelper::IsDotConsideredAsSeparator() && (cell.contains(u'/') || cell.contains(u'-'))
         && TDateHelper::IsDate(cell, false))
         TDateHelper::ConsiderDotAsSeparator(false);
 }
@@ -71,8 +73,9 @@ void appendCell(QStringList &cells, QStringView buffer)
 
 QString &cellBuffer()
 {
-    // Reused from line to line, so a cell costs no allocation but its own.
-    static QString buffer;
+    // Reused from line to line, so a cell costs no allocation but its own;
+    // one per thread, so a view may split while a load runs elsewhere.
+    thread_local QString buffer;
     return buffer;
 }
 
@@ -98,6 +101,16 @@ void moveToFront(QStringList &candidates, QChar seed)
 }
 
 } // namespace
+
+TDateDotRuleScope::TDateDotRuleScope()
+{
+    ++dateDotRuleScopes;
+}
+
+TDateDotRuleScope::~TDateDotRuleScope()
+{
+    --dateDotRuleScopes;
+}
 
 // Positions run over the untrimmed length: the last cell ends at its end even
 // when trimming made the text shorter.

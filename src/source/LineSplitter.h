@@ -12,8 +12,21 @@
 // trailing separator yields a trailing empty cell; an empty line yields none.
 // Blanks at either end of the line are trimmed, but not a separating TAB, so
 // empty cells at the ends of a TAB-separated line are kept.
-// Switches the date-dot rule off when a cell is a date written with "/" or "-".
+// While a TDateDotRuleScope is open on this thread, switches the date-dot
+// rule off when a cell is a date written with "/" or "-"; otherwise it
+// changes nothing outside its arguments (views and previews split freely).
 void SplitDelimitedLine(const QString &line, QStringList &cells, QChar separator);
+
+// Opened by detection and parsing: the lines they split may prove that dots
+// do not separate dates in this source. Nests; one per thread.
+class TDateDotRuleScope
+{
+public:
+    TDateDotRuleScope();
+    ~TDateDotRuleScope();
+    TDateDotRuleScope(const TDateDotRuleScope &) = delete;
+    TDateDotRuleScope &operator=(const TDateDotRuleScope &) = delete;
+};
 
 // The separator that yields the most cells over the first 20 lines; seed wins
 // ties and is returned for an empty list. Moves seed to the front of

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Lines between two looks at the stop request.
+constexpr qsizetype kStopCheckLines = 1024;
+
 qsizetype firstDataLine(const TCSVConfig &config)
 {
     const qsizetype headerLines = config.CHasHeader ? 1 : 0;
@@ -78,8 +81,10 @@ void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded
 
 int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList *header,
                       const QString &fileName, const TParseRowCallback &rowCallback,
-                      const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions)
+                      const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions,
+                      const TParseStopCallback &stop)
 {
+    const TDateDotRuleScope dateDotRule;
     TDateHelper::ConsiderDotAsSeparator(true);
     DropLeadingBlankLines(lines);
 
@@ -97,6 +102,8 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     QStringList cells;
     int added = 0;
     for (qsizetype i = first; i <= lastLine; ++i) {
+        if (stop && i % kStopCheckLines == 0 && stop())
+            return added;
         const QString &line = lines.at(i);
         if (!line.contains(config.CFieldSeparator))
             continue;

@@ -15,13 +15,18 @@ using TParseRowCallback = std::function<void(int rowIndex, const QStringList &he
 // Called once with the column names before the first row.
 using TParseHeaderCallback = std::function<void(const QStringList &header)>;
 
+// Asked every few thousand lines; true stops the parse where it is (the
+// caller throws the partial result away).
+using TParseStopCallback = std::function<bool()>;
+
 // Turns the source lines into transactions appended to transactions, and
 // returns how many were added. Leading blank lines are removed from lines.
-// header (may be null) receives the column names. Both callbacks are
+// header (may be null) receives the column names. The callbacks are
 // optional; with no transaction list only the callbacks run (a preview).
 int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList *header,
                       const QString &fileName, const TParseRowCallback &rowCallback,
-                      const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions);
+                      const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions,
+                      const TParseStopCallback &stop = {});
 
 // Fills transaction from one row of cells; true when the row is a
 // transaction. rowIndex is not used for parsing. Looks the mapped columns up

@@ -57,7 +57,9 @@ TEST(CommandLine, RefusesCriticalIssuesUnlessForced)
     const TRunResult forced = quirlon.run({QStringLiteral("--force"), input, out});
     EXPECT_EQ(forced.exitCode, 0) << forced.err.constData();
     EXPECT_TRUE(ReadFileBytes(out).contains("<Amount>1200.00</Amount>"));
-    EXPECT_TRUE(forced.err.startsWith(QByteArray("Quirlon: Wrote " + out.toUtf8() + " with "))) << forced.err.constData();
+    EXPECT_TRUE(forced.err.startsWith(
+        QByteArray("Quirlon: bank.csv: columns detected, no profile.\nQuirlon: Wrote " + out.toUtf8() + " with ")))
+        << forced.err.constData();
     EXPECT_TRUE(forced.err.contains("Critical - Account Name is missing")) << "written, but not in silence";
 }
 
@@ -80,7 +82,8 @@ TEST(CommandLine, PrintsWarningsWithTheirCountAndTheFirstTwenty)
     WriteFileBytes(few, entriesWithoutDates(1));
     const TRunResult written = quirlon.run({few, out});
     EXPECT_EQ(written.exitCode, 0) << written.err.constData();
-    EXPECT_EQ(written.err, "Quirlon: Wrote " + out.toUtf8() +
+    EXPECT_EQ(written.err, "Quirlon: few.csv: columns detected, no profile.\n"
+                           "Quirlon: Wrote " + out.toUtf8() +
                                " with 2 Warnings.\n"
                                "Row 3: Warning - Date does not look correct\n"
                                "Row 4: Warning - Date does not look correct\n");
@@ -91,11 +94,12 @@ TEST(CommandLine, PrintsWarningsWithTheirCountAndTheFirstTwenty)
     const TRunResult cut = quirlon.run({many, out});
     EXPECT_EQ(cut.exitCode, 0) << cut.err.constData();
     const QList<QByteArray> lines = cut.err.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 1 + 20 + 2) << cut.err.constData();
-    EXPECT_EQ(lines.first(), "Quirlon: Wrote " + out.toUtf8() + " with 60 Warnings.");
-    EXPECT_EQ(lines.at(20), "Row 22: Warning - Date does not look correct");
-    EXPECT_EQ(lines.at(21), "... and 40 more Warnings.");
-    EXPECT_EQ(lines.at(22), "quirlon --print with the same inputs lists every issue.");
+    ASSERT_EQ(lines.size(), 2 + 20 + 2) << cut.err.constData();
+    EXPECT_EQ(lines.first(), "Quirlon: many.csv: columns detected, no profile.");
+    EXPECT_EQ(lines.at(1), "Quirlon: Wrote " + out.toUtf8() + " with 60 Warnings.");
+    EXPECT_EQ(lines.at(21), "Row 22: Warning - Date does not look correct");
+    EXPECT_EQ(lines.at(22), "... and 40 more Warnings.");
+    EXPECT_EQ(lines.at(23), "quirlon --print with the same inputs lists every issue.");
 
     QByteArray unbalanced = entriesWithoutDates(1);
     unbalanced.replace("Meals,6100,Expense,2.00", "Meals,6100,Expense,2.50");
@@ -103,7 +107,8 @@ TEST(CommandLine, PrintsWarningsWithTheirCountAndTheFirstTwenty)
     WriteFileBytes(out, "keep me");
     const TRunResult refused = quirlon.run({few, out});
     EXPECT_EQ(refused.exitCode, 4);
-    EXPECT_TRUE(refused.err.startsWith("Quirlon: The file is not ready for conversion: 1 Critical issue and 2 Warnings."))
+    EXPECT_TRUE(refused.err.startsWith("Quirlon: few.csv: columns detected, no profile.\n"
+                                       "Quirlon: The file is not ready for conversion: 1 Critical issue and 2 Warnings."))
         << refused.err.constData();
     EXPECT_TRUE(refused.err.contains("\nCritical - Debits and Credits are not balanced within entry #2\n"
                                      "Row 3: Warning - Date does not look correct\n"))

@@ -1,5 +1,7 @@
 #include "app/ImportSession.h"
+#include "services/RegionalSettings.h"
 #include "services/desktop.h"
+#include "source/workbook/WorkbookExport.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -87,18 +89,101 @@ TEST_F(ImportSessionTest, AProfileThatYieldsNothingFallsBackToDetectionSilently)
     session.UpdateProfileList();
     session.SelectProfile(QStringLiteral("Wrong"));
     ASSERT_EQ(session.CurrentProfileName(), QStringLiteral("Wrong"));
-    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    const TLoadResult result = session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
     EXPECT_EQ(session.ReviewRows().size(), 3);
     EXPECT_TRUE(session.CurrentProfileName().isEmpty()) << "the selector's text is emptied";
+    EXPECT_TRUE(result.DetectionTookOver);
+    EXPECT_EQ(result.DroppedProfile, QStringLiteral("Wrong"));
+    EXPECT_TRUE(result.ProfileProblem.isEmpty()) << "it was read; it only found nothing";
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ImportSessionTest, NothingFoundIsToldOnFirstLoadsOnly)
 {
-    session.LoadSourceFile(file(QStringLiteral("prose.csv"), "just some words\r\nand more words\r\n"));
-    EXPECT_EQ(messages, QStringList{kNoTransactionsMessage});
-    session.ReloadCSVFile();
-    EXPECT_EQ(messages.size(), 1) << "a re-parse shows nothing";
+    const TLoadResult first =
+        session.LoadSourceFile(file(QStringLiteral("prose.csv"), "just some words\r\nand more words\r\n"));
+    EXPECT_EQ(first.Outcome, TLoadOutcome::NothingFound);
+    EXPECT_EQ(first.Message, kNoTransactionsMessage);
+    const TLoadResult again = session.ReloadCSVFile();
+    EXPECT_EQ(again.Outcome, TLoadOutcome::NothingFound);
+    EXPECT_TRUE(again.Message.isEmpty()) << "a re-parse has nothing to tell";
+    EXPECT_TRUE(messages.isEmpty()) << "a load shows no message box itself";
+}
+
+TEST_F(ImportSessionTest, ALoadSaysHowItWentInsteadOfShowingBoxes)
+{
+    struct Case
+    {
+        QString name;
+        QByteArray bytes;
+        TLoadOutcome outcome;
+        int transactions;
+        QString messagePart;
+        const char *rule;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a.csv"), kAccountsCsv, TLoadOutcome::Found, 3, QString(), "a detected file"},
+        {QStringLiteral("damaged.xlsx"), QByteArray("PK\x03\x04 not a zip at all", 27), TLoadOutcome::Failed, 0,
+         kCannotOpenWorkbookMessage, "a damaged workbook"},
+        {QStringLiteral("notes.pdf"), "%PDF-1.4", TLoadOutcome::Failed, 0, QStringLiteral("notes.pdf"),
+         "a kind of file that is not read"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const TLoadResult result = session.LoadSourceFile(file(c.name, c.bytes));
+        EXPECT_EQ(result.Outcome, c.outcome);
+        EXPECT_EQ(result.Transactions, c.transactions);
+        EXPECT_TRUE(result.Message.contains(c.messagePart)) << result.Message.toStdString();
+    }
+    const TLoadResult missing = session.LoadSourceFile(dir.filePath(QStringLiteral("gone.csv")));
+    EXPECT_EQ(missing.Outcome, TLoadOutcome::Failed);
+    EXPECT_TRUE(missing.Message.contains(QStringLiteral("gone.csv")));
+    EXPECT_EQ(session.ReviewRows().size(), 3) << "failed loads keep what was loaded";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ImportSessionTest, AProfileThatCannotBeReadIsReportedAndDetectionTakesOver)
+{
+    struct Case
+    {
+        QByteArray profile;
+        QString reasonPart;
+        const char *rule;
+    };
+    const Case cases[] = {
+        {QByteArray(1024 * 1024 + 1, 'x'), QStringLiteral("larger than"), "too big"},
+        {QByteArray("\x00\x01\xff\xfe garbage \x00 bytes", 23), QStringLiteral("maps no column"), "damaged"},
+        {"HASHEADER=1\r\nSTARTLINE=1\r\n", QStringLiteral("maps no column"), "only layout keys"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        session.ClearListView();
+        WriteFileBytes(session.ProfilePath(QStringLiteral("Broken")), c.profile);
+        session.UpdateProfileList();
+        session.SelectProfile(QStringLiteral("Broken"));
+        const TLoadResult result = session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+        EXPECT_EQ(result.Outcome, TLoadOutcome::Found);
+        EXPECT_EQ(result.DroppedProfile, QStringLiteral("Broken"));
+        EXPECT_TRUE(result.DetectionTookOver);
+        EXPECT_TRUE(result.UsedProfile.isEmpty());
+        EXPECT_TRUE(result.ProfileProblem.contains(c.reasonPart)) << result.ProfileProblem.toStdString();
+        ASSERT_EQ(session.ReviewRows().size(), 3);
+        EXPECT_EQ(session.ReviewRows().at(0).Transaction->Amount(), -4.5) << "the detected columns were read";
+        EXPECT_TRUE(session.CurrentProfileName().isEmpty());
+    }
+}
+
+TEST_F(ImportSessionTest, ALoadNamesTheProfileItUsed)
+{
+    WriteFileBytes(session.ProfilePath(QStringLiteral("Mine")),
+                   "DATE=Date\r\nAMOUNT=Amount\r\nACCOUNT=Account\r\nHASHEADER=1\r\nSTARTLINE=1\r\n");
+    session.UpdateProfileList();
+    session.SelectProfile(QStringLiteral("Mine"));
+    const TLoadResult result = session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    EXPECT_EQ(result.UsedProfile, QStringLiteral("Mine"));
+    EXPECT_FALSE(result.DetectionTookOver);
+    EXPECT_TRUE(result.DroppedProfile.isEmpty());
+    EXPECT_EQ(session.CurrentProfileName(), QStringLiteral("Mine"));
 }
 
 TEST_F(ImportSessionTest, ReparsesTheHeldLinesWithANewDateOrder)
@@ -164,6 +249,36 @@ TEST(ImportSession, MappingCleanupKeepsOneEmptyRow)
     TImportSession::MappingCleanup(several);
     ASSERT_EQ(several.Rows.size(), 1);
     EXPECT_EQ(several.Rows.at(0).first, QStringLiteral("B"));
+}
+
+TEST_F(ImportSessionTest, APasteReadsWithTabsAndPutsTheListSeparatorBack)
+{
+    const QChar before = RegionalSettings().ListSeparator;
+    ASSERT_NE(before, u'\t');
+    const QString pasted = QStringLiteral("Date\tMemo\tAmount\r\n01/05/2024\tCoffee\t-4.50\r\n");
+    session.OnProgress = [](const TLoadProgress &p) { return p.Stage != TLoadStage::Rebuilding; };
+    EXPECT_TRUE(session.LoadClipboardText(pasted).cancelled());
+    EXPECT_EQ(RegionalSettings().ListSeparator, before) << "also when the paste was cancelled";
+    session.OnProgress = {};
+    const TLoadResult result = session.LoadClipboardText(pasted);
+    EXPECT_EQ(result.Transactions, 1);
+    EXPECT_EQ(session.conf().CFieldSeparator, u'\t');
+    EXPECT_EQ(RegionalSettings().ListSeparator, before);
+}
+
+TEST_F(ImportSessionTest, ASavedMappingIsSelectedAndTheReparseSaysHowItWent)
+{
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    TCSVConfig reviewed = session.conf();
+    reviewed.AccountField.clear(); // the user unmapped the account column
+    QString error;
+    TLoadResult reparse;
+    ASSERT_TRUE(session.SaveReviewedMapping(QStringLiteral("Mapping1"), reviewed, error, &reparse)) << error.toStdString();
+    EXPECT_EQ(session.CurrentProfileName(), QStringLiteral("Mapping1"));
+    EXPECT_EQ(reparse.Outcome, TLoadOutcome::Found);
+    EXPECT_EQ(reparse.UsedProfile, QStringLiteral("Mapping1"));
+    ASSERT_EQ(session.ReviewRows().size(), 3);
+    EXPECT_TRUE(session.ReviewRows().at(0).Transaction->AccountName().isEmpty()) << "read with the saved mapping";
 }
 
 TEST_F(ImportSessionTest, AQuoteNeverClosedIsAWarningAsLongAsItsRowsAreListed)

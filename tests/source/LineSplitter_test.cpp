@@ -74,9 +74,14 @@ TEST(SplitDelimitedLine, HugeLinesStayLinear)
     EXPECT_TRUE(cells.last().isEmpty());
 }
 
-TEST(SplitDelimitedLine, SlashOrDashDateSwitchesTheDateDotRuleOff)
+TEST(SplitDelimitedLine, SlashOrDashDateSwitchesTheDateDotRuleOffOnlyWhileDetectingOrParsing)
 {
     ScopedDefaults defaults;
+    TDateHelper::ConsiderDotAsSeparator(true);
+    split(u"12/24/2020,x"_s, u',');
+    EXPECT_TRUE(TDateHelper::IsDotConsideredAsSeparator()) << "a view splitting a line changes no rule";
+
+    const TDateDotRuleScope parsing;
     struct TCase
     {
         QString line;

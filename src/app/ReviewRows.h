@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <qnamespace.h>
+
+class TParsedTransaction;
+struct TReviewRow;
+
+// The review list's columns (the transaction table's columns) and the row
+// operations behind its header clicks and buttons, on plain row lists.
+
+int ReviewColumnCount();
+const QStringList &ReviewHeader(); // captions in column order
+bool IsReviewColumnRightAligned(int column);
+
+// Cell text in the view formats (the "Show Dates:" choice); empty outside.
+QString ReviewCellText(const TParsedTransaction &t, int column);
+
+// Stable sort of the display order by one column: Row #, Date, Debit and
+// Credit by value, the others by their text (case-insensitive).
+void SortReviewRowList(QList<TReviewRow> &rows, int column, Qt::SortOrder order);
+
+// The amount changes sign: in 0 / out 12.50 becomes in 12.50 / out 0.
+void NegateAmount(TParsedTransaction &t);
+// The same for the transaction and for each of its split parts.
+void NegateWithSplitParts(TParsedTransaction &t);
