@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,6 +88,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     fillOptionBoxes();
     const int year = Clock().CurrentYear();
     ui->edYear->setRange(1900, year + 100);
+    ui->edYear->setKeyboardTracking(false); // a typed year re-parses once, not per digit
     ui->edYear->setValue(year);
     TDateHelper::SetYearIfMissing(year);
 
@@ -369,6 +371,9 @@ QString TfmMain::fileNameBoxText() const
 
 int RunMainWindow(const QStringList &arguments)
 {
+    Q_INIT_RESOURCE(quirlon); // the resources live in a static library
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quirlon.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quirlon.Quirlon"));
     TfmMain fmMain(arguments);
     fmMain.show();
     return QApplication::exec();

@@ -103,6 +103,8 @@ TfmCSVMapper::TfmCSVMapper(const QStringList &CSV, const TCSVConfig &CSVConfig, 
     connect(ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->edProfile, &QLineEdit::textChanged, this, &TfmCSVMapper::updateSaveButton);
+    // Never taller than the screen's work area; the fields scroll instead.
+    setMaximumHeight(screen()->availableGeometry().height());
     ui->edProfile->setText(profilename);
     updateSaveButton();
     QApplication::restoreOverrideCursor();

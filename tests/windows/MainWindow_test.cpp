@@ -20,8 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -370,6 +372,43 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(FDialogs->openAnswers.isEmpty());
         QVERIFY(model->rowCount() > 3);
+    }
+
+    // A tooltip names its control's hint in the help line; files dropped on
+    // the window load like Browse.
+    void hintsAndDroppedFiles()
+    {
+        TfmMain window;
+        showWindow(window);
+        auto *help = control<QLabel>(&window, "laHelpHint");
+        QCOMPARE(help->text(), WindowText(txDefaultHint));
+        const struct
+        {
+            QWidget *target;
+            int text;
+        } cases[] = {
+            {control<QCheckBox>(&window, "ckNoBodyDetection"), txHintNoBodyDetection},
+            {control<QWidget>(&window, "rbSeparatorTab"), txDefaultHint}, // no hint of its own
+            {control<QComboBox>(&window, "InputEncoding"), txHintEncoding},
+            {control<QTableView>(&window, "lvImport")->viewport(), txDefaultHint}, // Qt's inner part: the list
+        };
+        for (const auto &c : cases) {
+            QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), c.target->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(c.target, &tip);
+            QCOMPARE(help->text(), WindowText(c.text));
+            QVERIFY(!control<QPushButton>(&window, "btHint")->isVisible());
+        }
+
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(sharedFile(kBankFile))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QVERIFY(waitForWork(window, [&] { QApplication::sendEvent(&window, &drop); }));
+        QVERIFY(control<QTableView>(&window, "lvImport")->model()->rowCount() > 3);
+        QCOMPARE(control<QLineEdit>(&window, "edFileName")->text(),
+                 QDir::toNativeSeparators(QFileInfo(sharedFile(kBankFile)).absoluteFilePath()));
     }
 
     // Cancel during a re-parse puts back what was shown before it.
