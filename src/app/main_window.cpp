@@ -77,6 +77,11 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     ui->lvImport->setModel(FReviewModel);
     ui->lvImport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     ui->lvImport->verticalHeader()->hide();
+    QPalette selection = ui->lvImport->palette(); // the selection stays visible without the focus
+    selection.setColor(QPalette::Inactive, QPalette::Highlight, selection.color(QPalette::Active, QPalette::Highlight));
+    selection.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                       selection.color(QPalette::Active, QPalette::HighlightedText));
+    ui->lvImport->setPalette(selection);
     for (QTableView *table : {ui->lvImport, ui->CSVView})
         CompactRows(table);
     ui->CSVView->setModel(FSourceModel);

@@ -59,7 +59,13 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
     ui->edFileName->setText(QDir::toNativeSeparators(QFileInfo(files.last()).absoluteFilePath()));
     FOpenFolder = QFileInfo(files.last()).absolutePath();
     FOpenFileName.clear();
-    runWork([files, clearFirst, this](TImportSession &session) {
+    // What is shown stays when none of the files can be read: each load then
+    // only reports why.
+    const bool anyReadable = std::any_of(files.begin(), files.end(), [](const QString &file) {
+        const QFileInfo info(file);
+        return info.isFile() && info.isReadable();
+    });
+    runWork([files, clearFirst = clearFirst && anyReadable, this](TImportSession &session) {
         QList<TLoadResult> results;
         if (clearFirst)
             session.ClearListView();

@@ -366,6 +366,12 @@ private Q_SLOTS:
                  qPrintable(FDialogs->messages.join(u'\n')));
         QVERIFY(model->rowCount() > 3);
 
+        // A file that vanished before its load: a message, the rows stay.
+        const int shown = model->rowCount();
+        QVERIFY(browse(window, {FConfig->filePath(QStringLiteral("gone.csv"))}));
+        QCOMPARE(FDialogs->messages.size(), 4);
+        QCOMPARE(model->rowCount(), shown);
+
         // A name in the file box that does not exist opens Browse instead.
         auto *box = control<QLineEdit>(&window, "edFileName");
         box->setText(FConfig->filePath(QStringLiteral("missing.csv")));
