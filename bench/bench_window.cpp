@@ -7,6 +7,7 @@
 // (bench/cli_bench.sh).
 #include "bench_support.h"
 
+#include "app/HeapTuning.h"
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
 
@@ -151,6 +152,7 @@ BENCHMARK(BM_SelectionButtons)
 
 int main(int argc, char **argv)
 {
+    RestartWithHugePageHeap(argv); // the heap the program itself runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", workFolder().path().toLocal8Bit());
     QApplication app(argc, argv);

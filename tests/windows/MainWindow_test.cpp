@@ -355,15 +355,28 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(control<QPushButton>(&window, "btPaste"), Qt::LeftButton);
         QCOMPARE(FDialogs->messages.value(1), WindowText(txClipboardEmpty));
+        QCOMPARE(FDialogs->messages.size(), 2);
 
-        // A profile that is not one: the message names it, detection reads the file.
+        // Pasted rows (TAB-separated, as spreadsheets copy them) load.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Date\tDescription\tAmount\n"
+                                                             "01/05/2024\tCoffee shop\t-4.50\n"
+                                                             "01/06/2024\tSalary\t1200.00\n"));
+        QVERIFY(waitForWork(window, [&] { QTest::mouseClick(control<QPushButton>(&window, "btPaste"), Qt::LeftButton); }));
+        QCOMPARE(model->rowCount(), 2);
+        QVERIFY(control<QLineEdit>(&window, "edFileName")->text().isEmpty());
+        QCOMPARE(FDialogs->messages.size(), 2);
+
+        // A profile that is not one: choosing it re-parses, the message names
+        // it, detection reads the rows and the selector lets it go.
         auto *profiles = control<QComboBox>(&window, "cbProfiles");
         QCOMPARE(profiles->itemText(0), QStringLiteral("[auto]"));
         QVERIFY(profiles->findText(QStringLiteral("Junk")) > 0);
-        profiles->setCurrentText(QStringLiteral("Junk"));
-        QVERIFY(browse(window, {sharedFile(kBankFile)}));
+        QVERIFY(waitForWork(window, [&] { profiles->setCurrentText(QStringLiteral("Junk")); }));
         QVERIFY2(FDialogs->messages.size() == 3 && FDialogs->messages.last().contains(QStringLiteral("Junk")),
                  qPrintable(FDialogs->messages.join(u'\n')));
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(profiles->currentIndex(), -1);
+        QVERIFY(browse(window, {sharedFile(kBankFile)}));
         QVERIFY(model->rowCount() > 3);
 
         // A file that vanished before its load: a message, the rows stay.
