@@ -241,7 +241,7 @@ void TfmMain::setBusy(bool busy)
     FProgressBar->setVisible(busy);
     FCancelButton->setVisible(busy);
     FProgressBar->setRange(0, 0);
-    FProgressBar->setFormat(WindowText(txLoading).arg(QString()));
+    FProgressBar->setFormat(WindowText(txLoading));
     if (busy)
         QApplication::setOverrideCursor(Qt::BusyCursor);
     else

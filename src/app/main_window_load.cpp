@@ -27,7 +27,6 @@ TLoadRunner::TLoadRunner(TImportSession &session, QObject *parent) : QObject(par
 
 TLoadRunner::~TLoadRunner()
 {
-    FPending = nullptr;
     cancel();
     waitForIdle();
     FSession.OnProgress = nullptr;
@@ -37,12 +36,18 @@ void TLoadRunner::run(TWork work)
 {
     FPending = std::move(work);
     if (busy())
-        cancel();
+        stopRunning();
     else
         startNext();
 }
 
 void TLoadRunner::cancel()
+{
+    FPending = nullptr;
+    stopRunning();
+}
+
+void TLoadRunner::stopRunning()
 {
     if (!busy())
         return;

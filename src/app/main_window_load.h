@@ -36,6 +36,7 @@ public:
     // several loads stops between them.
     bool cancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
     void run(TWork work);
+    // Stops the running work and drops the one waiting after it.
     void cancel();
     // Blocks until the running work ended (closing the window).
     void waitForIdle();
@@ -49,6 +50,7 @@ Q_SIGNALS:
 
 private:
     void startNext();
+    void stopRunning();
     void threadEnded();
     void publishProgress();
 

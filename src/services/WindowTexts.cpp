@@ -80,7 +80,7 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txNotReady, u"The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again."},
     {txRowsRead, u"Rows read: %1 of %2"},
     {txLoadCancelled, u"Loading was cancelled; the window shows what it held before."},
-    {txLoading, u"Loading %1..."},
+    {txLoading, u"Loading..."},
     {txInputGroup, u"Input"},
     {txMappingGroup, u"Mapping"},
     {txMenuSelectAll, u"Select All"},
