@@ -64,14 +64,14 @@ void reportProfileUse(const QString &input, const TLoadResult &result, bool conv
                            QStringLiteral(" were detected instead."),
                        MB_ICONERROR);
     else if (result.DetectionTookOver)
-        ShowMessageBox(QStringLiteral("Profile \"") + result.DroppedProfile + QStringLiteral("\" found no transactions in ") +
-                           name + QStringLiteral("; its columns were detected instead."),
+        ShowMessageBox(QStringLiteral("Profile \"") + result.DroppedProfile +
+                           QStringLiteral("\" found no transactions in ") + name +
+                           QStringLiteral("; its columns were detected instead."),
                        MB_ICONINFORMATION);
+    else if (converting && result.UsedProfile.isEmpty())
+        ShowMessageBox(name + QStringLiteral(": columns detected, no profile."), MB_ICONINFORMATION);
     else if (converting)
-        ShowMessageBox(name + QStringLiteral(": ") +
-                           (result.UsedProfile.isEmpty() ? QStringLiteral("columns detected, no profile.")
-                                                         : QStringLiteral("profile \"") + result.UsedProfile +
-                                                               QStringLiteral("\" used.")),
+        ShowMessageBox(name + QStringLiteral(": profile \"") + result.UsedProfile + QStringLiteral("\" used."),
                        MB_ICONINFORMATION);
 }
 

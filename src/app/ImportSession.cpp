@@ -205,6 +205,7 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
     if (FUndo)
         return load(); // inside a load already: the outer one decides
     FStopped = false;
+    Cancel.clear(); // a request left from before this load is not for it
     beginUndo();
     TLoadResult result = load();
     if (FStopped) {
@@ -507,21 +508,22 @@ QString TImportSession::NextMappingName() const
     }
 }
 
-bool TImportSession::SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error)
+bool TImportSession::SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error,
+                                         TLoadResult *reparse)
 {
     FConf = config;
     if (!SaveProfileFile(ProfilePath(name), config, error))
         return false;
     UpdateProfileList();
+    TLoadResult result;
     if (CurrentProfileName() == name) {
-        ReloadCSVFile();
-        return true;
-    }
-    const int index = FProfileItems.indexOf(name);
-    if (index >= 1) {
+        result = ReloadCSVFile();
+    } else if (const int index = FProfileItems.indexOf(name); index >= 1) {
         SelectProfileIndex(index);
-        ReloadCSVFile();
+        result = ReloadCSVFile();
     }
+    if (reparse)
+        *reparse = result;
     return true;
 }
 

@@ -66,7 +66,8 @@ public:
     // Progress of a load, called on the loading thread; returning false
     // stops the load like Cancel. Empty: no reports.
     TLoadProgressHandler OnProgress;
-    // Set from any thread to stop the running load; cleared when a load ends.
+    // Set from any thread to stop the running load. Cleared when a load
+    // starts and when it ends: a request counts only while a load runs.
     TLoadCancel Cancel;
 
     // Loading. Each returns how it went and shows no message box; a
@@ -100,8 +101,11 @@ public:
     QString ProfilePath(const QString &name) const;
     // "Mapping" + i, the first i whose profile file does not exist.
     QString NextMappingName() const;
-    // Stores a reviewed mapping as a profile, selects it and re-parses.
-    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error);
+    // Stores a reviewed mapping as a profile, selects it and re-parses;
+    // reparse (optional) receives how the re-parse went (NothingFound with
+    // no message when the profile could not be selected).
+    bool SaveReviewedMapping(const QString &name, const TCSVConfig &config, QString &error,
+                             TLoadResult *reparse = nullptr);
 
     // Review list.
     void UpdateTransactionsView();

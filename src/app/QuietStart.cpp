@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // Short names for the items of the input-encoding choice.
 struct TEncodingAlias
 {

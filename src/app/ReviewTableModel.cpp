@@ -8,6 +8,9 @@
 TReviewTableModel::TReviewTableModel(TImportSession &session, QObject *parent)
     : QAbstractTableModel(parent), FSession(session)
 {
+    // The column texts are built on first use: here, on the window's thread,
+    // before a load on another thread could ask for them too.
+    IsReviewColumnRightAligned(0);
 }
 
 int TReviewTableModel::rowCount(const QModelIndex &parent) const
@@ -65,7 +68,8 @@ bool TReviewTableModel::setData(const QModelIndex &index, const QVariant &value,
 {
     if (role != Qt::CheckStateRole || FChanging || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    setRowsChecked({index.row()}, value.value<Qt::CheckState>() == Qt::Checked);
+    // Views send the state as an int, code often as the enum: both read as int.
+    setRowsChecked({index.row()}, value.toInt() == Qt::Checked);
     return true;
 }
 

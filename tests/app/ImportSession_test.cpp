@@ -1,4 +1,5 @@
 #include "app/ImportSession.h"
+#include "services/RegionalSettings.h"
 #include "services/desktop.h"
 #include "source/workbook/WorkbookExport.h"
 #include "support/TestEnvironment.h"
@@ -232,4 +233,34 @@ TEST(ImportSession, MappingCleanupKeepsOneEmptyRow)
     TImportSession::MappingCleanup(several);
     ASSERT_EQ(several.Rows.size(), 1);
     EXPECT_EQ(several.Rows.at(0).first, QStringLiteral("B"));
+}
+
+TEST_F(ImportSessionTest, APasteReadsWithTabsAndPutsTheListSeparatorBack)
+{
+    const QChar before = RegionalSettings().ListSeparator;
+    ASSERT_NE(before, u'\t');
+    const QString pasted = QStringLiteral("Date\tMemo\tAmount\r\n01/05/2024\tCoffee\t-4.50\r\n");
+    session.OnProgress = [](const TLoadProgress &p) { return p.Stage != TLoadStage::Rebuilding; };
+    EXPECT_TRUE(session.LoadClipboardText(pasted).cancelled());
+    EXPECT_EQ(RegionalSettings().ListSeparator, before) << "also when the paste was cancelled";
+    session.OnProgress = {};
+    const TLoadResult result = session.LoadClipboardText(pasted);
+    EXPECT_EQ(result.Transactions, 1);
+    EXPECT_EQ(session.conf().CFieldSeparator, u'\t');
+    EXPECT_EQ(RegionalSettings().ListSeparator, before);
+}
+
+TEST_F(ImportSessionTest, ASavedMappingIsSelectedAndTheReparseSaysHowItWent)
+{
+    session.LoadSourceFile(file(QStringLiteral("a.csv"), kAccountsCsv));
+    TCSVConfig reviewed = session.conf();
+    reviewed.AccountField.clear(); // the user unmapped the account column
+    QString error;
+    TLoadResult reparse;
+    ASSERT_TRUE(session.SaveReviewedMapping(QStringLiteral("Mapping1"), reviewed, error, &reparse)) << error.toStdString();
+    EXPECT_EQ(session.CurrentProfileName(), QStringLiteral("Mapping1"));
+    EXPECT_EQ(reparse.Outcome, TLoadOutcome::Found);
+    EXPECT_EQ(reparse.UsedProfile, QStringLiteral("Mapping1"));
+    ASSERT_EQ(session.ReviewRows().size(), 3);
+    EXPECT_TRUE(session.ReviewRows().at(0).Transaction->AccountName().isEmpty()) << "read with the saved mapping";
 }

@@ -139,6 +139,9 @@ TEST_F(ReviewRowsTest, TheReviewModelAsksTheSessionPerCell)
 
     ASSERT_TRUE(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(session.ReviewRows().at(0).Checked);
+    ASSERT_TRUE(model.setData(model.index(0, 0), int(Qt::Checked), Qt::CheckStateRole)) << "as a view sends it";
+    EXPECT_TRUE(session.ReviewRows().at(0).Checked);
+    ASSERT_TRUE(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
 
     // The selection follows its rows through a sort.
     const QPersistentModelIndex selected(model.index(1, kMemoColumn)); // row 2, Alpha
