@@ -136,18 +136,15 @@ void TfmMain::ReviewMapping()
         return;
     runWork([name, config](TImportSession &session) {
         QString error;
-        TLoadResult result;
-        result.Outcome = TLoadOutcome::Found;
-        if (!session.SaveReviewedMapping(name, config, error)) {
-            result.Outcome = TLoadOutcome::Failed;
-            result.Message = WindowText(txProfileNotSaved).arg(error);
-            result.MessageFlags = MB_ICONERROR;
-            return QList<TLoadResult>{result};
+        TLoadResult reparse;
+        if (!session.SaveReviewedMapping(name, config, error, &reparse)) {
+            reparse.Outcome = TLoadOutcome::Failed;
+            reparse.Message = WindowText(txProfileNotSaved).arg(error);
+            reparse.MessageFlags = MB_ICONERROR;
+            return QList<TLoadResult>{reparse};
         }
         AppStorage().WriteString(QStringLiteral("CurrentProfile"), name);
-        result.UsedProfile = name;
-        result.Outcome = session.ReviewRows().isEmpty() ? TLoadOutcome::NothingFound : TLoadOutcome::Found;
-        return QList<TLoadResult>{result};
+        return QList<TLoadResult>{reparse};
     });
 }
 
