@@ -118,8 +118,21 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(GetAppVersion());
 }
 
+// Without a display the window cannot open; say so instead of letting the
+// platform plugin abort the process.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 int runWindow(int argc, char *argv[])
 {
+    if (!hasDisplay()) {
+        QTextStream(stderr) << "No display to open the window on. To convert without it, name an output file "
+                               "ending in .qbj after the inputs; see quirlon --help.\n";
+        return ExitUsage;
+    }
     QApplication app(argc, argv);
     nameApplication();
     return RunMainWindow(QCoreApplication::arguments().mid(1));
