@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTableView>
@@ -95,6 +96,22 @@ void photographFile(TfmMain &window, const QString &file)
     save(&mapper, prefix + QStringLiteral("mapper"));
 }
 
+// A long load in progress: the status bar's progress and Cancel.
+void photographLoading(TfmMain &window, const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("generated-300000-rows.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("Date,Description,Amount\r\n");
+    for (int i = 0; i < 300000; ++i)
+        file.write("01/" + QByteArray::number(i % 28 + 1).rightJustified(2, '0') + "/2024,Payee " +
+                   QByteArray::number(i % 977) + ",-" + QByteArray::number(i % 5000) + ".25\r\n");
+    file.close();
+    window.LoadFiles({file.fileName()}, true);
+    save(&window, QStringLiteral("loading"));
+    waitForLoad(window);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,6 +135,7 @@ int main(int argc, char *argv[])
     settle();
     for (const QString &file : arguments.mid(1))
         photographFile(window, file);
+    photographLoading(window, config.path());
     window.close();
     return 0;
 }

@@ -239,10 +239,12 @@ void TfmMain::setBusy(bool busy)
     FCancelButton->setVisible(busy);
     FProgressBar->setRange(0, 0);
     FProgressBar->setFormat(WindowText(txLoading));
-    if (busy)
+    if (busy) {
+        FRowCountLabel->setText(WindowText(txLoading));
         QApplication::setOverrideCursor(Qt::BusyCursor);
-    else
+    } else {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 void TfmMain::workEnded(const QList<TLoadResult> &results)
