@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 #include "services/Clock.h"
+#include "source/LineSplitter.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -198,4 +199,31 @@ TEST_F(LoadCancelTest, ProgressReachesEveryStageInOrder)
     EXPECT_EQ(stages, expected);
     EXPECT_GE(parsingReports, 2) << "a long parse reports as it goes";
     EXPECT_TRUE(loadedRowText.startsWith(QStringLiteral("Loaded row: "))) << loadedRowText.toStdString();
+}
+
+TEST_F(LoadCancelTest, AViewSplittingLinesBesideALoadChangesNothingOfIt)
+{
+    // Dotted dates: a view's slash date must not switch their rule off.
+    QByteArray dotted = "Date;Memo;Amount\r\n";
+    for (int i = 0; i < 10000; ++i)
+        dotted += "15.0" + QByteArray::number(1 + i % 9) + ".2024;\"Shop; no. " + QByteArray::number(i) + "\";-" +
+                  QByteArray::number(i % 97) + ",50\r\n";
+    const QString path = dir.filePath(QStringLiteral("dotted.csv"));
+    WriteFileBytes(path, dotted);
+    TImportSession reference;
+    ASSERT_TRUE(reference.LoadSourceFile(path).found());
+    const TSessionState expected = stateOf(reference);
+
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        session.LoadSourceFile(path);
+        done = true;
+    });
+    QStringList cells;
+    const QString viewLine = QStringLiteral("12/24/2020,\"a much longer cell, quoted\",x");
+    while (!done)
+        SplitDelimitedLine(viewLine, cells, u',');
+    worker.join();
+    EXPECT_EQ(cells.size(), 3);
+    EXPECT_TRUE(stateOf(session) == expected);
 }
