@@ -5,11 +5,13 @@
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
 #include "app/StatementOptions.h"
+#include "app/main_window.h"
 #include "services/Clock.h"
 #include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -92,16 +94,62 @@ int finish(int exitCode)
     return exitCode;
 }
 
+// The window opens when the command line asks for no other work: no options
+// and no output journal, only the files to load (and a profile before them).
+bool opensWindow(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments) || !parser.optionNames().isEmpty())
+        return false;
+    return !isCommandLineQuiet(parser.positionalArguments());
+}
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void nameApplication()
+{
+    installFixedClockFromEnvironment();
+    QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
+    InitAppInfo();
+    QCoreApplication::setApplicationVersion(GetAppVersion());
+}
+
+// Without a display the window cannot open; say so instead of letting the
+// platform plugin abort the process.
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int runWindow(int argc, char *argv[])
+{
+    if (!hasDisplay()) {
+        QTextStream(stderr) << "No display to open the window on. To convert without it, name an output file "
+                               "ending in .qbj after the inputs; see quirlon --help.\n";
+        return ExitUsage;
+    }
+    QApplication app(argc, argv);
+    nameApplication();
+    return RunMainWindow(QCoreApplication::arguments().mid(1));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     RestartWithHugePageHeap(argv);
+    if (opensWindow(argumentsOf(argc, argv)))
+        return runWindow(argc, argv);
     QCoreApplication app(argc, argv);
-    installFixedClockFromEnvironment();
-    QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
-    InitAppInfo();
-    QCoreApplication::setApplicationVersion(GetAppVersion());
+    nameApplication();
     QCommandLineParser parser;
     addOptions(parser);
     parser.process(app);

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Opens the window on a few real files under a virtual X display (Xvfb) and
+# saves a PNG of each tab, the column mapper and the first-run notice into
+# the folder given as argument.
+#   scripts/screenshots.sh OUTPUT_FOLDER [FILE...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:?usage: scripts/screenshots.sh OUTPUT_FOLDER [FILE...]}
+shift
+shared=$root/../shared
+files=("$@")
+if ((${#files[@]} == 0)); then
+  files=("$shared/corpus/us_chase_oddate.csv" "$shared/corpus/de_ing_umsatzanzeige.csv"
+    "$shared/journals/hledger_sample.csv")
+fi
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" -DQUIRLON_TESTS=ON >&2
+mkdir -p "$out"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+xvfb-run --auto-servernum --server-args="-screen 0 1400x900x24" \
+  "${BUILD_DIR:-$root/build}/tests/windows/quirlon_screenshots" "$out" "${files[@]}"

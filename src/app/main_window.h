@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/ImportSession.h"
+#include "app/LoadResult.h"
+#include "app/WindowSettings.h"
+#include "app/main_window_load.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class TLinesListModel;
+class TReviewTableModel;
+class TSourceTableModel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+namespace Ui {
+class TfmMain;
+}
+
+// The main window: the file bar, the input options on the left, the review
+// list, the issues and the source on tabs, and the help line. It shows what
+// its session holds; loads run on a worker thread (TLoadRunner) while the
+// window stays usable for Cancel.
+class TfmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Reads the settings, fills the options and, when commandLine names
+    // files (and a profile before them), loads them.
+    explicit TfmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    TImportSession &session() { return FSession; }
+    bool busy() const { return FRunner.busy(); }
+    // Shows a help text; with AsIs unchanged and without the Help button.
+    QString SetHint(const QString &s, bool AsIs = false);
+
+    // File commands (buttons and menus).
+    void Browse();
+    void LoadFiles(const QStringList &files, bool clearFirst);
+    void PasteFromClipboard();
+    void Convert();
+    void ReviewMapping();
+    void ReloadCSVFile();
+
+Q_SIGNALS:
+    // A load, re-parse or rebuild has ended and the window shows its result.
+    void workFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Creation steps.
+    void applyTexts();
+    void fillOptionBoxes();
+    void connectControls();
+    void applySettings(const TWindowSettings &settings);
+    void updateProfileBox();
+    void firstIdle();
+
+    // Loading.
+    void runWork(TLoadRunner::TWork work);
+    void syncOptions();
+    void workStarting();
+    void showProgress(const TLoadProgress &progress);
+    void workEnded(const QList<TLoadResult> &results);
+    void setBusy(bool busy);
+    void reloadFromDisk();
+    void fileNameEntered();
+
+    // Review list.
+    void connectReviewList();
+    QList<int> selectedReviewRows() const;
+    void updateSelectionPanel();
+    void updateRowCount();
+    void showDatesChanged();
+
+    QString fileNameBoxText() const;
+    void writeSettings();
+
+    std::unique_ptr<Ui::TfmMain> ui;
+    TImportSession FSession;
+    TLoadRunner FRunner;
+    TReviewTableModel *FReviewModel = nullptr;
+    TSourceTableModel *FSourceModel = nullptr;
+    TLinesListModel *FIssuesModel = nullptr;
+    TLinesListModel *FRawModel = nullptr;
+    QProgressBar *FProgressBar = nullptr;
+    QPushButton *FCancelButton = nullptr;
+    QLabel *FRowCountLabel = nullptr;
+    TWindowSettings FSettings; // as read at creation; the close writes it back changed
+    QString FHintURL;
+    QString FOpenFolder;
+    QString FOpenFileName;
+    QString FSaveFolder;
+    QString FSavePath;
+    bool FOpenAfterSave = false;
+    bool FFirstTime = false;
+    bool FFirstTimeRun = false;
+    bool FReparseOnChange = true; // off while the window fills its boxes
+    QStringList FCommandLineFiles;
+};
+
+// Rows one text line high, fixed, for the report-style tables.
+void CompactRows(QTableView *table);
+
+// The windowed start: creates the main window with the command line's files,
+// shows it and runs the event loop until it closes.
+int RunMainWindow(const QStringList &arguments);

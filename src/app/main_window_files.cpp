@@ -1,0 +1,286 @@
+// The main window's file commands and the loads they start: Browse, Enter in
+// the file name box, Paste, drop, re-parse, Review Mapping and Convert.
+#include "app/LinesListModel.h"
+#include "app/ReviewTableModel.h"
+#include "app/SourceTableModel.h"
+#include "app/main_window.h"
+#include "app/main_window_dialogs.h"
+#include "journal/QBJParser.h"
+#include "mapping/form_csv_mapper.h"
+#include "services/WindowTexts.h"
+#include "services/desktop.h"
+#include "services/settings_helper.h"
+#include "transactions/DateHelper.h"
+#include "ui_main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QString openFilter()
+{
+    return QStringLiteral("(CSV,TXT,Excel Files) (*.csv *.CSV *.txt *.TXT *.xls* *.XLS* *.htm* *.HTM* *.tab *.TAB);;") +
+           WindowText(txAllFiles) + QStringLiteral(" (*)");
+}
+
+const QString kSaveFilter = QStringLiteral("(*.qbj) (*.qbj *.QBJ)");
+
+} // namespace
+
+void TfmMain::Browse()
+{
+    if (busy())
+        return;
+    QString folder = FOpenFolder;
+    QString fileName = FOpenFileName;
+    const QString box = fileNameBoxText();
+    if (folder.isEmpty()) {
+        const QFileInfo boxFile(box);
+        folder = !box.isEmpty() && boxFile.absoluteDir().exists() ? boxFile.absolutePath() : QDir::homePath();
+        if (!box.isEmpty())
+            fileName = boxFile.fileName();
+    }
+    const QStringList files = WindowDialogs().openFileNames(this, WindowText(txOpenDialogTitle), folder, fileName,
+                                                           openFilter());
+    if (!files.isEmpty())
+        LoadFiles(files, true);
+}
+
+void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
+{
+    if (files.isEmpty())
+        return;
+    ui->edFileName->setText(QDir::toNativeSeparators(QFileInfo(files.last()).absoluteFilePath()));
+    FOpenFolder = QFileInfo(files.last()).absolutePath();
+    FOpenFileName.clear();
+    // What is shown stays when none of the files can be read: each load then
+    // only reports why.
+    const bool anyReadable = std::any_of(files.begin(), files.end(), [](const QString &file) {
+        const QFileInfo info(file);
+        return info.isFile() && info.isReadable();
+    });
+    runWork([files, clearFirst = clearFirst && anyReadable, this](TImportSession &session) {
+        QList<TLoadResult> results;
+        if (clearFirst)
+            session.ClearListView();
+        for (const QString &file : files) {
+            session.FileNameBox = file;
+            results << session.LoadSourceFile(file);
+            if (results.last().cancelled() || FRunner.cancelRequested())
+                break;
+        }
+        return results;
+    });
+}
+
+void TfmMain::fileNameEntered()
+{
+    const QString file = fileNameBoxText();
+    if (QFileInfo(file).isFile())
+        LoadFiles({file}, true);
+    else
+        Browse();
+}
+
+void TfmMain::reloadFromDisk()
+{
+    const QString file = fileNameBoxText();
+    if (QFileInfo(file).isFile())
+        LoadFiles({file}, true);
+}
+
+void TfmMain::PasteFromClipboard()
+{
+    if (busy())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        ShowMessageBox(WindowText(txClipboardEmpty), MB_ICONINFORMATION);
+        return;
+    }
+    ui->edFileName->clear();
+    runWork([text](TImportSession &session) {
+        session.ClearListView();
+        TLoadResult result = session.LoadClipboardText(text);
+        if (result.Outcome == TLoadOutcome::Failed) {
+            result.Message = WindowText(txClipboardUnparsed);
+            result.MessageFlags = MB_ICONERROR;
+        }
+        return QList<TLoadResult>{result};
+    });
+}
+
+void TfmMain::ReloadCSVFile()
+{
+    if (FSession.SourceLines().isEmpty() && !busy())
+        return;
+    runWork([](TImportSession &session) { return QList<TLoadResult>{session.ReloadCSVFile()}; });
+}
+
+void TfmMain::ReviewMapping()
+{
+    if (busy() || FSession.SourceLines().isEmpty())
+        return;
+    syncOptions();
+    QString name = FSession.CurrentProfileName();
+    if (name.isEmpty())
+        name = FSession.NextMappingName();
+    TCSVConfig config = FSession.conf();
+    if (!TfmCSVMapper::DoCSVMapping(FSession.SourceLines(), config, name, this) || name.isEmpty())
+        return;
+    runWork([name, config](TImportSession &session) {
+        QString error;
+        TLoadResult reparse;
+        if (!session.SaveReviewedMapping(name, config, error, &reparse)) {
+            reparse.Outcome = TLoadOutcome::Failed;
+            reparse.Message = WindowText(txProfileNotSaved).arg(error);
+            reparse.MessageFlags = MB_ICONERROR;
+            return QList<TLoadResult>{reparse};
+        }
+        AppStorage().WriteString(QStringLiteral("CurrentProfile"), name);
+        return QList<TLoadResult>{reparse};
+    });
+}
+
+void TfmMain::Convert()
+{
+    if (busy())
+        return;
+    const QList<TParsedTransaction *> list = FSession.PrepareTransactionList();
+    if (list.isEmpty())
+        return;
+    if (!IsJournalReady(list, 9)) {
+        ShowMessageBox(WindowText(txNotReady), MB_ICONERROR);
+        return;
+    }
+    const QString box = fileNameBoxText();
+    if (FSaveFolder.isEmpty() && !box.isEmpty())
+        FSaveFolder = QFileInfo(box).absolutePath();
+    const QString proposal = QDir(FSaveFolder.isEmpty() ? QDir::homePath() : FSaveFolder)
+                                 .filePath(ProposeOutputFileName(box));
+    QString chosen = WindowDialogs().saveFileName(this, WindowText(txSaveDialogTitle), proposal, kSaveFilter);
+    if (chosen.isEmpty())
+        return;
+    chosen = ForceJournalExtension(chosen);
+    FSaveFolder = QFileInfo(chosen).absolutePath();
+    FSavePath = chosen;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = SaveJournalFile(chosen, list);
+    QApplication::restoreOverrideCursor();
+    if (written && FOpenAfterSave)
+        WindowDialogs().shellOpen(chosen);
+    if (!written)
+        ShowMessageBox(WindowText(txJournalNotWritten).arg(QDir::toNativeSeparators(chosen)), MB_ICONERROR);
+    FSession.MemorizeAccountMapping();
+}
+
+// ---- running work ------------------------------------------------------------
+
+void TfmMain::runWork(TLoadRunner::TWork work)
+{
+    FRunner.run(std::move(work));
+}
+
+void TfmMain::syncOptions()
+{
+    TInputOptions &options = FSession.Options;
+    options.InputDateFormat = ui->cbInputDateFormat->currentText();
+    options.NoBodyDetection = ui->ckNoBodyDetection->isChecked();
+    options.Encoding = ui->InputEncoding->currentText();
+    options.SwitchPayeeMemo = ui->SwitchPayeeMemo->isChecked();
+    FSession.SelectProfileIndex(ui->cbProfiles->currentIndex());
+    FSession.FileNameBox = fileNameBoxText();
+    TDateHelper::SetYearIfMissing(ui->edYear->value());
+}
+
+void TfmMain::workStarting()
+{
+    syncOptions();
+    FReviewModel->beginSessionChange();
+    FSourceModel->beginSessionChange();
+    FIssuesModel->beginSessionChange();
+    FRawModel->beginSessionChange();
+    setBusy(true);
+}
+
+void TfmMain::showProgress(const TLoadProgress &progress)
+{
+    if (progress.Total > 0) {
+        // The bar counts in thousands so a billion rows still fit an int.
+        const int scale = progress.Total > 1000000 ? 1000 : 1;
+        FProgressBar->setRange(0, int(progress.Total / scale));
+        FProgressBar->setValue(int(progress.Done / scale));
+    } else {
+        FProgressBar->setRange(0, 0);
+    }
+    FProgressBar->setFormat(progress.Stage == TLoadStage::Parsing && progress.Total > 0
+                                ? WindowText(txRowsRead).arg(progress.Done).arg(progress.Total)
+                                : LoadStageName(progress.Stage));
+    if (!progress.Text.isEmpty())
+        SetHint(progress.Text, true);
+}
+
+void TfmMain::setBusy(bool busy)
+{
+    const QList<QWidget *> inputs = {ui->paFileBar, ui->gbMapping, ui->gbInputDates, ui->gbInput,
+                                     ui->lvImport,  ui->paSelection, ui->btSave, ui->ShowDates};
+    for (QWidget *input : inputs)
+        input->setEnabled(!busy);
+    for (QAction *action : {ui->acLoad, ui->acSave, ui->acPaste, ui->acSelectAll, ui->acCheck, ui->acUncheck,
+                            ui->acAmountSign})
+        action->setEnabled(!busy);
+    FProgressBar->setVisible(busy);
+    FCancelButton->setVisible(busy);
+    FProgressBar->setRange(0, 0);
+    FProgressBar->setFormat(WindowText(txLoading));
+    if (busy) {
+        FRowCountLabel->setText(WindowText(txLoading));
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TfmMain::workEnded(const QList<TLoadResult> &results)
+{
+    FRawModel->endSessionChange();
+    FIssuesModel->endSessionChange();
+    FSourceModel->endSessionChange();
+    FReviewModel->endSessionChange();
+    {
+        const QSignalBlocker block(ui->lvImport->horizontalHeader());
+        ui->lvImport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    }
+    setBusy(false);
+    updateProfileBox();
+    applyTexts();
+    ui->btReviewMapping->setEnabled(!FSession.LoadList().isEmpty());
+    SetHint(QString());
+    bool cancelled = false;
+    for (const TLoadResult &result : results) {
+        cancelled = cancelled || result.cancelled();
+        if (!result.ProfileProblem.isEmpty())
+            ShowMessageBox(WindowText(txProfileUnreadable).arg(result.DroppedProfile, result.ProfileProblem),
+                           MB_ICONINFORMATION);
+        if (!result.Message.isEmpty())
+            ShowMessageBox(WindowMessage(result.Message), result.MessageFlags);
+    }
+    if (!results.isEmpty() && !cancelled) {
+        const bool found = !FSession.ReviewRows().isEmpty();
+        ui->pcMain->setCurrentWidget(found ? ui->tsTransactions : ui->tsSource);
+        ui->pcSource->setCurrentWidget(found ? ui->tsTableView : ui->tsRawView);
+    }
+    if (cancelled)
+        ui->sbMain->showMessage(WindowText(txLoadCancelled), 10000);
+    ui->lvImport->resizeColumnsToContents();
+    ui->CSVView->resizeColumnsToContents();
+    updateSelectionPanel();
+    updateRowCount();
+    Q_EMIT workFinished();
+}

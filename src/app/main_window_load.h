@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/LoadProgress.h"
+#include "app/LoadResult.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class QThread;
+class TImportSession;
+
+// Runs the session's long work (loads, re-parses, rebuilds) on a worker
+// thread, so the window repaints and answers Cancel throughout. Only one
+// piece of work runs at a time: the engine's parse state is process-wide.
+// A request made while one runs cancels it and runs after it ("the last
+// choice wins"). While work runs, nobody else may touch the session.
+class TLoadRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A piece of work: runs on the worker thread, returns how each of its
+    // loads went (in order).
+    using TWork = std::function<QList<TLoadResult>(TImportSession &session)>;
+
+    explicit TLoadRunner(TImportSession &session, QObject *parent = nullptr);
+    ~TLoadRunner() override;
+
+    bool busy() const { return FThread != nullptr; }
+    // True once Cancel was pressed for the running work; work that runs
+    // several loads stops between them.
+    bool cancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
+    void run(TWork work);
+    // Stops the running work and drops the one waiting after it.
+    void cancel();
+    // Blocks until the running work ended (closing the window).
+    void waitForIdle();
+
+Q_SIGNALS:
+    // On the window's thread: right before the worker starts (detach the
+    // models, sync the options into the session) and after it ended.
+    void aboutToStart();
+    void progressChanged(const TLoadProgress &progress);
+    void finished(const QList<TLoadResult> &results);
+
+private:
+    void startNext();
+    void stopRunning();
+    void threadEnded();
+    void publishProgress();
+
+    TImportSession &FSession;
+    QThread *FThread = nullptr;
+    TWork FPending;
+    QList<TLoadResult> FResults;
+    QTimer FProgressTimer; // shows the newest progress a few times a second
+    std::mutex FProgressLock;
+    TLoadProgress FProgress;
+    bool FProgressFresh = false;
+    std::atomic<bool> FCancelRequested{false};
+};

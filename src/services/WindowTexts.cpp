@@ -1,0 +1,155 @@
+#include "services/WindowTexts.h"
+
+#include <QHash>
+
+namespace {
+
+struct TBuiltInText
+{
+    int key;
+    const char16_t *text;
+};
+
+// The built-in English texts, in key order.
+constexpr TBuiltInText kBuiltInTexts[] = {
+    {txBrowse, u"Browse"},
+    {txTransactionsTab, u"Transactions"},
+    {txSourceTab, u"Source"},
+    {txMenuFile, u"File"},
+    {txMenuLoad, u"Load..."},
+    {txMenuSave, u"Save..."},
+    {txMenuExit, u"Exit"},
+    {txMenuEdit, u"Edit"},
+    {txOpenDialogTitle, u"Select a file with transactions"},
+    {txSaveDialogTitle, u"Save data to..."},
+    {txCannotOpenFile, u"Cannot open the file. If you have it opened in Excel, please close it first."},
+    {txAllFiles, u"All Files"},
+    {txTableView, u"Table View"},
+    {txRawView, u"Raw View"},
+    {txClipboardUnparsed, u"Could not parse what is in clipboard"},
+    {txClipboardEmpty, u"Clipboard appears to be empty. Please your data to clipboard first"},
+    {txChangeSign, u"Change + / -"},
+    {txReviewMapping, u"Review Mapping"},
+    {txPaste, u"Paste"},
+    {txFileNamePlaceholder, u"Type a file name here or browse and load..."},
+    {txFieldSeparator, u"Field Separator"},
+    {txSeparatorAuto, u"Auto Detect"},
+    {txSeparatorComma, u"Comma (,)"},
+    {txSeparatorSemicolon, u"Semicolon (;)"},
+    {txSeparatorTab, u"Tab"},
+    {txIssuesTab, u"Issues"},
+    {txParseAsIs, u"Parse as is"},
+    {txAutoProfileWord, u"auto"},
+    {txInputDates, u"Input dates:"},
+    {txYearIfMissing, u"Set year if missing:"},
+    {txConvert, u"Convert"},
+    {txOpenMappingFolder, u"Open Mapping Folder"},
+    {txHintAmountSign, u"Use Change +/- to reverse amount signs for whole file. Useful for credit card files with positive amounts for expenses"},
+    {txHintAccountType, u"Account Type is important as the account type from your file is used to show you existing accounts"},
+    {txHintAccountNumber, u"Account ID(#,number) is important for multiple accounts. Use different number for different accounts."},
+    {txHintAccountName, u"Account Name on the QIF file must match the account name in the accounting software. Check the tutorial for all details."},
+    {txHintBalance, u"Balance is not important as you are importing transactions, buy you can set it your software uses it."},
+    {txHintBankID, u"Bank ID can be any number, unless you specifically want to set it."},
+    {txHintBranchID, u"Branch ID is optional in most cases, and you can set it if needed by your accounting software."},
+    {txHintCurrency, u"Currency should USD even for non-USD accounts for QB USA edition. For Canadian and UK editions, currency is not important."},
+    {txHintCleared, u"To set imported transactions as cleared, use the \"Mark transactions as cleared\" checkbox."},
+    {txHintQuickbooksDates, u"Quickbooks expects MM/DD/YYYY regardless of your systems settings, for other software the format can be changed."},
+    {txHintQuickenDates, u"Quicken expects date format as MM/DD'YYYY, regardless of your system settings, and other software may expect your system date format."},
+    {txHintDateFormat, u"Check with your accounting software for expected format, in many cases it has to be the system where you import data, expect for Quicken and Quickbooks."},
+    {txHintDeterministicReference, u"Unless assigned from your file, references are generated to be unique to guarantee import. When files overlap, try to set the \"Generate the reference from date, amount, payee, check\"."},
+    {txHintDetectCreditCard, u"Some credit card files have expenses as positive amounts. For some cases this can be detected and reversed. Use \"Change +/-\" to make expenses negative."},
+    {txHintDuplicate, u"When payee or memo is missing, fill payee or memo from each other. This helps as different software may show only payee or memo during import."},
+    {txHintEncoding, u"For non-lating characters, use Encoding to read or save the file in expected codepage."},
+    {txHintFieldSeparator, u"CSV files separate fields with coma, semicolon or tab. If the converter does not detect it correctly, set it manually."},
+    {txHintINTUBID, u"INTU.BID defines bank label shown during import. Keep default value if your bank is not listed."},
+    {txHintLimitMemo, u"Some software does not import long memos, for example, Quicken limits memo to 63 characters."},
+    {txHintNoBodyDetection, u"Some CSV files have additional info that is skipped. If actual transactions are skipped set \"Parse as is\" checkbox."},
+    {txHintOpenAfter, u"Set \"Open After Save\" to open application handling converted files to start import right after the conversion."},
+    {txHintTarget, u"Accounting software has different expectactions for the same format. Choose correct application before converting."},
+    {txDefaultHint, u"Hover your mouse over things that are not clear. Visit Help page to see a brief introduction about how the process works"},
+    {txCheck, u"Check"},
+    {txUncheck, u"Uncheck"},
+    {txShowDates, u"Show Dates:"},
+    {txProfile, u"Mapping profile:"},
+    {txInputEncoding, u"Encoding:"},
+    {txSwitchPayeeMemo, u"Switch Payee and Memo"},
+    {txIssuesIntro, u"Any messages below indicate if the file you are trying to convert needs to be adjusted to convert successfully."},
+    {txHelpButton, u"Help"},
+    {txCancel, u"Cancel"},
+    {txNoTransactions, u"I could not find any transactions in this file. Please check the source tab."},
+    {txNotReady, u"The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again."},
+    {txRowsRead, u"Rows read: %1 of %2"},
+    {txLoadCancelled, u"Loading was cancelled; the window shows what it held before."},
+    {txLoading, u"Loading..."},
+    {txInputGroup, u"Input"},
+    {txMappingGroup, u"Mapping"},
+    {txMenuSelectAll, u"Select All"},
+    {txProfileUnreadable, u"The mapping profile \"%1\" could not be read (%2). The columns were detected instead."},
+    {txProfileNotSaved, u"The mapping profile could not be saved: %1"},
+    {txDropHint, u"Drop .csv, .txt or Excel files here to load them."},
+    {txMapperCaption, u"CSV Mapper"},
+    {txMapperSave, u"Save"},
+    {txMapperProfilePlaceholder, u"Enter profile name here"},
+    {txMapperDoNotUse, u"Do not use"},
+    {txNoticeOk, u"Ok"},
+    {txNoticeOpenGuide, u"Open guide"},
+    {txRowCount, u"%1 rows, %2 checked"},
+    {txJournalNotWritten, u"Could not write %1. Check that its folder exists and can be written to."},
+};
+
+QHash<int, QString> &replaced()
+{
+    static QHash<int, QString> texts;
+    return texts;
+}
+
+const char16_t *builtIn(int key)
+{
+    for (const TBuiltInText &t : kBuiltInTexts)
+        if (t.key == key)
+            return t.text;
+    return nullptr;
+}
+
+} // namespace
+
+QString WindowText(int key)
+{
+    const auto it = replaced().constFind(key);
+    if (it != replaced().cend())
+        return it.value();
+    const char16_t *text = builtIn(key);
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+void ReplaceWindowText(int key, const QString &value)
+{
+    if (value.isEmpty())
+        replaced().remove(key);
+    else
+        replaced().insert(key, value);
+}
+
+void ResetWindowTexts()
+{
+    replaced().clear();
+}
+
+QString BuiltInWindowText(int key)
+{
+    const char16_t *text = builtIn(key);
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+QString WindowMessage(const QString &engineText)
+{
+    for (const TBuiltInText &t : kBuiltInTexts)
+        if (engineText == QStringView(t.text))
+            return WindowText(t.key);
+    return engineText;
+}
+
+bool HasWindowText(int key)
+{
+    return builtIn(key) != nullptr;
+}

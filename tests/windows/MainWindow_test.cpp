@@ -1,0 +1,466 @@
+#include "WindowTestSupport.h"
+
+#include "app/ReviewTableModel.h"
+#include "mapping/form_csv_mapper.h"
+#include "mapping/CSVDetection.h"
+#include "services/Clock.h"
+#include "services/RegionalSettings.h"
+#include "services/WindowTexts.h"
+#include "services/settings_helper.h"
+#include "source/LineSplitter.h"
+#include "transactions/DateHelper.h"
+#include "transactions/ParsedTransaction.h"
+#include "transactions/ParsedTransactionView.h"
+#include "support/QuirlonProcess.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Review list columns (the transaction table's order).
+constexpr int kDateColumn = 1;
+constexpr int kDebitColumn = 7;
+constexpr int kCreditColumn = 8;
+constexpr int kMemoColumn = 9;
+
+const char *const kBankFile = "corpus/us_chase_oddate.csv";
+const char *const kJournalFile = "journals/hledger_sample.csv";
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+double amountOf(const QString &text)
+{
+    QString plain = text;
+    return plain.remove(u',').toDouble();
+}
+
+// As a user does it: Qt Test's double-click alone lacks the first click.
+void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+QString cell(QAbstractItemModel *model, int row, int column)
+{
+    return model->index(row, column).data().toString();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> FConfig;
+    TWindowTestDialogs *FDialogs = nullptr;
+    TFixedClock FClock;
+
+    QString profilesFolder() const { return FConfig->path() + QStringLiteral("/Tallyworks/CSV Mappings"); }
+
+    // Browse with the file dialog answering files; waits for the load.
+    bool browse(TfmMain &window, const QStringList &files)
+    {
+        FDialogs->openAnswers << files.join(u'\n');
+        return waitForWork(window, [&] { QTest::mouseClick(control<QPushButton>(&window, "btBrowse"), Qt::LeftButton); });
+    }
+
+    static void showWindow(TfmMain &window)
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void resetProcessState()
+    {
+        // Every test starts from a fresh process's state: the registries
+        // number accounts in the journal, so a conversion compared with a
+        // fresh quiet run must not inherit another test's accounts.
+        FClock = TFixedClock();
+        SetClock(&FClock);
+        SetRegionalSettings(TRegionalSettings::usLike());
+        TDateHelper::ResetState();
+        ResetSeparatorCandidates();
+        SetNoBodyDetection(false);
+        ResetTransactionModel();
+        TParsedTransactionView::Reset();
+        ResetWindowTexts();
+    }
+
+    // Review Mapping with the window's real mapper: "Do not use" for Memo,
+    // a profile name typed in; waits until the window re-parsed with it.
+    bool saveProfileWithoutMemo(TfmMain &window, const QString &profile)
+    {
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *mapper = qobject_cast<TfmCSVMapper *>(QApplication::activeModalWidget());
+            QVERIFY(mapper);
+            auto *memo = control<QComboBox>(mapper, "cbMemoField");
+            QCOMPARE(memo->currentText(), QStringLiteral("Memo"));
+            memo->setCurrentIndex(0); // "Do not use"
+            auto *name = control<QLineEdit>(mapper, "edProfile");
+            QCOMPARE(name->text(), QStringLiteral("Mapping1"));
+            name->clear();
+            QVERIFY(!control<QPushButton>(mapper, "btOk")->isEnabled());
+            QTest::keyClicks(name, profile);
+            QTest::mouseClick(control<QPushButton>(mapper, "btOk"), Qt::LeftButton);
+            answered = true;
+        });
+        return waitForWork(window, [&] {
+            QTest::mouseClick(control<QPushButton>(&window, "btReviewMapping"), Qt::LeftButton);
+        }) && answered;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        FConfig = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        resetProcessState();
+        auto dialogs = std::make_unique<TWindowTestDialogs>();
+        FDialogs = dialogs.get();
+        SetWindowDialogs(std::move(dialogs));
+    }
+
+    void cleanup()
+    {
+        SetWindowDialogs(nullptr);
+        ResetSettingsStorage();
+        SetClock(nullptr);
+    }
+
+    // Load through Browse, sort by a header click, check and uncheck the
+    // selection, reverse signs by double-click and by "Change + / -".
+    void reviewListSortsChecksAndNegates()
+    {
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {sharedFile(kBankFile)}));
+        auto *list = control<QTableView>(&window, "lvImport");
+        QAbstractItemModel *model = list->model();
+        const int rows = model->rowCount();
+        QVERIFY2(rows > 3, "the bank file gives rows");
+        QCOMPARE(control<QTabWidget>(&window, "pcMain")->currentWidget()->objectName(), QStringLiteral("tsTransactions"));
+        QVERIFY(control<QPushButton>(&window, "btReviewMapping")->isEnabled());
+        QCOMPARE(model->headerData(kDebitColumn, Qt::Horizontal).toString(), QStringLiteral("Debit"));
+        QVERIFY(model->headerData(kDebitColumn, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+
+        // Sorting by the credit column orders by value, in the header's direction.
+        QHeaderView *header = list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(kCreditColumn) + 5, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), kCreditColumn);
+        const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+        for (int row = 1; row < rows; ++row) {
+            const double before = amountOf(cell(model, row - 1, kCreditColumn));
+            const double after = amountOf(cell(model, row, kCreditColumn));
+            QVERIFY2(ascending ? before <= after : before >= after, qPrintable(QString::number(row)));
+        }
+
+        // The selection panel shows with a selection and acts on it only.
+        auto *panel = control<QWidget>(&window, "paSelection");
+        QVERIFY(!panel->isVisible());
+        list->selectionModel()->select(QItemSelection(model->index(0, 0), model->index(1, 0)),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(panel->isVisible());
+        QTest::mouseClick(control<QPushButton>(&window, "btUncheck"), Qt::LeftButton);
+        QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(window.session().PrepareTransactionList().size(), rows - 2);
+        QTest::mouseClick(control<QPushButton>(&window, "btCheck"), Qt::LeftButton);
+        QCOMPARE(window.session().PrepareTransactionList().size(), rows);
+
+        // "Change + / -" moves each selected amount to the other side.
+        const QString debit0 = cell(model, 0, kDebitColumn), credit0 = cell(model, 0, kCreditColumn);
+        QTest::mouseClick(control<QPushButton>(&window, "btAmountSign"), Qt::LeftButton);
+        QCOMPARE(cell(model, 0, kDebitColumn), credit0);
+        QCOMPARE(cell(model, 0, kCreditColumn), debit0);
+
+        // A double-click reverses one row and a second one restores it.
+        const QModelIndex target = model->index(2, kDateColumn);
+        const QString debit2 = cell(model, 2, kDebitColumn), credit2 = cell(model, 2, kCreditColumn);
+        const QPoint at = list->visualRect(target).center();
+        doubleClick(list->viewport(), at);
+        QCOMPARE(cell(model, 2, kDebitColumn), credit2);
+        QCOMPARE(cell(model, 2, kCreditColumn), debit2);
+        doubleClick(list->viewport(), at);
+        QCOMPARE(cell(model, 2, kDebitColumn), debit2);
+
+        // "Show Dates:" changes the date cells without a reload.
+        control<QComboBox>(&window, "ShowDates")->setCurrentText(QStringLiteral("YYYY-MM-DD"));
+        QVERIFY2(cell(model, 0, kDateColumn).contains(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"))),
+                 qPrintable(cell(model, 0, kDateColumn)));
+
+        // Bank rows are single-sided: Convert refuses with the message and writes nothing.
+        FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("bank.qbj"));
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.value(0), WindowText(txNotReady));
+        QVERIFY(!QFileInfo::exists(FConfig->filePath(QStringLiteral("bank.qbj"))));
+    }
+
+    // The mapper's choice is saved as a profile, selected, remembered as the
+    // current profile and used by the re-parse.
+    void mapperSavesTheProfileAndReparses()
+    {
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {sharedFile(kJournalFile)}));
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+        QVERIFY(!cell(model, 0, kMemoColumn).isEmpty());
+
+        const QString profile = QStringLiteral("Ledger export");
+        QVERIFY(saveProfileWithoutMemo(window, profile));
+        QVERIFY(QFileInfo::exists(profilesFolder() + u'/' + profile + QStringLiteral(".csvmap")));
+        QCOMPARE(control<QComboBox>(&window, "cbProfiles")->currentText(), profile);
+        QCOMPARE(AppStorage().ReadString(QStringLiteral("CurrentProfile"), {}), profile);
+        QVERIFY(model->rowCount() > 0);
+        QVERIFY(cell(model, 0, kMemoColumn).isEmpty());
+    }
+
+    // After the mapper saved a profile, a fresh window starts with it
+    // selected and converts the input into the same file as the quiet run
+    // with that profile, sorted or not.
+    void conversionMatchesTheQuietRun()
+    {
+        const QString profile = QStringLiteral("Ledger export");
+        const QString input = sharedFile(kJournalFile);
+        QString profilePath;
+        {
+            TfmMain first;
+            showWindow(first);
+            QVERIFY(browse(first, {input}));
+            QVERIFY(saveProfileWithoutMemo(first, profile));
+            profilePath = profilesFolder() + u'/' + profile + QStringLiteral(".csvmap");
+            QVERIFY(first.close());
+        }
+        resetProcessState(); // the quiet run starts with empty registries too
+
+        TfmMain window;
+        showWindow(window);
+        QCOMPARE(control<QComboBox>(&window, "cbProfiles")->currentText(), profile);
+        QVERIFY(browse(window, {input}));
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+        QVERIFY(model->rowCount() > 0);
+        QVERIFY(cell(model, 0, kMemoColumn).isEmpty());
+
+        const QString windowJournal = FConfig->filePath(QStringLiteral("window.qbj"));
+        FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("window.txt"));
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QVERIFY2(FDialogs->messages.isEmpty(), qPrintable(FDialogs->messages.join(u'\n')));
+        QCOMPARE(QFileInfo(FDialogs->lastSaveProposal).fileName(), QStringLiteral("hledger_sample.qbj"));
+
+        TQuirlonRunner quirlon;
+        QVERIFY(writeBytes(quirlon.profilesFolder() + u'/' + profile + QStringLiteral(".csvmap"), readBytes(profilePath)));
+        const QString quietJournal = FConfig->filePath(QStringLiteral("quiet.qbj"));
+        const TRunResult quiet = quirlon.run({profile, input, quietJournal});
+        QCOMPARE(quiet.exitCode, 0);
+        const QByteArray expected = readBytes(quietJournal);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readBytes(windowJournal), expected);
+
+        // A display sort does not change the journal.
+        QHeaderView *header = control<QTableView>(&window, "lvImport")->horizontalHeader();
+        header->setSortIndicator(kDebitColumn, Qt::DescendingOrder);
+        FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("sorted.qbj"));
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(readBytes(FConfig->filePath(QStringLiteral("sorted.qbj"))), expected);
+    }
+
+    // Settings are read at creation and written at close, key by key.
+    void closeWritesTheSettingsTheNextStartReads()
+    {
+        QString iniPath;
+        QRect frame;
+        {
+            TfmMain window;
+            showWindow(window);
+            QCOMPARE(FDialogs->firstNotices, 1);
+            control<QCheckBox>(&window, "ckNoBodyDetection")->setChecked(true);
+            control<QComboBox>(&window, "cbInputDateFormat")->setCurrentText(QStringLiteral("D/M/Y"));
+            control<QComboBox>(&window, "ShowDates")->setCurrentText(QStringLiteral("DD.MM.YYYY"));
+            control<QComboBox>(&window, "InputEncoding")->setCurrentText(QStringLiteral("UTF8"));
+            control<QLineEdit>(&window, "edFileName")->setText(sharedFile(kBankFile));
+            window.resize(1000, 760);
+            frame = window.normalGeometry();
+            iniPath = AppStorage().FileName();
+            QVERIFY(window.close());
+        }
+        TStorage stored;
+        stored.AssignFile(iniPath);
+        QCOMPARE(stored.ReadBoolean(QStringLiteral("nobodydetection"), false), true);
+        QCOMPARE(stored.ReadString(QStringLiteral("inputdateformat"), {}), QStringLiteral("D/M/Y"));
+        QCOMPARE(stored.ReadString(QStringLiteral("showdates"), {}), QStringLiteral("DD.MM.YYYY"));
+        QCOMPARE(stored.ReadString(QStringLiteral("inputencoding"), {}), QStringLiteral("UTF8"));
+        QCOMPARE(stored.ReadString(QStringLiteral("loadpath"), {}), sharedFile(kBankFile));
+        QCOMPARE(stored.ReadInteger(QStringLiteral("formleft"), -1), frame.left());
+        QCOMPARE(stored.ReadInteger(QStringLiteral("formtop"), -1), frame.top());
+        QCOMPARE(stored.ReadInteger(QStringLiteral("formwidth"), 0), frame.width());
+        QCOMPARE(stored.ReadInteger(QStringLiteral("formheight"), 0), frame.height());
+        QCOMPARE(stored.ReadBoolean(QStringLiteral("Maximized"), true), false);
+        QCOMPARE(stored.ReadBoolean(QStringLiteral("OpenAfterSave"), true), false);
+        QVERIFY(stored.ValueStored(QStringLiteral("installed")));
+        QVERIFY(!stored.ValueStored(QStringLiteral("CurrentProfile"))); // "[auto]" or nothing selected
+
+        TfmMain again;
+        showWindow(again);
+        QCOMPARE(FDialogs->firstNotices, 1); // only after the very first start
+        QVERIFY(control<QCheckBox>(&again, "ckNoBodyDetection")->isChecked());
+        QCOMPARE(control<QComboBox>(&again, "cbInputDateFormat")->currentText(), QStringLiteral("D/M/Y"));
+        QCOMPARE(control<QComboBox>(&again, "ShowDates")->currentText(), QStringLiteral("DD.MM.YYYY"));
+        QCOMPARE(again.size(), frame.size());
+    }
+
+    // Bad input ends with a message and a window that still loads.
+    void badInputLeavesAWorkingWindow()
+    {
+        QVERIFY(writeBytes(profilesFolder() + QStringLiteral("/Junk.csvmap"), QByteArray("\x00\x01\x02PK\xff\xfe junk", 12)));
+        const QString damaged = FConfig->filePath(QStringLiteral("damaged.xlsx"));
+        QVERIFY(writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook at all", 32)));
+        TfmMain window;
+        showWindow(window);
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+
+        QVERIFY(browse(window, {damaged}));
+        QCOMPARE(FDialogs->messages.size(), 1);
+        QCOMPARE(model->rowCount(), 0);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(control<QPushButton>(&window, "btPaste"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.value(1), WindowText(txClipboardEmpty));
+        QCOMPARE(FDialogs->messages.size(), 2);
+
+        // Pasted rows (TAB-separated, as spreadsheets copy them) load.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Date\tDescription\tAmount\n"
+                                                             "01/05/2024\tCoffee shop\t-4.50\n"
+                                                             "01/06/2024\tSalary\t1200.00\n"));
+        QVERIFY(waitForWork(window, [&] { QTest::mouseClick(control<QPushButton>(&window, "btPaste"), Qt::LeftButton); }));
+        QCOMPARE(model->rowCount(), 2);
+        QVERIFY(control<QLineEdit>(&window, "edFileName")->text().isEmpty());
+        QCOMPARE(FDialogs->messages.size(), 2);
+
+        // A profile that is not one: choosing it re-parses, the message names
+        // it, detection reads the rows and the selector lets it go.
+        auto *profiles = control<QComboBox>(&window, "cbProfiles");
+        QCOMPARE(profiles->itemText(0), QStringLiteral("[auto]"));
+        QVERIFY(profiles->findText(QStringLiteral("Junk")) > 0);
+        QVERIFY(waitForWork(window, [&] { profiles->setCurrentText(QStringLiteral("Junk")); }));
+        QVERIFY2(FDialogs->messages.size() == 3 && FDialogs->messages.last().contains(QStringLiteral("Junk")),
+                 qPrintable(FDialogs->messages.join(u'\n')));
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(profiles->currentIndex(), -1);
+        QVERIFY(browse(window, {sharedFile(kBankFile)}));
+        QVERIFY(model->rowCount() > 3);
+
+        // A file that vanished before its load: a message, the rows stay.
+        const int shown = model->rowCount();
+        QVERIFY(browse(window, {FConfig->filePath(QStringLiteral("gone.csv"))}));
+        QCOMPARE(FDialogs->messages.size(), 4);
+        QCOMPARE(model->rowCount(), shown);
+
+        // A name in the file box that does not exist opens Browse instead.
+        auto *box = control<QLineEdit>(&window, "edFileName");
+        box->setText(FConfig->filePath(QStringLiteral("missing.csv")));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(FDialogs->openAnswers.isEmpty());
+        QVERIFY(model->rowCount() > 3);
+    }
+
+    // A tooltip names its control's hint in the help line; files dropped on
+    // the window load like Browse.
+    void hintsAndDroppedFiles()
+    {
+        TfmMain window;
+        showWindow(window);
+        auto *help = control<QLabel>(&window, "laHelpHint");
+        QCOMPARE(help->text(), WindowText(txDefaultHint));
+        const struct
+        {
+            QWidget *target;
+            int text;
+        } cases[] = {
+            {control<QCheckBox>(&window, "ckNoBodyDetection"), txHintNoBodyDetection},
+            {control<QWidget>(&window, "rbSeparatorTab"), txDefaultHint}, // no hint of its own
+            {control<QComboBox>(&window, "InputEncoding"), txHintEncoding},
+            {control<QTableView>(&window, "lvImport")->viewport(), txDefaultHint}, // Qt's inner part: the list
+        };
+        for (const auto &c : cases) {
+            QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), c.target->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(c.target, &tip);
+            QCOMPARE(help->text(), WindowText(c.text));
+            QVERIFY(!control<QPushButton>(&window, "btHint")->isVisible());
+        }
+
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(sharedFile(kBankFile))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QVERIFY(waitForWork(window, [&] { QApplication::sendEvent(&window, &drop); }));
+        QVERIFY(control<QTableView>(&window, "lvImport")->model()->rowCount() > 3);
+        QCOMPARE(control<QLineEdit>(&window, "edFileName")->text(),
+                 QDir::toNativeSeparators(QFileInfo(sharedFile(kBankFile)).absoluteFilePath()));
+    }
+
+    // Cancel during a re-parse puts back what was shown before it.
+    void cancelRestoresTheRowsBeforeTheReparse()
+    {
+        QByteArray big = "Date,Description,Amount\r\n";
+        constexpr int kRows = 200000;
+        for (int i = 0; i < kRows; ++i)
+            big += "01/" + QByteArray::number(i % 28 + 1).rightJustified(2, '0') + "/2024,Payee " +
+                   QByteArray::number(i % 977) + ",-" + QByteArray::number(i % 5000) + ".25\r\n";
+        const QString file = FConfig->filePath(QStringLiteral("big.csv"));
+        QVERIFY(writeBytes(file, big));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {file}));
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+        QCOMPARE(model->rowCount(), kRows);
+        const QString firstDate = cell(model, 0, kDateColumn);
+
+        auto *cancel = control<QPushButton>(&window, "btCancel");
+        QVERIFY(waitForWork(window, [&] {
+            control<QComboBox>(&window, "cbInputDateFormat")->setCurrentText(QStringLiteral("D/M/Y"));
+            QVERIFY(window.busy());
+            QVERIFY(!control<QWidget>(&window, "gbInput")->isEnabled());
+            QTRY_VERIFY(cancel->isVisible());
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }));
+        QVERIFY(!window.busy());
+        QCOMPARE(model->rowCount(), kRows);
+        QCOMPARE(cell(model, 0, kDateColumn), firstDate);
+        QVERIFY(control<QWidget>(&window, "gbInput")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "MainWindow_test.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/main_window_dialogs.h"
+
+#include <QStringList>
+
+// Answers the window's dialogs at once and records what was asked: file
+// names come from queues the test fills, message boxes are answered OK.
+class TWindowTestDialogs : public TWindowDialogs
+{
+public:
+    QStringList openAnswers;   // one answer per Browse: files joined by '\n'
+    QStringList saveAnswers;   // one answer per Convert
+    QStringList messages;      // every message box's text, in order
+    QStringList opened;        // every shell open
+    int firstNotices = 0;
+    QString lastSaveProposal;
+
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst().split(u'\n');
+    }
+    QString saveFileName(QWidget *, const QString &, const QString &proposal, const QString &) override
+    {
+        lastSaveProposal = proposal;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    int messageBox(QWidget *, const QString &text, uint16_t, const QString &) override
+    {
+        messages << text;
+        return 1;
+    }
+    void shellOpen(const QString &target) override { opened << target; }
+    void showFirstNotice(QWidget *) override { ++firstNotices; }
+};

@@ -1,0 +1,141 @@
+// Opens the main window on real files and saves a PNG of each tab, the
+// column mapper and the first-run notice; run by scripts/screenshots.sh under
+// Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
+#include "app/main_window.h"
+#include "app/main_window_dialogs.h"
+#include "mapping/form_csv_mapper.h"
+#include "services/app3.h"
+#include "services/converter_firstnotice.h"
+#include "services/desktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+QString gOutput;
+
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void save(QWidget *widget, const QString &name)
+{
+    settle();
+    const QString path = QDir(gOutput).filePath(name + QStringLiteral(".png"));
+    if (!widget->grab().save(path))
+        QTextStream(stderr) << "could not save " << path << '\n';
+    else
+        QTextStream(stdout) << path << '\n';
+}
+
+// Answers the window's dialogs without blocking; photographs the notice.
+class TScreenshotDialogs : public TWindowDialogs
+{
+public:
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    int messageBox(QWidget *, const QString &text, uint16_t, const QString &) override
+    {
+        QTextStream(stderr) << "message: " << text << '\n';
+        return IDOK;
+    }
+    void shellOpen(const QString &) override {}
+    void showFirstNotice(QWidget *mainWindow) override
+    {
+        TConverterFirstNotice notice(mainWindow);
+        notice.show();
+        save(&notice, QStringLiteral("first-run-notice"));
+    }
+};
+
+void waitForLoad(TfmMain &window)
+{
+    QEventLoop loop;
+    QObject::connect(&window, &TfmMain::workFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    if (window.busy())
+        loop.exec();
+}
+
+void photographFile(TfmMain &window, const QString &file)
+{
+    const QString prefix = QFileInfo(file).completeBaseName() + u'-';
+    window.LoadFiles({file}, true);
+    waitForLoad(window);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    auto *source = window.findChild<QTabWidget *>(QStringLiteral("pcSource"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTransactions")));
+    list->selectRow(1);
+    save(&window, prefix + QStringLiteral("transactions"));
+    list->clearSelection();
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsIssues")));
+    save(&window, prefix + QStringLiteral("issues"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsSource")));
+    source->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTableView")));
+    save(&window, prefix + QStringLiteral("source-table"));
+    source->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsRawView")));
+    save(&window, prefix + QStringLiteral("source-raw"));
+    tabs->setCurrentIndex(0);
+    TfmCSVMapper mapper(window.session().SourceLines(), window.session().conf(), QStringLiteral("Mapping1"), &window);
+    mapper.show();
+    save(&mapper, prefix + QStringLiteral("mapper"));
+}
+
+// A long load in progress: the status bar's progress and Cancel.
+void photographLoading(TfmMain &window, const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("generated-300000-rows.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("Date,Description,Amount\r\n");
+    for (int i = 0; i < 300000; ++i)
+        file.write("01/" + QByteArray::number(i % 28 + 1).rightJustified(2, '0') + "/2024,Payee " +
+                   QByteArray::number(i % 977) + ",-" + QByteArray::number(i % 5000) + ".25\r\n");
+    file.close();
+    window.LoadFiles({file.fileName()}, true);
+    save(&window, QStringLiteral("loading"));
+    waitForLoad(window);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // a first start: the notice shows
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
+    InitAppInfo();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() < 2) {
+        QTextStream(stderr) << "usage: quirlon_screenshots OUTPUT_FOLDER FILE...\n";
+        return 1;
+    }
+    gOutput = arguments.first();
+    QDir().mkpath(gOutput);
+    SetWindowDialogs(std::make_unique<TScreenshotDialogs>());
+    TfmMain window;
+    window.resize(1200, 720);
+    window.show();
+    settle();
+    for (const QString &file : arguments.mid(1))
+        photographFile(window, file);
+    photographLoading(window, config.path());
+    window.close();
+    return 0;
+}
