@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -434,6 +435,44 @@ TEST(SelfCopy, StartMeRefusesAMissingProgram)
     EXPECT_FALSE(TSelfUpdater::StartMe(QStringLiteral("/no/such/quirlon"), {}, [&] { ++waits; }));
     EXPECT_EQ(waits, 1);
     EXPECT_TRUE(TSelfUpdater::StartMe(QStringLiteral("/bin/true"), {QStringLiteral("setup")}, [] {}));
+}
+
+void runSignTool(QProcess &process, const QStringList &arguments)
+{
+    process.start(QStringLiteral(QUIRLON_SIGN_TOOL), arguments);
+    process.waitForFinished(30000);
+}
+
+TEST(SignTool, SignsAPackageTheProgramThenAccepts)
+{
+    QTemporaryDir place;
+    const QString secret = place.filePath(QStringLiteral("maker.key"));
+    const QString package = place.filePath(QStringLiteral("Quirlon.zip"));
+    const QString info = place.filePath(QStringLiteral("quirlon.inf"));
+    const QByteArray zip = buildZip({{"Quirlon", "#!/bin/sh\n"}});
+    writeFile(package, zip);
+
+    QProcess generate;
+    runSignTool(generate, {QStringLiteral("--generate-key"), secret});
+    ASSERT_EQ(generate.exitCode(), 0) << generate.readAllStandardError().toStdString();
+    const QByteArray publicKey = generate.readAllStandardOutput().trimmed();
+    EXPECT_EQ(QFileInfo(secret).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    QProcess sign;
+    runSignTool(sign, {secret, QStringLiteral("3.5.0.0"), package, info, QStringLiteral("Signed release")});
+    ASSERT_EQ(sign.exitCode(), 0) << sign.readAllStandardError().toStdString();
+    const TUpdateInfo written = ParseUpdateInfo(contentOf(info));
+    EXPECT_EQ(written.version, QStringLiteral("3.5.0.0"));
+    EXPECT_EQ(written.description, QStringLiteral("Signed release"));
+    EXPECT_EQ(written.size, zip.size());
+    const QByteArray hash = QCryptographicHash::hash(zip, QCryptographicHash::Sha256);
+    EXPECT_TRUE(VerifyUpdateSignature(UpdateSignedMessage(written.version, written.size, hash), written.signature, publicKey));
+    EXPECT_FALSE(VerifyUpdateSignature(UpdateSignedMessage(QStringLiteral("9.9"), written.size, hash), written.signature,
+                                       publicKey));
+
+    QProcess missingKey;
+    runSignTool(missingKey, {place.filePath(QStringLiteral("none.key")), QStringLiteral("1"), package, info});
+    EXPECT_NE(missingKey.exitCode(), 0);
 }
 
 } // namespace
