@@ -127,7 +127,7 @@ struct TImportSession::TUndo
     {
         TParsedAccount *Account;
         int OrderID;
-        QString AccountID, TargetAccountID;
+        QString GeneratedAccountID, TargetAccountID;
     };
     QList<TAccountFields> NewlyMapped;
     // A re-parse frees the rows it replaces only once it is committed.
@@ -213,7 +213,7 @@ void TImportSession::rollBack()
         delete FTransactions.at(i);
     for (auto it = u.NewlyMapped.rbegin(); it != u.NewlyMapped.rend(); ++it) {
         it->Account->SetOrderID(it->OrderID);
-        it->Account->SetAccountID(it->AccountID);
+        it->Account->SetGeneratedAccountID(it->GeneratedAccountID);
         it->Account->SetTargetAccountID(it->TargetAccountID);
     }
     u.Replaced.clear();
@@ -729,7 +729,7 @@ void TImportSession::AddAccountMapping(TParsedAccount *A)
         return;
     const int index = static_cast<int>(FMappedAccounts.size());
     if (FUndo)
-        FUndo->NewlyMapped.append({A, A->OrderID(), A->AccountID(), A->TargetAccountID()});
+        FUndo->NewlyMapped.append({A, A->OrderID(), A->GeneratedAccountID(), A->TargetAccountID()});
     FMappedAccounts << A;
     FMappedAccountSet.insert(A);
     A->SetOrderID(index);

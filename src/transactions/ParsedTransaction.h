@@ -326,6 +326,7 @@ public:
     // Numbers an account that the source left without a number. The label
     // stays the source's, so a later file's rows find this account again.
     void SetGeneratedAccountID(const QString &value);
+    const QString &GeneratedAccountID() const { return FGeneratedAccountID; }
     const QString &SubAccountID() const { return FSubAccountID; }
     void SetSubAccountID(const QString &value);
     const QString &AccountRawType() const { return FAccountRawType; }

@@ -7,6 +7,7 @@
 #include "transactions/TransactionRowParser.h"
 #include "transactions/TransactionWords.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,6 +32,26 @@ bool allCellsEmpty(const QStringList &cells)
 bool isTotalLine(const QStringList &cells)
 {
     return cells.join(u'\n').toUpper().contains(TransactionWords::TotalMark);
+}
+
+bool isSummaryLine(const QString &line)
+{
+    const QString upper = line.toUpper();
+    return std::any_of(TransactionWords::SummaryMarks.cbegin(), TransactionWords::SummaryMarks.cend(),
+                       [&](const QString &mark) { return upper.contains(mark); });
+}
+
+// Footers come last: drops the dateless rows at the end of this source that
+// are its totals or balances (a dateless row before a dated one is a pending
+// transaction and stays).
+void dropTrailingSummaries(QList<TParsedTransaction *> &transactions, qsizetype firstAdded,
+                           QList<qsizetype> &addedLines, const QStringList &lines)
+{
+    while (transactions.size() > firstAdded && transactions.last()->Date() == 0 &&
+           isSummaryLine(lines.at(addedLines.last()))) {
+        delete transactions.takeLast();
+        addedLines.removeLast();
+    }
 }
 
 // The texts a type column uses for debits and credits, as first seen.
@@ -100,6 +121,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     const qsizetype first = firstDataLine(config);
     TTypeTexts typeTexts;
     QStringList cells;
+    QList<qsizetype> addedLines; // the line of each added row
     int added = 0;
     for (qsizetype i = first; i <= lastLine; ++i) {
         if (stop && i % kStopCheckLines == 0 && stop())
@@ -125,9 +147,14 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         typeTexts.remember(*t);
         transactions->append(t.release());
         transactions->last()->SetRow(int(transactions->size()));
+        addedLines.append(i);
         ++added;
     }
 
+    if (transactions) {
+        dropTrailingSummaries(*transactions, firstAdded, addedLines, lines);
+        added = int(addedLines.size());
+    }
     if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (TDateHelper::RescanNeeded())

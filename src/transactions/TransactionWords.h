@@ -28,6 +28,11 @@ inline const QString InvestmentActions = u"BUY,SELL,PURCHASE,SALE,"_s;
 // A last line holding this (upper-cased) is a statement total, not a row.
 inline const QString TotalMark = u"TOTAL:"_s;
 
+// Dateless lines after the last row that hold one of these (upper-cased) are
+// the statement's totals or its opening and closing balances, not rows.
+inline const QStringList SummaryMarks = {u"TOTAL"_s, u"SALDO"_s, u"BALANCE"_s, u"SUMME"_s, u"ИТОГО"_s, u"RAZEM"_s,
+                                         u"合计"_s, u"合計"_s, u"總計"_s};
+
 // Label of the account that rows without any account data share.
 inline const QString DefaultAccountLabel = u"Default"_s;
 

@@ -122,6 +122,36 @@ TEST_F(TransactionParserTest, FinalTotalLineEndsTheFileOnlyAfterALaterStart)
     EXPECT_EQ(previewRows(titled, config).size(), 3) << "a total that is not the last line is read";
 }
 
+TEST_F(TransactionParserTest, DatelessTotalsAndBalancesAfterTheLastRowAreNoRows)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList tail;
+        int expected;
+    };
+    const QList<Case> cases = {
+        {"a total after the rows", {u",Total,1234.56"_s}, 2},
+        {"an opening balance after a blank line", {u",OPENING BALANCE,389.39"_s, u" "_s}, 2},
+        {"a Chinese total line", {u",合计金额,1234.56"_s}, 2},
+        {"balance and total lines in a row", {u",Saldo,10.00"_s, u",Summe,20.00"_s}, 2},
+        {"a pending row without a date stays", {u",Card payment pending,-4.00"_s}, 3},
+        {"a dated total is a row", {u"01/07/2020,Total,1.00"_s}, 3},
+    };
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.MemoField = u"Memo"_s;
+    config.AmountField = u"Amount"_s;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QStringList lines = QStringList{u"Date,Memo,Amount"_s, u"01/05/2020,Coffee,-3.50"_s,
+                                              u",Pending transfer,-1.00"_s, u"01/06/2020,Tea,-2.00"_s} + c.tail;
+        transactions.clear();
+        EXPECT_EQ(parse(lines, config), c.expected + 1);
+        EXPECT_EQ(transactions.size(), c.expected + 1);
+    }
+}
+
 TEST_F(TransactionParserTest, HeaderListAndCallbacks)
 {
     QStringList lines = {u"  "_s, u"Date,,Amount"_s, u"01/05/2020,x,3.50"_s, u"01/06/2020,y,4"_s};
