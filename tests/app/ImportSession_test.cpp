@@ -123,7 +123,7 @@ TEST_F(ImportSessionTest, ALoadSaysHowItWentInsteadOfShowingBoxes)
     };
     const Case cases[] = {
         {QStringLiteral("a.csv"), kAccountsCsv, TLoadOutcome::Found, 3, QString(), "a detected file"},
-        {QStringLiteral("damaged.xlsx"), QByteArray("PK\x03\x04 not a zip at all", 27), TLoadOutcome::Failed, 0,
+        {QStringLiteral("damaged.xlsx"), QByteArrayLiteral("PK\x03\x04 not a zip at all"), TLoadOutcome::Failed, 0,
          kCannotOpenWorkbookMessage, "a damaged workbook"},
         {QStringLiteral("notes.pdf"), "%PDF-1.4", TLoadOutcome::Failed, 0, QStringLiteral("notes.pdf"),
          "a kind of file that is not read"},
@@ -152,7 +152,7 @@ TEST_F(ImportSessionTest, AProfileThatCannotBeReadIsReportedAndDetectionTakesOve
     };
     const Case cases[] = {
         {QByteArray(1024 * 1024 + 1, 'x'), QStringLiteral("larger than"), "too big"},
-        {QByteArray("\x00\x01\xff\xfe garbage \x00 bytes", 23), QStringLiteral("maps no column"), "damaged"},
+        {QByteArrayLiteral("\x00\x01\xff\xfe garbage \x00 bytes"), QStringLiteral("maps no column"), "damaged"},
         {"HASHEADER=1\r\nSTARTLINE=1\r\n", QStringLiteral("maps no column"), "only layout keys"},
     };
     for (const Case &c : cases) {
