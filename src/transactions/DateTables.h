@@ -12,6 +12,7 @@ inline QStringView TableText(std::u16string_view text)
 }
 
 inline constexpr std::u16string_view DateDefaultFormatsText = u"m/d/y,d/m/y,y/m/d";
+inline constexpr int DateDayFirstFormatIndex = 1;
 
 inline constexpr std::u16string_view EnglishMonthNames[12] = {
     u"January", u"February", u"March",     u"April",   u"May",      u"June",

@@ -4,6 +4,7 @@
 #include "transactions/DateHelper.h"
 #include "transactions/DateTables.h"
 
+#include <QDate>
 #include <algorithm>
 
 namespace DateTextSteps {
@@ -387,10 +388,16 @@ void separatorsToSlashes(QString &s)
             c = u'/';
 }
 
-// 24. "20200102" becomes "2020/01/02".
+// 24. "20200102" becomes "2020/01/02"; "25122020", no date read year-first,
+// is left for the day-month-year split.
 void compactYearFirst(QString &s)
 {
-    if (s.contains(u'/') || s.size() != 8 || IntegerOr(QStringView(s).first(4), 0) <= 1900)
+    if (s.contains(u'/') || s.size() != 8)
+        return;
+    const int year = IntegerOr(QStringView(s).first(4), 0);
+    const int month = IntegerOr(QStringView(s).sliced(4, 2), 0);
+    const int day = IntegerOr(QStringView(s).sliced(6, 2), 0);
+    if (year <= 1900 || !(QDate::isValid(year, month, day) || (month == 2 && day == 29)))
         return;
     s = s.left(4) + u'/' + QStringView(s).sliced(4, 2) + u'/' + QStringView(s).sliced(6, 2);
 }
