@@ -157,6 +157,7 @@ bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, in
     if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
         return false;
     S = TDateHelper::MonthToEnglish(S); // 18.
+    dropDotAfterMonthWord(S);
     separateLettersFromDigits(S);
     if (!dotsAfterMonthName(S, st.dotIsSeparator))
         return false;

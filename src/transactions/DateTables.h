@@ -94,6 +94,7 @@ inline constexpr TMonthTranslation MonthTranslations[] = {
     {u"dŽc", u"Dec", {}},            {u"dic", u"Dec", {}},
     {u"gen", u"Jan", {}},            {u"mag", u"May", {}},            {u"giu", u"Jun", {}},
     {u"lug", u"Jul", {}},            {u"ott", u"Oct", {}},            {u"ene", u"Jan", {}},
+    {u"janv", u"Jan", {}},
 
     {u"juin", u"Jun", {}},           {u"juil", u"Jul", {}},           {u"abr", u"apr", {}},
     {u"marzo", u"mar", {}},

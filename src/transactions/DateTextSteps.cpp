@@ -125,8 +125,16 @@ void cutTimeTail(QString &s)
         if (s.at(i) == u' ' || s.at(i) == u'T')
             mark = i;
     }
-    if (colon - mark <= 3)
-        s.truncate(mark < 0 ? 0 : mark);
+    if (colon - mark > 3)
+        return;
+    // "MON JAN 06 10:30:00 EST 2020": a year closing the text after the time stays.
+    const qsizetype lastBlank = s.lastIndexOf(u' ');
+    const QString year = lastBlank > colon && s.size() - lastBlank == 5 && allDigits(QStringView(s).sliced(lastBlank + 1))
+        ? s.sliced(lastBlank)
+        : QString();
+    s.truncate(mark < 0 ? 0 : mark);
+    if (mark > 0)
+        s += year;
 }
 
 // 4. "... (UTC...)" tails.
@@ -313,6 +321,18 @@ static int characterClass(QChar c)
     if (c == u' ' || c == u',' || c == u'-' || c == u'.' || c == u'/')
         return 0;
     return 2;
+}
+
+// "13/JAN.-20", "FEBR. 2021": a dot closing a month abbreviation goes.
+void dropDotAfterMonthWord(QString &s)
+{
+    for (qsizetype dot = s.indexOf(u'.'); dot > 0; dot = s.indexOf(u'.', dot)) {
+        const bool closes = dot + 1 == s.size() || QStringView(u" -/,").contains(s.at(dot + 1));
+        if (closes && s.at(dot - 1).isLetter())
+            s.remove(dot, 1);
+        else
+            ++dot;
+    }
 }
 
 // 19. "05JAN2020" becomes "05/JAN/2020".
