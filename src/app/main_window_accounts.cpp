@@ -15,6 +15,8 @@ namespace {
 
 // The type box shows ten rows at a time, as the other drop-downs do.
 constexpr int kTypeBoxRows = 10;
+// Many accounts scroll inside this height instead of stretching the column.
+constexpr int kAccountsAreaHeight = 180;
 
 // An empty first item: no choice made, the profile's or the reader's holds.
 void fillTypeBox(QComboBox *box)
@@ -48,7 +50,7 @@ void TfmMain::fillAccountBoxes()
     for (const char16_t *word : {u"Vendor", u"Customer", u"Employee", u"Other"})
         ui->cbNameType->addItem(QString::fromUtf16(word), QString::fromUtf16(word));
     ui->cbNameType->addItem(WindowText(txNameTypeNone), QStringLiteral("none"));
-    ui->paMappedAccounts->hide();
+    ui->saMappedAccounts->hide();
 }
 
 void TfmMain::connectAccountBoxes()
@@ -93,7 +95,13 @@ void TfmMain::showMappedAccounts()
     qDeleteAll(ui->paMappedAccounts->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly));
     for (int index = 0; index < accounts.size(); ++index)
         ui->loMappedAccounts->addWidget(newAccountBox(accounts[index], index));
-    ui->paMappedAccounts->setVisible(!accounts.isEmpty());
+    // The scroll area is as tall as its boxes, up to its limit.
+    // Boxes added to a shown window stay hidden, and out of the size, until shown.
+    for (QGroupBox *box : ui->paMappedAccounts->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+        box->show();
+    ui->loMappedAccounts->activate();
+    ui->saMappedAccounts->setFixedHeight(qMin(ui->loMappedAccounts->sizeHint().height(), kAccountsAreaHeight));
+    ui->saMappedAccounts->setVisible(!accounts.isEmpty());
 }
 
 QGroupBox *TfmMain::newAccountBox(TParsedAccount *account, int index)
