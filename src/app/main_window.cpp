@@ -91,6 +91,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
     applyTexts();
     fillOptionBoxes();
+    fillAccountBoxes();
     const int year = Clock().CurrentYear();
     ui->edYear->setRange(1900, year + 100);
     ui->edYear->setKeyboardTracking(false); // a typed year re-parses once, not per digit
@@ -266,6 +267,7 @@ void TfmMain::connectControls()
             });
     });
     connectReviewList();
+    connectAccountBoxes();
 
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);
     connect(&FRunner, &TLoadRunner::progressChanged, this, &TfmMain::showProgress);
