@@ -14,6 +14,7 @@
 #include "services/settings_helper.h"
 #include "source/TextFileReader.h"
 #include "transactions/DateHelper.h"
+#include "update/form_selfupdate.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -170,6 +171,8 @@ void TfmMain::applyTexts()
     ui->acCheck->setText(WindowText(txCheck));
     ui->acUncheck->setText(WindowText(txUncheck));
     ui->acAmountSign->setText(WindowText(txChangeSign));
+    ui->mnHelp->setTitle(WindowText(txMenuHelp));
+    ui->acCheckForUpdates->setText(WindowText(txMenuCheckForUpdates));
 }
 
 void TfmMain::fillOptionBoxes()
@@ -238,6 +241,7 @@ void TfmMain::connectControls()
     connect(ui->acOpenMappingFolder, &QAction::triggered, this,
             [this] { WindowDialogs().shellOpen(FSession.ProfilesFolder()); });
     connect(ui->acExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->acCheckForUpdates, &QAction::triggered, this, [] { RunUpdateCheck(false, &TfmSelfUpdate::ShowUpdate); });
     connect(ui->edFileName, &QLineEdit::returnPressed, this, &TfmMain::fileNameEntered);
     connect(ui->btHint, &QPushButton::clicked, this, [this] { WindowDialogs().shellOpen(FHintURL); });
     connect(FCancelButton, &QPushButton::clicked, &FRunner, &TLoadRunner::cancel);

@@ -16,6 +16,8 @@ enum TTextKey : int {
     txMenuSave = 10031,
     txMenuExit = 10032,
     txMenuEdit = 10033,
+    txMenuHelp = 10038,
+    txMenuCheckForUpdates = 10046,
     txOpenDialogTitle = 10043,
     txSaveDialogTitle = 10044,
     txCannotOpenFile = 10049,
