@@ -1,12 +1,13 @@
 // Opens the main window on real files and saves a PNG of each tab, the
-// column mapper and the first-run notice; run by scripts/screenshots.sh under
-// Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
+// column mapper, the first-run notice and the update dialog; run by
+// scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
 #include "mapping/form_csv_mapper.h"
 #include "services/app3.h"
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
+#include "update/form_selfupdate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +113,19 @@ void photographLoading(TfmMain &window, const QString &folder)
     waitForLoad(window);
 }
 
+// The update offer, once as offered and once in the middle of a download.
+void photographUpdate(QWidget *mainWindow)
+{
+    const TUpdateOffer offer{QStringLiteral("3.4.10.0"),
+                             QStringLiteral("Faster workbook reading and signed updates."),
+                             QStringLiteral("https://quirlon.example.com/download"), true};
+    TfmSelfUpdate dialog(offer, [](auto, auto, auto) { return false; }, mainWindow);
+    dialog.show();
+    save(&dialog, QStringLiteral("update"));
+    dialog.ProgressStatus(42);
+    save(&dialog, QStringLiteral("update-downloading"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,6 +150,7 @@ int main(int argc, char *argv[])
     for (const QString &file : arguments.mid(1))
         photographFile(window, file);
     photographLoading(window, config.path());
+    photographUpdate(&window);
     window.close();
     return 0;
 }

@@ -64,13 +64,16 @@ QString decodeText(const QByteArray &bytes)
 }
 
 // A text file with a workbook extension, re-cut with the requested delimiter.
-// Such exports are tab- or delimiter-separated lines without quoting.
-QString textAsSheet(const QString &fileName, QChar delimiter)
+// Such exports are tab- or delimiter-separated lines without quoting. Fails,
+// with the reason, where the sheet would be cut short.
+bool textAsSheet(const QString &fileName, QChar delimiter, QString &text, QString &error)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = decodeText(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    text = decodeText(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -84,7 +87,12 @@ QString textAsSheet(const QString &fileName, QChar delimiter)
         for (int column = 0; column < cells.size(); ++column)
             grid.SetCell(row, column, cells.at(column));
     }
-    return grid.ToDelimitedText(delimiter);
+    if (grid.IsTooLarge()) {
+        error = grid.TooLargeReason();
+        return false;
+    }
+    text = grid.ToDelimitedText(delimiter);
+    return true;
 }
 
 void writeUtf8(FILE *stream, const QString &text)
@@ -129,7 +137,10 @@ int RunExportSheet(const QStringList &arguments)
             writeMessage(WorkbookErrorText(request.fileName, error));
             return ExitNoTransactions;
         }
-        text = textAsSheet(request.fileName, request.delimiter);
+        if (!textAsSheet(request.fileName, request.delimiter, text, error)) {
+            writeMessage(WorkbookErrorText(request.fileName, error));
+            return ExitNoTransactions;
+        }
     }
     writeUtf8(stdout, text);
     return ExitOk;

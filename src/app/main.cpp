@@ -10,10 +10,12 @@
 #include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
+#include "update/self_updater.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -141,11 +143,28 @@ int runWindow(int argc, char *argv[])
     return RunMainWindow(QCoreApplication::arguments().mid(1));
 }
 
+// The updater starts the new program with "setup" and the old program's path:
+// it copies itself over that file, starts the copy and ends. When either step
+// fails the command line is spent and the window opens with nothing loaded.
+bool ranSetup(const QStringList &arguments)
+{
+    if (arguments.size() != 3 || arguments.at(1) != QLatin1String("setup"))
+        return false;
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString target = arguments.at(2);
+    if (TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target))
+        return true;
+    SetupConsumed() = true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     RestartWithHugePageHeap(argv);
+    if (ranSetup(argumentsOf(argc, argv)))
+        return 0;
     if (opensWindow(argumentsOf(argc, argv)))
         return runWindow(argc, argv);
     QCoreApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "services/settings_helper.h"
 #include "source/TextFileReader.h"
 #include "transactions/DateHelper.h"
+#include "update/form_selfupdate.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
     applyTexts();
     fillOptionBoxes();
+    fillAccountBoxes();
     const int year = Clock().CurrentYear();
     ui->edYear->setRange(1900, year + 100);
     ui->edYear->setKeyboardTracking(false); // a typed year re-parses once, not per digit
@@ -169,6 +171,8 @@ void TfmMain::applyTexts()
     ui->acCheck->setText(WindowText(txCheck));
     ui->acUncheck->setText(WindowText(txUncheck));
     ui->acAmountSign->setText(WindowText(txChangeSign));
+    ui->mnHelp->setTitle(WindowText(txMenuHelp));
+    ui->acCheckForUpdates->setText(WindowText(txMenuCheckForUpdates));
 }
 
 void TfmMain::fillOptionBoxes()
@@ -237,6 +241,7 @@ void TfmMain::connectControls()
     connect(ui->acOpenMappingFolder, &QAction::triggered, this,
             [this] { WindowDialogs().shellOpen(FSession.ProfilesFolder()); });
     connect(ui->acExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->acCheckForUpdates, &QAction::triggered, this, [] { RunUpdateCheck(false, &TfmSelfUpdate::ShowUpdate); });
     connect(ui->edFileName, &QLineEdit::returnPressed, this, &TfmMain::fileNameEntered);
     connect(ui->btHint, &QPushButton::clicked, this, [this] { WindowDialogs().shellOpen(FHintURL); });
     connect(FCancelButton, &QPushButton::clicked, &FRunner, &TLoadRunner::cancel);
@@ -266,6 +271,7 @@ void TfmMain::connectControls()
             });
     });
     connectReviewList();
+    connectAccountBoxes();
 
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);
     connect(&FRunner, &TLoadRunner::progressChanged, this, &TfmMain::showProgress);

@@ -13,7 +13,9 @@
 class TLinesListModel;
 class TReviewTableModel;
 class TSourceTableModel;
+class QGroupBox;
 class QLabel;
+class TParsedAccount;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -84,6 +86,14 @@ private:
     void updateSelectionPanel();
     void updateRowCount();
     void showDatesChanged();
+
+    // Account mapping and the statement's choices.
+    void fillAccountBoxes();
+    void connectAccountBoxes();
+    void statementChoicesChanged();
+    void recheckIssues();
+    void showMappedAccounts();
+    QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
     QString fileNameBoxText() const;
     void writeSettings();

@@ -228,8 +228,8 @@ void TfmMain::showProgress(const TLoadProgress &progress)
 
 void TfmMain::setBusy(bool busy)
 {
-    const QList<QWidget *> inputs = {ui->paFileBar, ui->gbMapping, ui->gbInputDates, ui->gbInput,
-                                     ui->lvImport,  ui->paSelection, ui->btSave, ui->ShowDates};
+    const QList<QWidget *> inputs = {ui->paFileBar, ui->gbMapping,   ui->gbInputDates, ui->gbInput, ui->gbAccounts,
+                                     ui->lvImport,  ui->paSelection, ui->btSave,       ui->ShowDates};
     for (QWidget *input : inputs)
         input->setEnabled(!busy);
     for (QAction *action : {ui->acLoad, ui->acSave, ui->acPaste, ui->acSelectAll, ui->acCheck, ui->acUncheck,
@@ -282,5 +282,6 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     ui->CSVView->resizeColumnsToContents();
     updateSelectionPanel();
     updateRowCount();
+    showMappedAccounts();
     Q_EMIT workFinished();
 }

@@ -95,6 +95,18 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txNoticeOpenGuide, u"Open guide"},
     {txRowCount, u"%1 rows, %2 checked"},
     {txJournalNotWritten, u"Could not write %1. Check that its folder exists and can be written to."},
+    {txMapAccounts, u"Map Accounts:"},
+    {txAccountNameLabel, u"Account Name:"},
+    {txAccountTypeLabel, u"Account Type:"},
+    {txStatementAccount, u"Statement account:"},
+    {txStatementNumber, u"Number:"},
+    {txStatementType, u"Type:"},
+    {txOffsetAccount, u"Offset account:"},
+    {txOffsetType, u"Offset type:"},
+    {txNameType, u"Payee names:"},
+    {txChoiceDefault, u"(as read)"},
+    {txNameTypeNone, u"None (memo only)"},
+    {txOffsetDefault, u"Uncategorized Expense / Income"},
 };
 
 QHash<int, QString> &replaced()

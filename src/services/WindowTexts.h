@@ -16,6 +16,8 @@ enum TTextKey : int {
     txMenuSave = 10031,
     txMenuExit = 10032,
     txMenuEdit = 10033,
+    txMenuHelp = 10038,
+    txMenuCheckForUpdates = 10046,
     txOpenDialogTitle = 10043,
     txSaveDialogTitle = 10044,
     txCannotOpenFile = 10049,
@@ -92,6 +94,18 @@ enum TTextKey : int {
     txNoticeOpenGuide = 19029,
     txRowCount = 19031,
     txJournalNotWritten = 19033,
+    txMapAccounts = 19101,
+    txAccountNameLabel = 19102,
+    txAccountTypeLabel = 19103,
+    txStatementAccount = 19104,
+    txStatementNumber = 19105,
+    txStatementType = 19106,
+    txOffsetAccount = 19107,
+    txOffsetType = 19108,
+    txNameType = 19109,
+    txChoiceDefault = 19110,
+    txNameTypeNone = 19111,
+    txOffsetDefault = 19112,
 };
 
 QString WindowText(int key);

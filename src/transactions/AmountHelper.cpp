@@ -14,6 +14,11 @@ QStringView view(std::u16string_view text)
     return QStringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // --- CleanAmountText steps -------------------------------------------------
 
 void parenthesesToMinus(QString &s)
@@ -37,10 +42,25 @@ void dropCurrencyMarks(QString &s)
         RemoveAll(s, view(mark));
 }
 
+// "1,234.56 DR.": a closing dot after a debit or credit mark.
+void dropDotAfterBankMark(QString &s)
+{
+    if (!s.endsWith(u'.'))
+        return;
+    const QStringView before = QStringView(s).chopped(1);
+    for (const std::u16string_view mark : AmountTrailingBankMarks) {
+        if (before.endsWith(view(mark)) && before.size() > qsizetype(mark.size())) {
+            s.chop(1);
+            return;
+        }
+    }
+}
+
 // Debits ("DR", "DB", "OD", "D") and credits ("CR") both come out negative;
 // a trailing "C" is dropped. The row parser fixes the overall sign.
 void bankSuffixesToSigns(QString &s)
 {
+    dropDotAfterBankMark(s);
     if (s.endsWith(u" DR"))
         ReplaceAll(s, u" DR", u"-");
     if (s.endsWith(u"OD"))
@@ -98,11 +118,6 @@ void trailingMinusToFront(QString &s)
         return;
     s.chop(1);
     s.prepend(u'-');
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 void dropLeadingNoise(QString &s)

@@ -17,6 +17,9 @@ inline constexpr std::u16string_view AmountDroppedMarks[] = {
     u"$",  u"€", u"£", u"¥", u"Â", u"¨", u"¤", u"POS",
 };
 
+// Debit and credit marks after the number, which may close with a dot.
+inline constexpr std::u16string_view AmountTrailingBankMarks[] = {u"DR", u"CR", u"DB"};
+
 // Dropped after the debit and credit suffixes have been read; the no-break,
 // narrow no-break and thin spaces group thousands.
 inline constexpr std::u16string_view AmountDroppedLeftovers[] = {u"R", u"KT", u"\u00A0", u"'", u"\u202F",

@@ -24,6 +24,8 @@ struct TDateState
     int YearIfMissing = 0;
     int CurrentYear = 0;
     bool dotIsSeparator = true;
+    bool orderProven = false; // an unambiguous date confirmed an order
+    bool dotRuleUsed = false; // a dot date was read day-first before that
     bool separatorsBuilt = false;
     QChar separatorsRegional;
     QStringList separators;
@@ -113,6 +115,27 @@ bool hasSignificantDigit(const QString &s)
     return std::any_of(s.begin(), s.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
+// "02.03.2018": numeric dates written with dots are day-first until the
+// file proves an order.
+bool isDotDate(const QString &s)
+{
+    return s.contains(u'.') && std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'.';
+    });
+}
+
+const QString &dayFirstFormat()
+{
+    static const QString format = TDateHelper::GetDateFormatByIndex(DateDayFirstFormatIndex);
+    return format;
+}
+
+bool readsDayFirst(const QString &s, const QString &format)
+{
+    const TDateState &st = rawState();
+    return st.dotIsSeparator && !st.orderProven && format != dayFirstFormat() && isDotDate(s);
+}
+
 bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse, bool shortcut)
 {
     aDate = 0;
@@ -134,6 +157,7 @@ bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, in
     if (!hasDigitBeforeMarks(S) || S.startsWith(u"BALANCE")) // 16, 17.
         return false;
     S = TDateHelper::MonthToEnglish(S); // 18.
+    dropDotAfterMonthWord(S);
     separateLettersFromDigits(S);
     if (!dotsAfterMonthName(S, st.dotIsSeparator))
         return false;
@@ -141,13 +165,14 @@ bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, in
     monthDayWithoutSeparator(S);
     separatorsToSlashes(S);
     compactYearFirst(S);
-    // Digits alone (cut into parts below) never prove an order.
-    const bool plainInteger = IsInteger(S);
+    const QString &startFormat = readsDayFirst(s, format) ? dayFirstFormat() : format;
     TDateTextParts parts;
     if (!splitIntoParts(S, yearToUse, parts))
         return false;
-    const bool result = tryOrders(parts, format, s, plainInteger, st.CurrentYear, aDate);
+    const bool result = tryOrders(parts, startFormat, s, st.CurrentYear, aDate);
     atOnePm(aDate);
+    if (result && &startFormat != &format)
+        st.dotRuleUsed = true;
     return result;
 }
 
@@ -279,6 +304,8 @@ void TDateHelper::SetPreferredDateFormat(const QString &s)
     const int index = s.isEmpty() ? -1 : GetDateFormatIndex(s);
     st.PreferredDateFormat = GetDateFormatByIndex(index);
     st.ConfirmedDateFormat = st.PreferredDateFormat;
+    st.orderProven = false;
+    st.dotRuleUsed = false;
 }
 
 QString TDateHelper::GetPreferredDateFormat()
@@ -288,7 +315,9 @@ QString TDateHelper::GetPreferredDateFormat()
 
 void TDateHelper::SetConfirmedDateFormat(const QString &s)
 {
-    state().ConfirmedDateFormat = s;
+    TDateState &st = state();
+    st.ConfirmedDateFormat = s;
+    st.orderProven = true;
 }
 
 QString TDateHelper::GetConfirmedDateFormat()
@@ -299,13 +328,16 @@ QString TDateHelper::GetConfirmedDateFormat()
 bool TDateHelper::RescanNeeded()
 {
     TDateState &st = state();
-    return GetDateFormatIndex(st.PreferredDateFormat) != GetDateFormatIndex(st.ConfirmedDateFormat);
+    // Dot dates read day-first by default follow an order proven later.
+    return GetDateFormatIndex(st.PreferredDateFormat) != GetDateFormatIndex(st.ConfirmedDateFormat)
+        || (st.dotRuleUsed && st.orderProven);
 }
 
 void TDateHelper::SetConfirmedAsPreferredDateFormat()
 {
     TDateState &st = state();
     st.PreferredDateFormat = st.ConfirmedDateFormat;
+    st.dotRuleUsed = false;
 }
 
 void TDateHelper::ConsiderDotAsSeparator(bool value)

@@ -102,9 +102,9 @@ double daysSince1899(const QDate &date)
 }
 
 // Only a day of 13 or more proves the order; years must look deliberate.
-void confirmOrder(const TDateParts &date, const TDateOrder &order, const QString &original, bool plainInteger)
+void confirmOrder(const TDateParts &date, const TDateOrder &order, const QString &original)
 {
-    if (date.day < 13 || date.day > 31 || plainInteger || date.named)
+    if (date.day < 13 || date.day > 31 || date.named)
         return;
     const int y4 = Clock().CurrentYear();
     const int y = date.writtenYear;
@@ -170,8 +170,7 @@ bool splitIntoParts(QString &s, int yearToUse, TDateTextParts &parts)
     return cutAtSlashes(s, parts.parts) == 3;
 }
 
-bool tryOrders(const TDateTextParts &parts, const QString &format, const QString &original, bool plainInteger,
-               int currentYear, double &aDate)
+bool tryOrders(const TDateTextParts &parts, const QString &format, const QString &original, int currentYear, double &aDate)
 {
     const QList<TDateOrder> &orders = defaultOrders();
     const qsizetype start = qMax<qsizetype>(0, indexOfFormat(format));
@@ -185,7 +184,7 @@ bool tryOrders(const TDateTextParts &parts, const QString &format, const QString
             aDate = daysSince1899(QDate(date.year, date.month, date.day));
         else if (!(date.month == 2 && date.day == 29))
             continue;
-        confirmOrder(date, order, original, plainInteger);
+        confirmOrder(date, order, original);
         return true;
     }
     return false;

@@ -24,8 +24,7 @@ struct TDateTextParts
 bool splitIntoParts(QString &s, int yearToUse, TDateTextParts &parts);
 // 28. The orders in turn, starting with format; aDate 0 for the 29th of
 // February of a common year.
-bool tryOrders(const TDateTextParts &parts, const QString &format, const QString &original, bool plainInteger,
-               int currentYear, double &aDate);
+bool tryOrders(const TDateTextParts &parts, const QString &format, const QString &original, int currentYear, double &aDate);
 // 30. Recognised dates carry 13:00.
 void atOnePm(double &aDate);
 

@@ -12,6 +12,7 @@ inline QStringView TableText(std::u16string_view text)
 }
 
 inline constexpr std::u16string_view DateDefaultFormatsText = u"m/d/y,d/m/y,y/m/d";
+inline constexpr int DateDayFirstFormatIndex = 1;
 
 inline constexpr std::u16string_view EnglishMonthNames[12] = {
     u"January", u"February", u"March",     u"April",   u"May",      u"June",
@@ -93,6 +94,7 @@ inline constexpr TMonthTranslation MonthTranslations[] = {
     {u"dŽc", u"Dec", {}},            {u"dic", u"Dec", {}},
     {u"gen", u"Jan", {}},            {u"mag", u"May", {}},            {u"giu", u"Jun", {}},
     {u"lug", u"Jul", {}},            {u"ott", u"Oct", {}},            {u"ene", u"Jan", {}},
+    {u"janv", u"Jan", {}},
 
     {u"juin", u"Jun", {}},           {u"juil", u"Jul", {}},           {u"abr", u"apr", {}},
     {u"marzo", u"mar", {}},

@@ -4,6 +4,7 @@
 #include "transactions/DateHelper.h"
 #include "transactions/DateTables.h"
 
+#include <QDate>
 #include <algorithm>
 
 namespace DateTextSteps {
@@ -124,8 +125,16 @@ void cutTimeTail(QString &s)
         if (s.at(i) == u' ' || s.at(i) == u'T')
             mark = i;
     }
-    if (colon - mark <= 3)
-        s.truncate(mark < 0 ? 0 : mark);
+    if (colon - mark > 3)
+        return;
+    // "MON JAN 06 10:30:00 EST 2020": a year closing the text after the time stays.
+    const qsizetype lastBlank = s.lastIndexOf(u' ');
+    const QString year = lastBlank > colon && s.size() - lastBlank == 5 && allDigits(QStringView(s).sliced(lastBlank + 1))
+        ? s.sliced(lastBlank)
+        : QString();
+    s.truncate(mark < 0 ? 0 : mark);
+    if (mark > 0)
+        s += year;
 }
 
 // 4. "... (UTC...)" tails.
@@ -314,6 +323,18 @@ static int characterClass(QChar c)
     return 2;
 }
 
+// "13/JAN.-20", "FEBR. 2021": a dot closing a month abbreviation goes.
+void dropDotAfterMonthWord(QString &s)
+{
+    for (qsizetype dot = s.indexOf(u'.'); dot > 0; dot = s.indexOf(u'.', dot)) {
+        const bool closes = dot + 1 == s.size() || QStringView(u" -/,").contains(s.at(dot + 1));
+        if (closes && s.at(dot - 1).isLetter())
+            s.remove(dot, 1);
+        else
+            ++dot;
+    }
+}
+
 // 19. "05JAN2020" becomes "05/JAN/2020".
 void separateLettersFromDigits(QString &s)
 {
@@ -387,10 +408,16 @@ void separatorsToSlashes(QString &s)
             c = u'/';
 }
 
-// 24. "20200102" becomes "2020/01/02".
+// 24. "20200102" becomes "2020/01/02"; "25122020", no date read year-first,
+// is left for the day-month-year split.
 void compactYearFirst(QString &s)
 {
-    if (s.contains(u'/') || s.size() != 8 || IntegerOr(QStringView(s).first(4), 0) <= 1900)
+    if (s.contains(u'/') || s.size() != 8)
+        return;
+    const int year = IntegerOr(QStringView(s).first(4), 0);
+    const int month = IntegerOr(QStringView(s).sliced(4, 2), 0);
+    const int day = IntegerOr(QStringView(s).sliced(6, 2), 0);
+    if (year <= 1900 || !(QDate::isValid(year, month, day) || (month == 2 && day == 29)))
         return;
     s = s.left(4) + u'/' + QStringView(s).sliced(4, 2) + u'/' + QStringView(s).sliced(6, 2);
 }

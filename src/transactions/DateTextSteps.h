@@ -49,6 +49,7 @@ void dropRepeatedMonth(QString &s);
 // 16. A significant digit must come before any currency or plus sign.
 bool hasDigitBeforeMarks(const QString &s);
 // 19. "05JAN2020" becomes "05/JAN/2020".
+void dropDotAfterMonthWord(QString &s);
 void separateLettersFromDigits(QString &s);
 // 20. False when a dot remains while dots are no separators.
 bool dotsAfterMonthName(QString &s, bool dotIsSeparator);

@@ -118,4 +118,15 @@ TEST(ExportSheetCommand, RecutsTextSavedWithAWorkbookExtension)
     EXPECT_EQ(QString::fromUtf8(wideResult.out), QStringLiteral("Date,Memo\r\n01.05.2021,Miete \u00e4\r\n"));
 }
 
+TEST(ExportSheetCommand, RefusesTextUnderAWorkbookNameThatWouldBeCutShort)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("statement.xls"));
+    writeFile(path, "Date\tMemo\r\n01.05.2021\t" + QByteArray(40000, 'x') + "\r\n");
+    const CommandResult result = runQuirlon({QStringLiteral("--export-sheet"), path});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_TRUE(result.out.isEmpty()) << "nothing printed as if it were the whole sheet";
+    EXPECT_TRUE(result.err.contains("statement.xls")) << result.err.constData();
+}
+
 } // namespace

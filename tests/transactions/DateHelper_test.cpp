@@ -43,6 +43,7 @@ void expectDates(std::initializer_list<DateCase> cases)
     for (const DateCase &c : cases) {
         SCOPED_TRACE(c.rule);
         SCOPED_TRACE(c.text.toStdString());
+        TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s); // each case as the first date of a file
         double date = -1;
         EXPECT_EQ(TDateHelper::ConvertDate(c.text, date, u"m/d/y"_s, c.yearToUse), c.expected.isValid());
         const double expected = c.expected.isValid() ? at13(c.expected.year(), c.expected.month(), c.expected.day()) : 0;
@@ -61,10 +62,21 @@ TEST_F(DateHelperTest, ReadsNumericOrdersAndLayouts)
         {u"2020-01-02T10:30:00"_s, QDate(2020, 1, 2), "ISO time tail dropped"},
         {u"20200102"_s, QDate(2020, 1, 2), "compact year first"},
         {u"01022020"_s, QDate(2020, 1, 2), "eight digits cut 2+2+4"},
+        {u"13012020"_s, QDate(2020, 1, 13), "eight digits, day 13 first"},
+        {u"25122020"_s, QDate(2020, 12, 25), "no date year first: day, month, year"},
+        {u"19052019"_s, QDate(2019, 5, 19), "day 19 looks like a year"},
+        {u"31012021"_s, QDate(2021, 1, 31), "day 31 looks like a year"},
+        {u"12252020"_s, QDate(2020, 12, 25), "eight digits month first"},
+        {u"20200229"_s, QDate(2020, 2, 29), "compact year first, leap day"},
+        {u"29022020"_s, QDate(2020, 2, 29), "leap day, day first"},
         {u"010220"_s, QDate(2020, 1, 2), "six digits cut 2+2+2"},
         {u"01/06/2020 10:30:00 EST"_s, QDate(2020, 1, 6), "time and zone dropped"},
         {u"01/06/2020 10:30"_s, QDate(2020, 1, 6), "short time dropped"},
-        {u"12.05.2020"_s, QDate(2020, 12, 5), "dots as separators, month first"},
+        {u"12.05.2020"_s, QDate(2020, 5, 12), "dots as separators, day first"},
+        {u"02.03.2018"_s, QDate(2018, 3, 2), "dotted dates are day first"},
+        {u"02.03.18"_s, QDate(2018, 3, 2), "dotted two-digit year, day first"},
+        {u"12.25.2018"_s, QDate(2018, 12, 25), "dotted, no day 25th month: month first"},
+        {u"2.3"_s, QDate(2024, 3, 2), "dotted day and month, year added"},
         {u"13.5.2020"_s, QDate(2020, 5, 13), "dot at the third position"},
         {u"2020.01.02"_s, QDate(2020, 1, 2), "dotted year first"},
         {u"1/2"_s, QDate(2024, 1, 2), "missing year added"},
@@ -98,7 +110,14 @@ TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
         {u"2nd March 2021"_s, QDate(2021, 3, 2), "ordinal before month name"},
         {u"05JAN2020"_s, QDate(2020, 1, 5), "letters and digits run together"},
         {u"05-Jan-2020"_s, QDate(2020, 1, 5), "dashed month abbreviation"},
-        {u"Mon Jan 06 10:30:00 EST 2020"_s, QDate(2024, 1, 6), "everything after the time is lost"},
+        {u"Mon Jan 06 10:30:00 EST 2020"_s, QDate(2020, 1, 6), "the year after the time and zone stays"},
+        {u"Tue Jan 07 10:30:00 2020"_s, QDate(2020, 1, 7), "the year right after the time stays"},
+        {u"10-Nov-9"_s, QDate(2009, 11, 10), "one-digit year"},
+        {u"13-janv.-20"_s, QDate(2020, 1, 13), "French abbreviation closed by a dot"},
+        {u"1 févr. 2021"_s, QDate(2021, 2, 1), "French February abbreviated"},
+        {u"5-juil.-2021"_s, QDate(2021, 7, 5), "French July abbreviated"},
+        {u"3 ene. 2021"_s, QDate(2021, 1, 3), "Spanish abbreviation closed by a dot"},
+        {u"Sept. 3, 2021"_s, QDate(2021, 9, 3), "English abbreviation closed by a dot"},
         {u"Monday 6 January 2020"_s, QDate(2020, 1, 6), "weekday name removed"},
         {u"Monday, 6 January 2020"_s, QDate(2020, 1, 6), "the weekday's comma goes with it"},
         {u"Thu, 13 Feb 2020"_s, QDate(2020, 2, 13), "abbreviated weekday and its comma"},
@@ -165,7 +184,12 @@ TEST_F(DateHelperTest, UnambiguousDatesConfirmTheirOrder)
         {u"13/02/24"_s, u"d/m/y"_s, "recent two-digit year"},
         {u"13/02/20"_s, u"m/d/y"_s, "older two-digit year proves nothing"},
         {u"13 Feb 2020"_s, u"m/d/y"_s, "named month proves nothing"},
-        {u"13022020"_s, u"m/d/y"_s, "plain digits prove nothing"},
+        {u"13022020"_s, u"d/m/y"_s, "eight digits with a recent year prove day first"},
+        {u"25122020"_s, u"d/m/y"_s, "eight digits read day-month-year prove day first"},
+        {u"20200213"_s, u"y/m/d"_s, "compact year first proves year first"},
+        {u"130220"_s, u"m/d/y"_s, "six digits prove nothing"},
+        {u"13.02.2018"_s, u"d/m/y"_s, "dotted day 13 proves day first"},
+        {u"02.03.2018"_s, u"m/d/y"_s, "dotted dates read day first prove nothing"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
@@ -184,6 +208,40 @@ TEST_F(DateHelperTest, UnambiguousDatesConfirmTheirOrder)
     EXPECT_FALSE(TDateHelper::RescanNeeded());
     ASSERT_TRUE(TDateHelper::ConvertDate(u"01/02/2020"_s, date, 0));
     EXPECT_DOUBLE_EQ(date, at13(2020, 2, 1)) << "the proven order is tried first";
+}
+
+// A file of dotted dates reads them day first; one date that proves month
+// first makes every date of the file be read again month first.
+TEST_F(DateHelperTest, DottedDatesFollowTheOrderTheFileProves)
+{
+    double date = 0;
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"02.03.2018"_s, date, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2018, 3, 2));
+    EXPECT_FALSE(TDateHelper::RescanNeeded()) << "nothing proven yet";
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"12.25.2018"_s, date, 0));
+    EXPECT_EQ(TDateHelper::GetConfirmedDateFormat(), u"m/d/y"_s);
+    EXPECT_TRUE(TDateHelper::RescanNeeded());
+    TDateHelper::SetConfirmedAsPreferredDateFormat();
+    EXPECT_FALSE(TDateHelper::RescanNeeded());
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"02.03.2018"_s, date, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2018, 2, 3)) << "the proven order holds for dotted dates";
+
+    TDateHelper::SetPreferredDateFormat(u"M/D/Y"_s);
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"02.03.2018"_s, date, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2018, 3, 2)) << "a new file starts day first again";
+    TDateHelper::ConsiderDotAsSeparator(false);
+    EXPECT_FALSE(TDateHelper::ConvertDate(u"02.03.2018"_s, date, 0));
+}
+
+// Eight digits with a day of 13 or more prove day first for the whole file.
+TEST_F(DateHelperTest, EightDigitDayFirstDatesConfirmTheirOrder)
+{
+    double date = 0;
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"13012020"_s, date, 0));
+    ASSERT_TRUE(TDateHelper::RescanNeeded());
+    TDateHelper::SetConfirmedAsPreferredDateFormat();
+    ASSERT_TRUE(TDateHelper::ConvertDate(u"01022020"_s, date, 0));
+    EXPECT_DOUBLE_EQ(date, at13(2020, 2, 1));
 }
 
 TEST_F(DateHelperTest, LeapDayOfACommonYearIsTrueWithoutADate)
@@ -394,7 +452,7 @@ struct DateReading
 template <typename Convert>
 DateReading readDate(const QString &text, const QString &format, int yearToUse, Convert convert)
 {
-    TDateHelper::SetConfirmedDateFormat(TDateHelper::GetPreferredDateFormat());
+    TDateHelper::SetPreferredDateFormat(TDateHelper::GetPreferredDateFormat());
     DateReading reading;
     reading.ok = convert(text, reading.date, format, yearToUse);
     reading.confirmed = TDateHelper::GetConfirmedDateFormat();

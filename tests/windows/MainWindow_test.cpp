@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "app/ReviewTableModel.h"
+#include "journal/JournalWords.h"
 #include "mapping/form_csv_mapper.h"
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
@@ -41,6 +42,7 @@ constexpr int kMemoColumn = 9;
 
 const char *const kBankFile = "corpus/us_chase_oddate.csv";
 const char *const kJournalFile = "journals/hledger_sample.csv";
+const char *const kCardFile = "corpus/nz_inversed_creditcard.csv";
 
 QByteArray readBytes(const QString &path)
 {
@@ -292,6 +294,63 @@ private Q_SLOTS:
         FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("sorted.qbj"));
         QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
         QCOMPARE(readBytes(FConfig->filePath(QStringLiteral("sorted.qbj"))), expected);
+    }
+
+    // A statement with its account, offset and name type filled in the
+    // "Map Accounts:" boxes becomes ready, and converts to the same file as
+    // the quiet run given the same choices.
+    void statementChoicesMakeTheFileReadyAndConvertAsTheCommandLine()
+    {
+        const QString input = sharedFile(kCardFile);
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QAbstractItemModel *issues = control<QListView>(&window, "meIssues")->model();
+        QVERIFY(window.session().IssueCount() > 0); // nameless one-sided lines
+        QVERIFY(issues->rowCount() > 0);
+        auto *accountType = control<QComboBox>(&window, "cbAccountType0");
+        QCOMPARE(accountType->count(), 1 + int(JournalAccountTypeWords().size()));
+        QVERIFY(control<QComboBox>(&window, "cbAccountNumber0")->currentText().size() > 0);
+
+        auto fillLine = [&](const char *name, const QString &text) {
+            auto *edit = control<QLineEdit>(&window, name);
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return); // ends the edit as leaving the box does
+        };
+        auto choose = [&](const char *name, const QString &value) {
+            auto *box = control<QComboBox>(&window, name);
+            const int index = box->findData(value);
+            QVERIFY2(index >= 0, name);
+            box->setCurrentIndex(index);
+        };
+        fillLine("edStatementAccount", QStringLiteral("Visa Card"));
+        QVERIFY(window.session().IssueCount() > 0); // the type is still missing
+        choose("cbStatementType", QStringLiteral("CreditCard"));
+        QCOMPARE(window.session().IssueCount(), 0);
+        QCOMPARE(issues->rowCount(), 0);
+        fillLine("edOffsetAccount", QStringLiteral("Card Spending"));
+        choose("cbOffsetType", QStringLiteral("Expense"));
+        choose("cbNameType", QStringLiteral("Other"));
+        QCOMPARE(window.session().IssueCount(), 0);
+        auto *tabs = control<QTabWidget>(&window, "pcMain");
+        QCOMPARE(tabs->tabText(tabs->indexOf(control<QWidget>(&window, "tsIssues"))), QStringLiteral("Issues (0)"));
+
+        const QString windowJournal = FConfig->filePath(QStringLiteral("window.qbj"));
+        FDialogs->saveAnswers << windowJournal;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QVERIFY2(FDialogs->messages.isEmpty(), qPrintable(FDialogs->messages.join(u'\n')));
+
+        TQuirlonRunner quirlon;
+        const QString quietJournal = FConfig->filePath(QStringLiteral("quiet.qbj"));
+        const TRunResult quiet = quirlon.run({QStringLiteral("--account"), QStringLiteral("Visa Card"),
+                                              QStringLiteral("--account-type"), QStringLiteral("CreditCard"),
+                                              QStringLiteral("--offset-account"), QStringLiteral("Card Spending:Expense"),
+                                              QStringLiteral("--name-type"), QStringLiteral("Other"), input,
+                                              quietJournal});
+        QVERIFY2(quiet.exitCode == 0, quiet.err.constData());
+        const QByteArray expected = readBytes(quietJournal);
+        QVERIFY(expected.contains("Visa Card"));
+        QCOMPARE(readBytes(windowJournal), expected);
     }
 
     // Settings are read at creation and written at close, key by key.
