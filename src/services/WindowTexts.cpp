@@ -20,6 +20,8 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txMenuSave, u"Save..."},
     {txMenuExit, u"Exit"},
     {txMenuEdit, u"Edit"},
+    {txMenuHelp, u"Help"},
+    {txMenuCheckForUpdates, u"Check For Updates..."},
     {txOpenDialogTitle, u"Select a file with transactions"},
     {txSaveDialogTitle, u"Save data to..."},
     {txCannotOpenFile, u"Cannot open the file. If you have it opened in Excel, please close it first."},
