@@ -108,7 +108,6 @@ TEST(ReviewRows, ChangeSignReachesSplitParts)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.csv"));
     TImportSession session;
-    WriteFileBytes(session.ProfilePath(QString()), "");
     session.SetProfilesFolder(dir.path());
     WriteFileBytes(session.ProfilePath(QStringLiteral("Splits")),
                    "DATE=Date\r\nAMOUNT=Amount\r\nSPLIT1=Food\r\nSPLIT2=Fuel\r\nHASHEADER=1\r\nSTARTLINE=1\r\n");
