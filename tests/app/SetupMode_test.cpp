@@ -35,8 +35,9 @@ TEST_F(SetupModeTest, CopiesTheProgramOverTheTargetKeepingABackupAndEnds)
 
     const TRunResult run = quirlon.run({u"setup"_s, target});
 
+    // Standard error is no witness here: the started copy shares it and says
+    // it has no display, as the window start after a failed copy would.
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
     EXPECT_EQ(fileBytes(target), fileBytes(QStringLiteral(QUIRLON_BINARY)));
     EXPECT_EQ(fileBytes(target + u"_previous"_s), "old program");
 }
