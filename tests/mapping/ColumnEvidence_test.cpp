@@ -15,16 +15,10 @@ namespace {
 class ColumnEvidence : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetDetectionState(); }
-    void TearDown() override { resetDetectionState(); }
-
-    static void resetDetectionState()
-    {
-        ResetProcessWideState();
-        SetNoBodyDetection(false);
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-    }
+    // The process-wide reset covers the detection state (date orders,
+    // separator candidates, body detection).
+    void SetUp() override { ResetProcessWideState(); }
+    void TearDown() override { ResetProcessWideState(); }
 };
 
 // The money and date fields a detection gives.
@@ -115,7 +109,7 @@ TEST_F(ColumnEvidence, DetectionFollowsWhatTheCellsHold)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
-        resetDetectionState();
+        ResetProcessWideState();
         EXPECT_EQ(detectedColumns(c.lines), c.expected);
     }
 }
