@@ -2,6 +2,8 @@
 #include "journal/NumberText.h"
 #include "journal/QBJParser.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstdint>
 
@@ -106,20 +108,38 @@ private:
     TRowIssues *said;
 };
 
-bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TRowIssues *said)
+// What one walk over a list keeps from line to line. Accounts do not change
+// during a walk, and a few of them take every line: each account's type word
+// is looked up once.
+struct TWalk
+{
+    TRowIssues said;
+    QHash<const TParsedAccount *, bool> typeKnown;
+
+    bool knows(const TParsedAccount *account, const QString &type)
+    {
+        auto known = typeKnown.constFind(account);
+        if (known == typeKnown.cend())
+            known = typeKnown.insert(account, !NormalizeAccountType(type, QString()).isEmpty());
+        return known.value();
+    }
+};
+
+bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TWalk *walk)
 {
     const TParsedAccount *account = t.Account();
     const QString accountName = account ? account->AccountName() : QString();
     const QString accountNumber = account ? account->GetAccountID() : QString();
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
-    TLineReport report(t, issues, level, said);
+    TLineReport report(t, issues, level, walk ? &walk->said : nullptr);
     report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
     report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
     report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
     report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());
     // The texts with a placeholder are only built for a line that needs them.
-    const bool typeUnknown = !accountType.isEmpty() && NormalizeAccountType(accountType, QString()).isEmpty();
+    const bool typeUnknown = !accountType.isEmpty() && (walk ? !walk->knows(account, accountType)
+                                                            : NormalizeAccountType(accountType, QString()).isEmpty());
     report.check(typeUnknown, JournalSeverity::Critical,
                  typeUnknown ? IssueAccountTypeUnknown().replace(u"{type}"_s, accountType) : QString());
     const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
@@ -156,9 +176,9 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
     };
 
     const TParsedTransaction *previous = nullptr;
-    TRowIssues rowIssues;
+    TWalk walk;
     for (const TParsedTransaction *t : transactions) {
-        rowIssues.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
+        walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
         if (previous) {
             const bool sameEntry = t->Entry() == previous->Entry();
             const bool sameDate = t->Date() == previous->Date();
@@ -172,7 +192,7 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
                 closeEntry(*previous);
         }
         totals.add(t->Amount());
-        if (checkLine(*t, issues, level, &rowIssues))
+        if (checkLine(*t, issues, level, &walk))
             ++count;
         previous = t;
     }

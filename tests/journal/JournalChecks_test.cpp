@@ -185,6 +185,26 @@ TEST_F(JournalChecksTest, TheLinesOfOneRowReportItsFaultOnce)
     EXPECT_EQ(issues, (QStringList{u"Row 1: Warning - "_s + dateWrong, u"Row 1: Critical - Account Name is missing"_s}));
 }
 
+// Many lines share a few accounts; each account's type is judged on its own,
+// however the lines of the accounts alternate.
+TEST_F(JournalChecksTest, EachAccountsTypeIsJudgedOnItsOwn)
+{
+    TParsedAccount checking(u"f.csv"_s), card(u"f.csv"_s);
+    checking.SetAccountName(u"Checking"_s);
+    checking.SetAccountID(u"2"_s);
+    checking.SetAccountRawType(u"Checking"_s);
+    card.SetAccountName(u"Card"_s);
+    card.SetAccountID(u"3"_s);
+    card.SetAccountRawType(u"credit card"_s);
+    for (TParsedAccount *account : {bank, &checking, &card, &checking, bank}) {
+        add(QString::number(list.size() + 1), day(2026, 1, 1), 5, 0, account);
+        add(QString::number(list.size()), day(2026, 1, 1), 0, 5);
+    }
+    EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
+    EXPECT_EQ(issues, (QStringList{u"Row 3: Critical - Account Type \"Checking\" is not recognized"_s,
+                                   u"Row 7: Critical - Account Type \"Checking\" is not recognized"_s}));
+}
+
 TEST_F(JournalChecksTest, EntriesMustBalanceWithinOneCent)
 {
     struct Case { double debit; double credit; int count; const char *rule; };
