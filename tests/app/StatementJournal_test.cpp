@@ -185,6 +185,10 @@ TEST_F(StatementJournalTest, TheEntriesAreBuiltOnceUntilSomethingChanges)
          [](const QMap<int, TEntry> &e) { return !e.contains(2); }},
         {"a row reversed", [&] { session.NegateRow(0); },
          [](const QMap<int, TEntry> &e) { return isDebit(e.value(1).statement); }},
+        {"its sign changed back", [&] { session.ChangeSign({0}); },
+         [](const QMap<int, TEntry> &e) { return !isDebit(e.value(1).statement); }},
+        {"the review sorted", [&] { session.SortReviewRows(0, Qt::DescendingOrder); },
+         [](const QMap<int, TEntry> &e) { return e.value(5).statement->Entry() == u"1"_s; }},
         {"a category mapped", [&] {
              session.CategoryMapping.Rows = {{u"Supplies"_s, u"Office Expenses"_s}};
              session.RepopulateItems();
