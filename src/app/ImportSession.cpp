@@ -246,10 +246,12 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
         return load(); // inside a load already: the outer one decides
     FStopped = false;
     Cancel.clear(); // a request left from before this load is not for it
+    journalChanged();
     beginUndo();
     TLoadResult result = load();
     if (FStopped) {
         rollBack();
+        journalChanged();
         result = {};
         result.Outcome = TLoadOutcome::Cancelled;
     } else {
@@ -429,7 +431,7 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
         if (!Lines || !report(TLoadStage::Detecting, 0, 0))
             return result;
         // Its accounts must not take in the rows about to be parsed.
-        FStatementJournal.reset();
+        dropJournal();
         const TDateDotRuleScope dateDotRule;
         bool usable = chooseMapping(ProfileName, result);
         FLoadWarnings << FSourceWarnings;
@@ -579,6 +581,7 @@ bool TImportSession::SaveReviewedMapping(const QString &name, const TCSVConfig &
 
 void TImportSession::UpdateTransactionsView()
 {
+    journalChanged();
     FRows.clear();
     FRows.reserve(FTransactions.size());
     const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
@@ -603,6 +606,7 @@ void TImportSession::FillTransactionListItem(TReviewRow &row)
 void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList &payeeCategoryRules,
                                              const QStringList &categoryRules)
 {
+    journalChanged(); // the category names a statement row's offset
     TParsedTransaction *t = row.Transaction;
     t->SetMemo(Options.SwitchPayeeMemo ? t->RawName() : t->RawMemo());
     t->SetMappedPayee(t->Payee());
@@ -623,7 +627,7 @@ void TImportSession::ClearListView()
     // Freed last to first, so each transaction leaves its account from the end.
     for (auto it = FRows.rbegin(); it != FRows.rend(); ++it)
         delete it->Transaction;
-    FStatementJournal.reset();
+    dropJournal();
     FRows.clear();
     FLoadList.clear();
     FLoadWarnings.clear();
@@ -640,6 +644,7 @@ void TImportSession::releaseRows()
         ClearListView();
         return;
     }
+    journalChanged();
     FUndo->Replaced += std::exchange(FRows, {});
     FLoadList.clear();
     FLoadWarnings.clear();
@@ -658,6 +663,7 @@ void TImportSession::NegateRow(int index)
 
 void TImportSession::SetRowsChecked(const QList<int> &rows, bool checked)
 {
+    journalChanged();
     for (int index : rows)
         if (index >= 0 && index < FRows.size())
             FRows[index].Checked = checked;
@@ -677,6 +683,7 @@ void TImportSession::ChangeSign(const QList<int> &rows)
 
 void TImportSession::SortReviewRows(int column, Qt::SortOrder order)
 {
+    journalChanged(); // generated entry numbers follow the review order
     SortReviewRowList(FRows, column, order);
 }
 
@@ -797,24 +804,39 @@ void TImportSession::FillPayeeCategoryMapping()
 
 QList<TParsedTransaction *> TImportSession::PrepareTransactionList() const
 {
+    const TStatementChoices choices = EffectiveStatementChoices();
+    if (FJournalCurrent && choices == FJournalChoices)
+        return FJournal;
+    // The old entries go first, so the new accounts are numbered alike.
+    dropJournal();
     QList<TParsedTransaction *> list;
     list.reserve(FRows.size());
     for (const TReviewRow &row : FRows)
         if (row.Checked && row.Transaction)
             list << row.Transaction;
-    const TStatementChoices choices = EffectiveStatementChoices();
     if (choices.HasStatementAccount()) {
-        // The old entries go first, so the new accounts are numbered alike.
-        FStatementJournal.reset();
         FStatementJournal = std::make_unique<TStatementJournal>(choices, list);
-        return FStatementJournal->Lines();
+        FJournal = FStatementJournal->Lines();
+    } else {
+        SortJournalList(list);
+        FJournal = std::move(list);
     }
-    SortJournalList(list);
-    return list;
+    FJournalChoices = choices;
+    FJournalCurrent = true;
+    return FJournal;
+}
+
+void TImportSession::dropJournal() const
+{
+    FJournalCurrent = false;
+    FJournal.clear();
+    FStatementJournal.reset();
 }
 
 TStatementChoices TImportSession::EffectiveStatementChoices() const
 {
+    if (StatementChoicesComplete)
+        return StatementChoices;
     return MergeStatementChoices(StatementChoices, StatementChoicesFromConfig(FConf));
 }
 

@@ -130,7 +130,12 @@ public:
     void ClearListView();
     // The rows in display order (load order until sorted).
     const QList<TReviewRow> &ReviewRows() const { return FRows; }
-    QList<TReviewRow> &ReviewRows() { return FRows; }
+    // Whoever may change the rows makes the journal list stale.
+    QList<TReviewRow> &ReviewRows()
+    {
+        journalChanged();
+        return FRows;
+    }
     // Double-click: the row's amount changes sign (in <-> out); the row is refilled.
     void NegateRow(int index);
     // The selection panel's "Check" / "Uncheck" on display positions.
@@ -157,13 +162,18 @@ public:
     const QList<TParsedAccount *> &mappedAccounts() const { return FMappedAccounts; }
 
     // The statement account and offset chosen for this session; each choice
-    // not made here is taken from the profile in use.
+    // not made here is taken from the profile in use, unless these are all
+    // the choices (the window, whose boxes show the profile's and give back
+    // what the user left in them, cleared boxes included).
     TStatementChoices StatementChoices;
+    bool StatementChoicesComplete = false;
     TStatementChoices EffectiveStatementChoices() const;
 
     // Conversion and issues. The journal list: the checked rows in journal
     // order or, with a statement account chosen, their two-line entries,
-    // which stay valid until the next call or load.
+    // which stay valid until the next call or load. Built once and given
+    // again until the rows, their marks or the choices change, so the checks
+    // and the write of one conversion share one journal.
     QList<TParsedTransaction *> PrepareTransactionList() const;
     int CheckForIssues();
     const QStringList &Issues() const { return FIssues; }
@@ -196,6 +206,8 @@ private:
     TLoadResult guarded(const std::function<TLoadResult()> &load);
     TLoadResult loadWorkbook(const QString &fileName);
     void releaseRows();
+    void journalChanged() const { FJournalCurrent = false; }
+    void dropJournal() const;
 
     QStringList FSourceHeader;
     QList<int> FSourceRowLines;
@@ -217,6 +229,9 @@ private:
     QList<TParsedAccount *> FMappedAccounts;
     QSet<TParsedAccount *> FMappedAccountSet;
     mutable std::unique_ptr<TStatementJournal> FStatementJournal;
+    mutable QList<TParsedTransaction *> FJournal; // the last journal list built
+    mutable TStatementChoices FJournalChoices;    // the choices it was built with
+    mutable bool FJournalCurrent = false;
     uint32_t lasttick = 0;
 };
 

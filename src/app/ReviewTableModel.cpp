@@ -4,6 +4,7 @@
 #include "app/ReviewRows.h"
 
 #include <algorithm>
+#include <utility>
 
 TReviewTableModel::TReviewTableModel(TImportSession &session, QObject *parent)
     : QAbstractTableModel(parent), FSession(session)
@@ -15,7 +16,7 @@ TReviewTableModel::TReviewTableModel(TImportSession &session, QObject *parent)
 
 int TReviewTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || FChanging ? 0 : static_cast<int>(FSession.ReviewRows().size());
+    return parent.isValid() || FChanging ? 0 : static_cast<int>(std::as_const(FSession).ReviewRows().size());
 }
 
 int TReviewTableModel::columnCount(const QModelIndex &parent) const
@@ -33,7 +34,7 @@ QVariant TReviewTableModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (index.column() != 0)
             return {};
-        return FSession.ReviewRows().at(index.row()).Checked ? Qt::Checked : Qt::Unchecked;
+        return std::as_const(FSession).ReviewRows().at(index.row()).Checked ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return IsReviewColumnRightAligned(index.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                           : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -83,13 +84,13 @@ void TReviewTableModel::sort(int column, Qt::SortOrder order)
     QList<const TParsedTransaction *> owners;
     owners.reserve(before.size());
     for (const QModelIndex &index : before)
-        owners << FSession.ReviewRows().at(index.row()).Transaction;
+        owners << std::as_const(FSession).ReviewRows().at(index.row()).Transaction;
     FSession.SortReviewRows(column, order);
     if (!before.isEmpty()) {
         QHash<const TParsedTransaction *, int> rowOf;
-        rowOf.reserve(FSession.ReviewRows().size());
-        for (int i = 0; i < FSession.ReviewRows().size(); ++i)
-            rowOf.insert(FSession.ReviewRows().at(i).Transaction, i);
+        rowOf.reserve(std::as_const(FSession).ReviewRows().size());
+        for (int i = 0; i < std::as_const(FSession).ReviewRows().size(); ++i)
+            rowOf.insert(std::as_const(FSession).ReviewRows().at(i).Transaction, i);
         QModelIndexList after;
         after.reserve(before.size());
         for (qsizetype i = 0; i < before.size(); ++i)

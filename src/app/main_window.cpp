@@ -69,6 +69,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     InitSettingsStorage(QStringLiteral("Quirlon"));
     InstallWindowMessageBoxes(this);
     FSession.SetProfilesFolder(GetDataFolder(QStringLiteral("CSV Mappings"), CompanyStorage().StorageFolder()));
+    FSession.StatementChoicesComplete = true; // the boxes show the profile's choices
     FSession.UpdateProfileList();
 
     FReviewModel = new TReviewTableModel(FSession, this);

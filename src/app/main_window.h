@@ -90,7 +90,10 @@ private:
     // Account mapping and the statement's choices.
     void fillAccountBoxes();
     void connectAccountBoxes();
+    TStatementChoices boxChoices() const;
     void statementChoicesChanged();
+    // After a load: the choices a newly used profile carries go into the boxes.
+    void showProfileChoices();
     void recheckIssues();
     void showMappedAccounts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
@@ -118,6 +121,7 @@ private:
     bool FFirstTime = false;
     bool FFirstTimeRun = false;
     bool FReparseOnChange = true; // off while the window fills its boxes
+    TStatementChoices FProfileChoices; // the last profile's, as shown in the boxes
     QStringList FCommandLineFiles;
 };
 

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -30,6 +31,12 @@ void fillTypeBox(QComboBox *box)
 QString chosen(const QComboBox *box)
 {
     return box->currentData().toString();
+}
+
+// A value the box does not offer leaves it at its first item, no choice.
+void choose(QComboBox *box, const QString &value)
+{
+    box->setCurrentIndex(qMax(0, value.isEmpty() ? 0 : box->findData(value)));
 }
 
 } // namespace
@@ -61,7 +68,7 @@ void TfmMain::connectAccountBoxes()
         connect(box, &QComboBox::currentIndexChanged, this, &TfmMain::statementChoicesChanged);
 }
 
-void TfmMain::statementChoicesChanged()
+TStatementChoices TfmMain::boxChoices() const
 {
     TStatementChoices choices;
     choices.AccountName = ui->edStatementAccount->text().trimmed();
@@ -70,10 +77,42 @@ void TfmMain::statementChoicesChanged()
     choices.OffsetAccountName = ui->edOffsetAccount->text().trimmed();
     choices.OffsetAccountType = chosen(ui->cbOffsetType);
     choices.NameType = chosen(ui->cbNameType);
+    return choices;
+}
+
+void TfmMain::statementChoicesChanged()
+{
+    const TStatementChoices choices = boxChoices();
     if (choices == FSession.StatementChoices)
         return;
     FSession.StatementChoices = choices;
     recheckIssues();
+}
+
+void TfmMain::showProfileChoices()
+{
+    // Only a profile that says something new fills the boxes: a re-parse
+    // with the same profile keeps what the user changed since.
+    const TStatementChoices profile = StatementChoicesFromConfig(FSession.conf());
+    if (profile == FProfileChoices)
+        return;
+    FProfileChoices = profile;
+    const TStatementChoices shown = MergeStatementChoices(profile, boxChoices());
+    bool known = false;
+    const QString nameType = StatementNameTypeWord(shown.NameType, known);
+    {
+        const QSignalBlocker blockType(ui->cbStatementType);
+        const QSignalBlocker blockOffsetType(ui->cbOffsetType);
+        const QSignalBlocker blockNameType(ui->cbNameType);
+        ui->edStatementAccount->setText(shown.AccountName);
+        ui->edStatementNumber->setText(shown.AccountNumber);
+        ui->edOffsetAccount->setText(shown.OffsetAccountName);
+        choose(ui->cbStatementType, StatementAccountTypeWord(shown.AccountType));
+        choose(ui->cbOffsetType, StatementAccountTypeWord(shown.OffsetAccountType));
+        const bool none = known && nameType.isEmpty() && !shown.NameType.trimmed().isEmpty();
+        choose(ui->cbNameType, none ? QStringLiteral("none") : nameType);
+    }
+    statementChoicesChanged();
 }
 
 void TfmMain::recheckIssues()
@@ -118,7 +157,7 @@ QGroupBox *TfmMain::newAccountBox(TParsedAccount *account, int index)
     auto *type = new QComboBox(box);
     type->setObjectName(QStringLiteral("cbAccountType%1").arg(index));
     fillTypeBox(type);
-    type->setCurrentIndex(qMax(0, type->findData(account->TargetAccountRawType())));
+    choose(type, account->TargetAccountRawType());
     form->addRow(WindowText(txAccountNameLabel), number);
     form->addRow(WindowText(txAccountTypeLabel), type);
 

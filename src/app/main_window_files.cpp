@@ -134,6 +134,8 @@ void TfmMain::ReviewMapping()
     TCSVConfig config = FSession.conf();
     if (!TfmCSVMapper::DoCSVMapping(FSession.SourceLines(), config, name, this) || name.isEmpty())
         return;
+    // The profile remembers the statement's choices as the boxes show them.
+    StoreStatementChoices(FSession.EffectiveStatementChoices(), config);
     runWork([name, config](TImportSession &session) {
         QString error;
         TLoadResult reparse;
@@ -283,5 +285,6 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     updateSelectionPanel();
     updateRowCount();
     showMappedAccounts();
+    showProfileChoices();
     Q_EMIT workFinished();
 }

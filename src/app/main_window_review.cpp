@@ -75,7 +75,7 @@ void TfmMain::updateRowCount()
 {
     if (busy())
         return;
-    const auto &rows = FSession.ReviewRows();
+    const auto &rows = std::as_const(FSession).ReviewRows();
     const qsizetype checked = std::count_if(rows.begin(), rows.end(), [](const TReviewRow &row) { return row.Checked; });
     FRowCountLabel->setText(rows.isEmpty() ? WindowText(txDropHint)
                                            : WindowText(txRowCount).arg(rows.size()).arg(checked));

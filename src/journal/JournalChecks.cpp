@@ -2,6 +2,8 @@
 #include "journal/NumberText.h"
 #include "journal/QBJParser.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstdint>
 
@@ -59,21 +61,42 @@ QString nameTypeUnknownText(const QString &nameType, const QString &payee)
     return text;
 }
 
+// What the lines of one source row have reported so far within an entry. A
+// row that becomes several lines of one entry (a statement row and its
+// offset) has one date and one payee: a fault of those is the row's, said once.
+struct TRowIssues
+{
+    int row = 0;
+    QStringList texts;
+
+    void startLine(const TParsedTransaction &t, bool sameEntry)
+    {
+        if (!sameEntry || t.Row() != row || t.Row() < 1)
+            texts.clear();
+        row = t.Row();
+    }
+};
+
 // Reports one check when it runs at this level and its condition holds.
 class TLineReport
 {
 public:
-    TLineReport(const TParsedTransaction &t, QStringList *issues, int level)
-        : row(t.Row()), issues(issues), level(level)
+    TLineReport(const TParsedTransaction &t, QStringList *issues, int level, TRowIssues *said)
+        : row(t.Row()), issues(issues), level(level), said(said)
     {
     }
 
     void check(bool condition, JournalSeverity severity, const QString &text)
     {
-        if (runs(level, severity) && condition) {
-            AddIssue(issues, row, severity, text);
-            reported = true;
+        if (!runs(level, severity) || !condition)
+            return;
+        if (said) {
+            if (said->texts.contains(text))
+                return;
+            said->texts << text;
         }
+        AddIssue(issues, row, severity, text);
+        reported = true;
     }
 
     bool reported = false;
@@ -82,27 +105,41 @@ private:
     int row;
     QStringList *issues;
     int level;
+    TRowIssues *said;
 };
 
-} // namespace
-
-bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level)
+// What one walk over a list keeps from line to line. Accounts do not change
+// during a walk, and a few of them take every line: each account's type word
+// is looked up once.
+struct TWalk
 {
-    if (!transaction)
-        return false;
-    const TParsedTransaction &t = *transaction;
+    TRowIssues said;
+    QHash<const TParsedAccount *, bool> typeKnown;
+
+    bool knows(const TParsedAccount *account, const QString &type)
+    {
+        auto known = typeKnown.constFind(account);
+        if (known == typeKnown.cend())
+            known = typeKnown.insert(account, !NormalizeAccountType(type, QString()).isEmpty());
+        return known.value();
+    }
+};
+
+bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TWalk *walk)
+{
     const TParsedAccount *account = t.Account();
     const QString accountName = account ? account->AccountName() : QString();
     const QString accountNumber = account ? account->GetAccountID() : QString();
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
-    TLineReport report(t, issues, level);
+    TLineReport report(t, issues, level, walk ? &walk->said : nullptr);
     report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
     report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
     report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
     report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());
     // The texts with a placeholder are only built for a line that needs them.
-    const bool typeUnknown = !accountType.isEmpty() && NormalizeAccountType(accountType, QString()).isEmpty();
+    const bool typeUnknown = !accountType.isEmpty() && (walk ? !walk->knows(account, accountType)
+                                                            : NormalizeAccountType(accountType, QString()).isEmpty());
     report.check(typeUnknown, JournalSeverity::Critical,
                  typeUnknown ? IssueAccountTypeUnknown().replace(u"{type}"_s, accountType) : QString());
     const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
@@ -112,6 +149,13 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
     report.check(nameTypeUnknown, JournalSeverity::Critical,
                  nameTypeUnknown ? nameTypeUnknownText(t.NameType(), t.Payee()) : QString());
     return report.reported;
+}
+
+} // namespace
+
+bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level)
+{
+    return transaction && checkLine(*transaction, issues, level, nullptr);
 }
 
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level)
@@ -132,7 +176,9 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
     };
 
     const TParsedTransaction *previous = nullptr;
+    TWalk walk;
     for (const TParsedTransaction *t : transactions) {
+        walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
         if (previous) {
             const bool sameEntry = t->Entry() == previous->Entry();
             const bool sameDate = t->Date() == previous->Date();
@@ -146,7 +192,7 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
                 closeEntry(*previous);
         }
         totals.add(t->Amount());
-        if (CheckJournalLine(t, issues, level))
+        if (checkLine(*t, issues, level, &walk))
             ++count;
         previous = t;
     }

@@ -40,7 +40,9 @@ void SortJournalList(TJournalList &transactions);
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level);
 
 // Clears issues (when given), checks every line and every entry and returns
-// the number of issues counted (one per line, however many checks fired).
+// the number of issues counted (one per line, however many checks fired). A
+// line of the same source row and entry as the line before repeats none of
+// that row's issues, and counts only for an issue of its own.
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level);
 
 // No issue at that level (9: Critical only).

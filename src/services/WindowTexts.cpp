@@ -106,7 +106,7 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txOffsetAccount, u"Offset account:"},
     {txOffsetType, u"Offset type:"},
     {txNameType, u"Payee names:"},
-    {txChoiceDefault, u"(as read)"},
+    {txChoiceDefault, u"(default)"},
     {txNameTypeNone, u"None (memo only)"},
     {txOffsetDefault, u"Uncategorized Expense / Income"},
 };

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -162,6 +163,56 @@ TEST_F(StatementJournalTest, AReversedRowSwapsBothLinesAndAnUncheckedRowStaysOut
     EXPECT_EQ(byRow[1].offset->AccountName(), u"Uncategorized Income"_s);
     EXPECT_FALSE(isDebit(byRow[1].offset));
     EXPECT_TRUE(IsJournalReady(session.PrepareTransactionList(), 9));
+}
+
+// One conversion checks and writes the same entries; whatever changes the
+// rows, their marks, their categories or the choices gives new ones.
+TEST_F(StatementJournalTest, TheEntriesAreBuiltOnceUntilSomethingChanges)
+{
+    session.StatementChoices = checking;
+    load(kStatementCsv);
+    const QList<TParsedTransaction *> checked = session.PrepareTransactionList();
+    EXPECT_EQ(session.PrepareTransactionList(), checked) << "the checks' entries are the ones written";
+
+    struct Case
+    {
+        const char *change;
+        std::function<void()> apply;
+        std::function<bool(const QMap<int, TEntry> &)> shows;
+    };
+    const Case cases[] = {
+        {"a row unchecked", [&] { session.SetRowsChecked({1}, false); },
+         [](const QMap<int, TEntry> &e) { return !e.contains(2); }},
+        {"a row reversed", [&] { session.NegateRow(0); },
+         [](const QMap<int, TEntry> &e) { return isDebit(e.value(1).statement); }},
+        {"its sign changed back", [&] { session.ChangeSign({0}); },
+         [](const QMap<int, TEntry> &e) { return !isDebit(e.value(1).statement); }},
+        {"the review sorted", [&] { session.SortReviewRows(0, Qt::DescendingOrder); },
+         [](const QMap<int, TEntry> &e) { return e.value(5).statement->Entry() == u"1"_s; }},
+        {"a category mapped", [&] {
+             session.CategoryMapping.Rows = {{u"Supplies"_s, u"Office Expenses"_s}};
+             session.RepopulateItems();
+         },
+         [](const QMap<int, TEntry> &e) { return e.value(3).offset->AccountName() == u"Office Expenses"_s; }},
+        {"another account", [&] { session.StatementChoices.AccountName = u"Savings"_s; },
+         [](const QMap<int, TEntry> &e) { return e.value(1).statement->AccountName() == u"Savings"_s; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        session.PrepareTransactionList();
+        c.apply();
+        EXPECT_TRUE(c.shows(entries()));
+    }
+}
+
+TEST_F(StatementJournalTest, ARowsDateWarningIsGivenOnceForItsTwoLines)
+{
+    session.StatementChoices = checking;
+    load("Date,Reference,Payee,Description,Category,Amount\r\n"
+         "01/05/2024,,,a,,-1.00\r\n"
+         "06/15/1899,,,b,,-2.00\r\n");
+    EXPECT_EQ(session.CheckForIssues(), 1);
+    EXPECT_EQ(session.Issues(), QStringList{u"Row 2: Warning - Date does not look correct"_s});
 }
 
 // A reference is the entry number only when no other row has it; generated

@@ -145,6 +145,66 @@ TEST_F(JournalChecksTest, OneCountPerLineHoweverManyChecksFire)
     EXPECT_EQ(issues.size(), 2);
 }
 
+// A statement row becomes two lines of one entry; what is wrong with the
+// row (its date, its payee's name type) is said once, not once per line.
+TEST_F(JournalChecksTest, TheLinesOfOneRowReportItsFaultOnce)
+{
+    const QString dateWrong = u"Date does not look correct"_s;
+    struct Case
+    {
+        QString secondEntry;
+        int secondRow;
+        int count;
+        QStringList issues;
+        const char *rule;
+    };
+    const Case cases[] = {
+        {u"1"_s, 1, 1, {u"Row 1: Warning - "_s + dateWrong}, "same row, same entry: once"},
+        {u"1"_s, 2, 2, {u"Row 1: Warning - "_s + dateWrong, u"Row 2: Warning - "_s + dateWrong}, "another row"},
+        {u"2"_s, 1, 2, {u"Row 1: Warning - "_s + dateWrong, u"Row 1: Warning - "_s + dateWrong}, "another entry"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        list.clear();
+        add(u"1"_s, 0, 0, 5)->SetRow(1);
+        add(c.secondEntry, 0, 5, 0)->SetRow(c.secondRow);
+        const int count = CheckJournalEntries(list, &issues, 1);
+        const QStringList lineIssues = issues.filter(dateWrong);
+        EXPECT_EQ(lineIssues, c.issues);
+        EXPECT_EQ(count, c.count + int(issues.size() - lineIssues.size()));
+    }
+
+    // A fault the second line alone has is still its own.
+    list.clear();
+    TParsedAccount nameless(u"f.csv"_s);
+    nameless.SetAccountID(u"2"_s);
+    nameless.SetAccountRawType(u"Expense"_s);
+    add(u"1"_s, 0, 0, 5)->SetRow(1);
+    add(u"1"_s, 0, 5, 0, &nameless)->SetRow(1);
+    EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
+    EXPECT_EQ(issues, (QStringList{u"Row 1: Warning - "_s + dateWrong, u"Row 1: Critical - Account Name is missing"_s}));
+}
+
+// Many lines share a few accounts; each account's type is judged on its own,
+// however the lines of the accounts alternate.
+TEST_F(JournalChecksTest, EachAccountsTypeIsJudgedOnItsOwn)
+{
+    TParsedAccount checking(u"f.csv"_s), card(u"f.csv"_s);
+    checking.SetAccountName(u"Checking"_s);
+    checking.SetAccountID(u"2"_s);
+    checking.SetAccountRawType(u"Checking"_s);
+    card.SetAccountName(u"Card"_s);
+    card.SetAccountID(u"3"_s);
+    card.SetAccountRawType(u"credit card"_s);
+    for (TParsedAccount *account : {bank, &checking, &card, &checking, bank}) {
+        add(QString::number(list.size() + 1), day(2026, 1, 1), 5, 0, account);
+        add(QString::number(list.size()), day(2026, 1, 1), 0, 5);
+    }
+    EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
+    EXPECT_EQ(issues, (QStringList{u"Row 3: Critical - Account Type \"Checking\" is not recognized"_s,
+                                   u"Row 7: Critical - Account Type \"Checking\" is not recognized"_s}));
+}
+
 TEST_F(JournalChecksTest, EntriesMustBalanceWithinOneCent)
 {
     struct Case { double debit; double credit; int count; const char *rule; };

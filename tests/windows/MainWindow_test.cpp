@@ -353,6 +353,71 @@ private Q_SLOTS:
         QCOMPARE(readBytes(windowJournal), expected);
     }
 
+    // The choices filled in the boxes go into a profile saved from the
+    // mapper; a window that loads with that profile shows them in the boxes,
+    // ready at once, and a box the user clears stays cleared.
+    void aProfileCarriesTheStatementChoicesIntoTheBoxes()
+    {
+        const QString input = sharedFile(kCardFile);
+        const QString profile = QStringLiteral("Visa");
+        {
+            TfmMain first;
+            showWindow(first);
+            QVERIFY(browse(first, {input}));
+            control<QLineEdit>(&first, "edStatementAccount")->setText(QStringLiteral("Visa Card"));
+            control<QLineEdit>(&first, "edStatementNumber")->setText(QStringLiteral("2100"));
+            control<QLineEdit>(&first, "edOffsetAccount")->setText(QStringLiteral("Card Spending"));
+            auto *type = control<QComboBox>(&first, "cbStatementType");
+            type->setCurrentIndex(type->findData(QStringLiteral("CreditCard")));
+            auto *nameType = control<QComboBox>(&first, "cbNameType");
+            nameType->setCurrentIndex(nameType->findData(QStringLiteral("none")));
+            QCOMPARE(first.session().IssueCount(), 0);
+
+            bool answered = false;
+            QTimer::singleShot(0, this, [&] {
+                auto *mapper = qobject_cast<TfmCSVMapper *>(QApplication::activeModalWidget());
+                QVERIFY(mapper);
+                auto *name = control<QLineEdit>(mapper, "edProfile");
+                name->clear();
+                QTest::keyClicks(name, profile);
+                QTest::mouseClick(control<QPushButton>(mapper, "btOk"), Qt::LeftButton);
+                answered = true;
+            });
+            QVERIFY(waitForWork(first, [&] {
+                QTest::mouseClick(control<QPushButton>(&first, "btReviewMapping"), Qt::LeftButton);
+            }));
+            QVERIFY(answered);
+            QVERIFY(first.close());
+        }
+        const QByteArray saved = readBytes(profilesFolder() + u'/' + profile + QStringLiteral(".csvmap"));
+        for (const char *line : {"OUTPUTACCOUNTNAME=Visa Card", "OUTPUTACCOUNTID=2100", "OUTPUTACCOUNTQIFTYPE=CreditCard",
+                                 "OUTPUTOFFSETACCOUNTNAME=Card Spending", "OUTPUTNAMETYPE=none"})
+            QVERIFY2(saved.contains(line), line);
+        resetProcessState();
+
+        TfmMain window;
+        showWindow(window);
+        QCOMPARE(control<QComboBox>(&window, "cbProfiles")->currentText(), profile);
+        QVERIFY(control<QLineEdit>(&window, "edStatementAccount")->text().isEmpty());
+        QVERIFY(browse(window, {input}));
+        QCOMPARE(control<QLineEdit>(&window, "edStatementAccount")->text(), QStringLiteral("Visa Card"));
+        QCOMPARE(control<QLineEdit>(&window, "edStatementNumber")->text(), QStringLiteral("2100"));
+        QCOMPARE(control<QLineEdit>(&window, "edOffsetAccount")->text(), QStringLiteral("Card Spending"));
+        QCOMPARE(control<QComboBox>(&window, "cbStatementType")->currentData().toString(), QStringLiteral("CreditCard"));
+        QCOMPARE(control<QComboBox>(&window, "cbOffsetType")->currentIndex(), 0);
+        QCOMPARE(control<QComboBox>(&window, "cbNameType")->currentData().toString(), QStringLiteral("none"));
+        QCOMPARE(window.session().IssueCount(), 0);
+
+        // A re-parse with the same profile keeps what the user changed.
+        auto *account = control<QLineEdit>(&window, "edStatementAccount");
+        account->clear();
+        QTest::keyClick(account, Qt::Key_Return);
+        QVERIFY(window.session().IssueCount() > 0); // one-sided rows again
+        QVERIFY(waitForWork(window, [&] { window.ReloadCSVFile(); }));
+        QVERIFY(account->text().isEmpty());
+        QVERIFY(window.session().IssueCount() > 0);
+    }
+
     // Settings are read at creation and written at close, key by key.
     void closeWritesTheSettingsTheNextStartReads()
     {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Times the quiet conversion of generated bank files as journal lines and as
+# a statement (--account, --account-type), with peak memory, so the cost of
+# the two-line entries shows beside the plain run. Files go to
+# build-bench/data (not committed).
+#   bench/statement_bench.sh                  # 10000 and 100000 rows
+#   SIZES="1000000" bench/statement_bench.sh
+#   QUIRLON=build/quirlon bench/statement_bench.sh   # a program already built
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+gen=${GEN:-$root/../shared/bench/gen_bank_csv.py}
+SIZES=${SIZES:-"10000 100000"}
+KINDS=${KINDS:-"split euro"}
+# Shared machines are noisy: each figure is the fastest of RUNS runs.
+RUNS=${RUNS:-3}
+export BUILD_DIR=${BUILD_DIR:-$root/build-bench}
+quirlon=${QUIRLON:-}
+if [ -z "$quirlon" ]; then
+  "$root/scripts/deps.sh" time
+  "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON >/dev/null
+  quirlon="$BUILD_DIR/quirlon"
+fi
+data="$BUILD_DIR/data"; mkdir -p "$data"
+export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
+export QT_QPA_PLATFORM=offscreen
+
+measure() { # prints "seconds peakMB" of the fastest of RUNS runs of the command
+  local t runs=""; t=$(mktemp)
+  for _ in $(seq "$RUNS"); do
+    /usr/bin/time -o "$t" -f "%e %M" "$@" >/dev/null 2>&1 || true
+    runs+="$(tail -n 1 "$t")"$'\n'
+  done
+  rm -f "$t"
+  printf '%s' "$runs" | awk 'NF { if (min == "" || $1 < min) { min = $1; mem = $2 } }
+    END { printf "%s %.0f", min, mem / 1024 }'
+}
+
+printf '| kind | rows | journal lines s / MB | statement s / MB |\n'
+printf '|---|---|---|---|\n'
+for n in $SIZES; do
+  for kind in $KINDS; do
+    f="$data/${kind}_$n.csv"
+    [ -s "$f" ] || python3 "$gen" "$n" --kind "$kind" --seed 42 -o "$f"
+    read -r ps pm <<<"$(measure "$quirlon" --force "$f" "$data/plain.qbj")"
+    read -r ss sm <<<"$(measure "$quirlon" --account Checking --account-type Bank "$f" "$data/statement.qbj")"
+    printf '| %s | %s | %s / %s | %s / %s |\n' "$kind" "$n" "$ps" "$pm" "$ss" "$sm"
+  done
+done
