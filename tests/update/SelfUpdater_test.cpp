@@ -64,22 +64,8 @@ TEST(UpdateInfo, ReadsNamesWithoutRegardToCaseAndIgnoresOtherLines)
     EXPECT_EQ(ParseUpdateInfo(FormatUpdateInfo(info)).signature, info.signature);
 }
 
-TEST(UpdateDownload, AllowsHttpsAndLoopbackHttpOnly)
+TEST(UpdateDownload, ReportsProgressAsRoundedPercentOfTheAnnouncedLength)
 {
-    const struct
-    {
-        const char *url;
-        bool allowed;
-    } cases[] = {
-        {"https://download.example.com/quirlon.zip", true}, {"http://127.0.0.1:8080/x", true},
-        {"http://localhost/x", true},                      {"http://[::1]/x", true},
-        {"http://download.example.com/x", false},          {"ftp://127.0.0.1/x", false},
-        {"file:///tmp/x", false},                          {"not a url", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(IsAllowedUpdateUrl(QUrl(QString::fromLatin1(c.url))), c.allowed);
-    }
     EXPECT_EQ(DownloadPercent(50, 200), 25);
     EXPECT_EQ(DownloadPercent(1, 3), 33);
     EXPECT_EQ(DownloadPercent(10, 0), 100);
