@@ -4,6 +4,7 @@
 #include "services/desktop.h"
 #include "services/settings_helper.h"
 #include "update/InstallKind.h"
+#include "update/SelfUpdateTexts.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateSignature.h"
 #include "update/UpdateVersion.h"
@@ -278,8 +279,8 @@ quint16 RunUpdateCheck(bool quiet, const TShowUpdateProc &showUpdate)
         addressSetting(QStringLiteral("DownloadURL"), app.DownloadURL), parameters, app.SetupFileName,
         addressSetting(QStringLiteral("DownloadWebURL"), app.DownloadWebURL));
     if (!quiet && result == TSelfUpdater::UpToDate)
-        ShowMessageBox(QStringLiteral("The application is up to date"), MB_ICONINFORMATION);
+        ShowMessageBox(SelfUpdateText(txUpToDate), MB_ICONINFORMATION);
     if (!quiet && result == TSelfUpdater::Failed)
-        ShowMessageBox(QStringLiteral("Updates are not available at this moment"), MB_ICONINFORMATION);
+        ShowMessageBox(SelfUpdateText(txUpdatesNotAvailable), MB_ICONINFORMATION);
     return result;
 }
