@@ -10,6 +10,7 @@
 #include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
+#include "update/ProgramLock.h"
 #include "update/self_updater.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ int runWindow(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     nameApplication();
+    const TProgramLock running(QCoreApplication::applicationFilePath());
     return RunMainWindow(QCoreApplication::arguments().mid(1));
 }
 

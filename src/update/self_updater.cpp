@@ -4,6 +4,7 @@
 #include "services/desktop.h"
 #include "services/settings_helper.h"
 #include "update/InstallKind.h"
+#include "update/ProgramLock.h"
 #include "update/SelfUpdateTexts.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateSignature.h"
@@ -20,7 +21,6 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <sys/file.h>
 
 namespace {
 
@@ -38,18 +38,6 @@ bool copyBytes(QIODevice &in, QIODevice &out, qint64 size)
         left -= chunk.size();
     }
     return true;
-}
-
-// The old program holds a lock on its own file while it runs.
-bool isLocked(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
-        return true;
-    ::flock(file.handle(), LOCK_UN);
-    return false;
 }
 
 // The new file is renamed into place: a half-written program never runs.
@@ -240,7 +228,7 @@ bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std:
             wait(attempt);
         else
             QThread::msleep(kCopyWaitMs);
-        if (isLocked(dest))
+        if (IsProgramLocked(dest))
             continue;
         QFile::remove(backup);
         QFile::copy(dest, backup); // a failed backup does not stop the update

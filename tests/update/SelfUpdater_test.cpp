@@ -1,6 +1,7 @@
 #include "update/self_updater.h"
 
 #include "update/InstallKind.h"
+#include "update/ProgramLock.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInfo.h"
 #include "update/UpdateSignature.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -397,6 +399,45 @@ TEST(SelfCopy, WaitsForALockedTargetAndKeepsABackup)
     EXPECT_EQ(contentOf(dest), QByteArray("new program"));
     EXPECT_EQ(contentOf(dest + QStringLiteral("_previous")), QByteArray("old program"));
     EXPECT_TRUE(QFileInfo(dest).isExecutable());
+}
+
+// The old program itself, running its window from the target file, holds
+// the target until it ends; here it ends before the third attempt.
+TEST(SelfCopy, WaitsForTheRunningProgramToEnd)
+{
+    QTemporaryDir place;
+    QTemporaryDir config;
+    const QString source = place.filePath(QStringLiteral("new"));
+    const QString dest = place.filePath(QStringLiteral("quirlon"));
+    writeFile(source, "new program");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRLON_BINARY), dest));
+    const QByteArray oldProgram = contentOf(dest);
+    writeFile(config.filePath(QStringLiteral("Quirlon.ini")), "[main]\r\ninstalled=46000\r\n"); // not a first start
+
+    QProcess running;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    running.setProcessEnvironment(environment);
+    running.start(dest, {});
+    ASSERT_TRUE(running.waitForStarted());
+    for (int waited = 0; !IsProgramLocked(dest) && running.state() == QProcess::Running && waited < 30000; waited += 20)
+        QThread::msleep(20);
+    ASSERT_TRUE(IsProgramLocked(dest)) << running.readAllStandardError().toStdString();
+
+    QList<int> attempts;
+    const bool copied = TSelfUpdater::CopyMe(source, dest, [&](int attempt) {
+        attempts << attempt;
+        if (attempt == 3) {
+            running.terminate();
+            running.waitForFinished();
+        }
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(attempts, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(contentOf(dest), QByteArray("new program"));
+    EXPECT_EQ(contentOf(dest + QStringLiteral("_previous")), oldProgram);
+    EXPECT_FALSE(IsProgramLocked(dest));
 }
 
 TEST(SelfCopy, GivesUpOnATargetLockedThroughEveryAttempt)
