@@ -154,10 +154,10 @@ bool ranSetup(const QStringList &arguments)
         return false;
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString target = arguments.at(2);
-    if (TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target))
-        return true;
-    SetupConsumed() = true;
-    return false;
+    const bool done = TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target);
+    TSelfUpdater::RemoveUpdateFolder(self); // this program runs on from memory
+    SetupConsumed() = !done;
+    return done;
 }
 
 } // namespace

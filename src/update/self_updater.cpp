@@ -25,6 +25,7 @@
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
+const QString kUpdateFolderPrefix = QStringLiteral("quirlon-update-");
 constexpr int kCopyWaitMs = 1000;
 constexpr int kStartWaitMs = 500;
 
@@ -111,7 +112,7 @@ bool TSelfUpdater::Proceed(const TUpdateProgressProc &aProgressProc, const TUpda
 {
     bool started = false;
     FError.clear();
-    FFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"));
+    FFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kUpdateFolderPrefix + QStringLiteral("XXXXXX"));
     if (!FFolder->isValid()) {
         FError = FFolder->errorString();
     } else {
@@ -236,6 +237,22 @@ bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std:
             return true;
     }
     return false;
+}
+
+bool TSelfUpdater::RemoveUpdateFolder(const QString &programPath)
+{
+    const QFileInfo program(programPath);
+    const QFileInfo folder(program.absolutePath());
+    const bool isUpdateFolder = folder.fileName().startsWith(kUpdateFolderPrefix) &&
+                                QFileInfo(folder.absolutePath()).canonicalFilePath() ==
+                                    QFileInfo(QDir::tempPath()).canonicalFilePath();
+    if (!isUpdateFolder)
+        return false;
+    // Only the two names Proceed wrote, then the folder if that emptied it:
+    // no recursive walk, which could be led elsewhere when this runs as root.
+    QFile::remove(program.absoluteFilePath());
+    QFile::remove(program.absoluteFilePath() + QStringLiteral(".zip"));
+    return QDir().rmdir(folder.absoluteFilePath());
 }
 
 bool TSelfUpdater::StartMe(const QString &location, const QStringList &arguments, const std::function<void()> &wait)

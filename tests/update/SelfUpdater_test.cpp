@@ -253,7 +253,42 @@ TEST_F(SelfUpdaterTest, DownloadsChecksExtractsAndStartsTheNewProgram)
     EXPECT_LT(FProgress.first(), 100);
     EXPECT_EQ(FProgress.last(), 100);
     EXPECT_TRUE(std::is_sorted(FProgress.begin(), FProgress.end()));
-    QDir(FUpdater.DownloadFolder()).removeRecursively();
+    // The started setup copy removes the folder when it is done.
+    EXPECT_TRUE(TSelfUpdater::RemoveUpdateFolder(extracted));
+    EXPECT_FALSE(QFileInfo::exists(FUpdater.DownloadFolder()));
+}
+
+// Only a folder such as Proceed makes, directly in the temporary folder, and
+// only when nothing but the program and its package is in it.
+TEST(SelfCopy, RemovesOnlyThePrivateUpdateFolder)
+{
+    QTemporaryDir elsewhere;
+    const struct
+    {
+        QString folderTemplate;
+        const char *extra;
+        bool removed;
+        const char *rule;
+    } cases[] = {
+        {QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"), nullptr, true, "the update folder"},
+        {QDir::tempPath() + QStringLiteral("/other-XXXXXX"), nullptr, false, "another name"},
+        {elsewhere.path() + QStringLiteral("/quirlon-update-XXXXXX"), nullptr, false, "not in the temporary folder"},
+        {QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"), "notes.txt", false, "a file of someone else"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir folder(c.folderTemplate);
+        const QString program = folder.filePath(QStringLiteral("Quirlon"));
+        QFile(program).open(QIODevice::WriteOnly);
+        QFile(program + QStringLiteral(".zip")).open(QIODevice::WriteOnly);
+        if (c.extra)
+            QFile(folder.filePath(QString::fromLatin1(c.extra))).open(QIODevice::WriteOnly);
+        EXPECT_EQ(TSelfUpdater::RemoveUpdateFolder(program), c.removed);
+        EXPECT_EQ(QFileInfo::exists(folder.path()), !c.removed);
+        if (c.extra) {
+            EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(c.extra))));
+        }
+    }
 }
 
 TEST_F(SelfUpdaterTest, ReportsFullProgressWithoutAnAnnouncedLength)
