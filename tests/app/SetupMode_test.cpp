@@ -58,6 +58,7 @@ TEST_F(SetupModeTest, RemovesTheFolderItWasExtractedInto)
         {folder.filePath(u"quirlon"_s), 0, "copied"},
         {folder.filePath(u"missing/quirlon"_s), 1, "the copy failed"},
     };
+    WriteFileBytes(folder.filePath(u"quirlon"_s), "old program");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.rule);
         QTemporaryDir update(QDir::tempPath() + u"/quirlon-update-XXXXXX"_s);
@@ -65,7 +66,6 @@ TEST_F(SetupModeTest, RemovesTheFolderItWasExtractedInto)
         const QString program = update.filePath(u"Quirlon"_s);
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRLON_BINARY), program));
         WriteFileBytes(program + u".zip"_s, "package");
-        WriteFileBytes(folder.filePath(u"quirlon"_s), "old program");
 
         QProcess setup;
         setup.start(program, {u"setup"_s, c.target});
