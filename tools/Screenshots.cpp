@@ -5,6 +5,7 @@
 #include "app/main_window_dialogs.h"
 #include "mapping/form_csv_mapper.h"
 #include "services/app3.h"
+#include "services/settings_helper.h"
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
 #include "update/form_selfupdate.h"
@@ -135,6 +136,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
     InitAppInfo();
+    InitSettingsStorage(QStringLiteral("Quirlon"));
+    AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // screenshots install nothing
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: quirlon_screenshots OUTPUT_FOLDER FILE...\n";

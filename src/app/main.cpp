@@ -10,6 +10,7 @@
 #include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
+#include "update/ProgramLock.h"
 #include "update/self_updater.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ int runWindow(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     nameApplication();
+    const TProgramLock running(QCoreApplication::applicationFilePath());
     return RunMainWindow(QCoreApplication::arguments().mid(1));
 }
 
@@ -152,10 +154,10 @@ bool ranSetup(const QStringList &arguments)
         return false;
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
     const QString target = arguments.at(2);
-    if (TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target))
-        return true;
-    SetupConsumed() = true;
-    return false;
+    const bool done = TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target);
+    TSelfUpdater::RemoveUpdateFolder(self); // this program runs on from memory
+    SetupConsumed() = !done;
+    return done;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "services/settings_helper.h"
 #include "source/TextFileReader.h"
 #include "transactions/DateHelper.h"
+#include "update/InstallationReport.h"
 #include "update/form_selfupdate.h"
 #include "ui_main_window.h"
 
@@ -323,8 +324,10 @@ void TfmMain::showEvent(QShowEvent *event)
 
 void TfmMain::firstIdle()
 {
-    if (FFirstTimeRun)
+    if (FFirstTimeRun) {
+        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
         WindowDialogs().showFirstNotice(this);
+    }
     if (!FCommandLineFiles.isEmpty())
         LoadFiles(std::exchange(FCommandLineFiles, {}), false);
     else if (fileNameBoxText().isEmpty())

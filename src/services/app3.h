@@ -19,6 +19,7 @@ public:
     QString VersionURL;
     QString DownloadURL;
     QString DownloadWebURL;
+    QString InstallationReportURL; // where a first start is reported
     QString SetupFileName;
     QString AppPath; // folder of the executable, with a trailing separator
 

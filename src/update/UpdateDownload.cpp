@@ -1,22 +1,13 @@
 #include "update/UpdateDownload.h"
 
+#include "services/WebAddress.h"
+
 #include <QEventLoop>
-#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <cmath>
-
-bool IsAllowedUpdateUrl(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == u"https")
-        return true;
-    const QHostAddress host(url.host());
-    return url.scheme() == u"http" && (url.host() == u"localhost" || host.isLoopback());
-}
 
 int DownloadPercent(qint64 received, qint64 announced)
 {
@@ -34,8 +25,8 @@ public:
 
     TDownloadResult Run(QString &error)
     {
-        if (!IsAllowedUpdateUrl(FRequest.url)) {
-            error = QStringLiteral("Only https addresses are used for updates: ") + FRequest.url.toDisplayString();
+        if (!IsAllowedWebUrl(FRequest.url)) {
+            error = RefusedWebUrlMessage(FRequest.url);
             return TDownloadResult::Failed;
         }
         QNetworkAccessManager manager;

@@ -19,9 +19,6 @@ struct TDownloadRequest
 
 enum class TDownloadResult { Done, Failed, Cancelled };
 
-// https everywhere; plain http only to a loopback address (tests).
-bool IsAllowedUpdateUrl(const QUrl &url);
-
 // The progress of n bytes of an announced length: n * 100 / length rounded,
 // or 100 when the length is 0 or already passed.
 int DownloadPercent(qint64 received, qint64 announced);

@@ -1,34 +1,11 @@
 #include "update/form_selfupdate.h"
 
-#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "update/InstallKind.h"
 
 #include "ui_form_selfupdate.h"
 
 #include <QApplication>
-
-namespace {
-
-constexpr int txUpdateCaption = 31001;
-constexpr int txUpdateVersion = 31002;
-constexpr int txUpdateDetails = 31003;
-constexpr int txUpdateNow = 31004;
-constexpr int txUpdateLater = 31005;
-
-// The window's replaced text, else the dialog's own built-in one.
-QString text(int key)
-{
-    const QString replaced = WindowText(key);
-    if (!replaced.isEmpty())
-        return replaced;
-    for (const TTranslationText &t : kSelfUpdateTexts)
-        if (t.Key == key)
-            return QString::fromUtf16(t.English.data(), qsizetype(t.English.size()));
-    return {};
-}
-
-} // namespace
 
 TOfferResult TfmSelfUpdate::ShowUpdate(const TUpdateOffer &offer, const TUpdateProceedProc &aProceedProc)
 {
@@ -38,16 +15,11 @@ TOfferResult TfmSelfUpdate::ShowUpdate(const TUpdateOffer &offer, const TUpdateP
 }
 
 TfmSelfUpdate::TfmSelfUpdate(const TUpdateOffer &offer, const TUpdateProceedProc &aProceedProc, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmSelfUpdate>()), ProceedProc(aProceedProc)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmSelfUpdate>()), ProceedProc(aProceedProc), FVersion(offer.version)
 {
     ui->setupUi(this);
-    setWindowTitle(text(txUpdateCaption));
-    ui->laVersion->setText(text(txUpdateVersion).replace(QStringLiteral("%s"), offer.version));
-    ui->laDescription->setText(text(txUpdateDetails));
     ui->meDescription->setPlainText(offer.description);
     ui->www->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(offer.productURL.toHtmlEscaped()));
-    ui->btUpdate->setText(text(txUpdateNow));
-    ui->btLater->setText(text(txUpdateLater));
     ui->laSystemUpdate->setText(WindowMessage(kPackageManagerUpdateMessage));
     ui->laSystemUpdate->setVisible(!offer.canSelfUpdate);
     ui->btUpdate->setVisible(offer.canSelfUpdate);
@@ -56,9 +28,32 @@ TfmSelfUpdate::TfmSelfUpdate(const TUpdateOffer &offer, const TUpdateProceedProc
         ui->btLater->setDefault(true);
     connect(ui->btUpdate, &QPushButton::clicked, this, &TfmSelfUpdate::btUpdateClick);
     connect(ui->btLater, &QPushButton::clicked, this, &TfmSelfUpdate::reject);
+    Translator().Translate(this);
 }
 
-TfmSelfUpdate::~TfmSelfUpdate() = default;
+TfmSelfUpdate::~TfmSelfUpdate()
+{
+    Translator().RemoveForm(this);
+}
+
+void TfmSelfUpdate::Translate(uint16_t iKey, const QString &value)
+{
+    FTexts.Translate(iKey, value);
+}
+
+QString TfmSelfUpdate::GetTranslateSectionName() const
+{
+    return FTexts.GetTranslateSectionName();
+}
+
+void TfmSelfUpdate::PostTranslate()
+{
+    setWindowTitle(FTexts.Text(txUpdateCaption));
+    ui->laVersion->setText(FTexts.Text(txUpdateVersion).replace(QStringLiteral("%s"), FVersion));
+    ui->laDescription->setText(FTexts.Text(txUpdateDetails));
+    ui->btUpdate->setText(FTexts.Text(txUpdateNow));
+    ui->btLater->setText(FTexts.Text(txUpdateLater));
+}
 
 void TfmSelfUpdate::btUpdateClick()
 {

@@ -4,6 +4,8 @@
 #include "services/desktop.h"
 #include "services/settings_helper.h"
 #include "update/InstallKind.h"
+#include "update/ProgramLock.h"
+#include "update/SelfUpdateTexts.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateSignature.h"
 #include "update/UpdateVersion.h"
@@ -19,11 +21,11 @@
 #include <QSaveFile>
 #include <QThread>
 
-#include <sys/file.h>
 
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
+const QString kUpdateFolderPrefix = QStringLiteral("quirlon-update-");
 constexpr int kCopyWaitMs = 1000;
 constexpr int kStartWaitMs = 500;
 
@@ -37,18 +39,6 @@ bool copyBytes(QIODevice &in, QIODevice &out, qint64 size)
         left -= chunk.size();
     }
     return true;
-}
-
-// The old program holds a lock on its own file while it runs.
-bool isLocked(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
-        return true;
-    ::flock(file.handle(), LOCK_UN);
-    return false;
 }
 
 // The new file is renamed into place: a half-written program never runs.
@@ -122,7 +112,7 @@ bool TSelfUpdater::Proceed(const TUpdateProgressProc &aProgressProc, const TUpda
 {
     bool started = false;
     FError.clear();
-    FFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"));
+    FFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u'/' + kUpdateFolderPrefix + QStringLiteral("XXXXXX"));
     if (!FFolder->isValid()) {
         FError = FFolder->errorString();
     } else {
@@ -239,7 +229,7 @@ bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std:
             wait(attempt);
         else
             QThread::msleep(kCopyWaitMs);
-        if (isLocked(dest))
+        if (IsProgramLocked(dest))
             continue;
         QFile::remove(backup);
         QFile::copy(dest, backup); // a failed backup does not stop the update
@@ -247,6 +237,22 @@ bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std:
             return true;
     }
     return false;
+}
+
+bool TSelfUpdater::RemoveUpdateFolder(const QString &programPath)
+{
+    const QFileInfo program(programPath);
+    const QFileInfo folder(program.absolutePath());
+    const bool isUpdateFolder = folder.fileName().startsWith(kUpdateFolderPrefix) &&
+                                QFileInfo(folder.absolutePath()).canonicalFilePath() ==
+                                    QFileInfo(QDir::tempPath()).canonicalFilePath();
+    if (!isUpdateFolder)
+        return false;
+    // Only the two names Proceed wrote, then the folder if that emptied it:
+    // no recursive walk, which could be led elsewhere when this runs as root.
+    QFile::remove(program.absoluteFilePath());
+    QFile::remove(program.absoluteFilePath() + QStringLiteral(".zip"));
+    return QDir().rmdir(folder.absoluteFilePath());
 }
 
 bool TSelfUpdater::StartMe(const QString &location, const QStringList &arguments, const std::function<void()> &wait)
@@ -278,8 +284,8 @@ quint16 RunUpdateCheck(bool quiet, const TShowUpdateProc &showUpdate)
         addressSetting(QStringLiteral("DownloadURL"), app.DownloadURL), parameters, app.SetupFileName,
         addressSetting(QStringLiteral("DownloadWebURL"), app.DownloadWebURL));
     if (!quiet && result == TSelfUpdater::UpToDate)
-        ShowMessageBox(QStringLiteral("The application is up to date"), MB_ICONINFORMATION);
+        ShowMessageBox(SelfUpdateText(txUpToDate), MB_ICONINFORMATION);
     if (!quiet && result == TSelfUpdater::Failed)
-        ShowMessageBox(QStringLiteral("Updates are not available at this moment"), MB_ICONINFORMATION);
+        ShowMessageBox(SelfUpdateText(txUpdatesNotAvailable), MB_ICONINFORMATION);
     return result;
 }

@@ -83,6 +83,12 @@ public:
     static bool StartMe(const QString &location, const QStringList &arguments = {},
                         const std::function<void()> &wait = {});
 
+    // Removes the private folder Proceed extracted the program at
+    // programPath into, with the program and its package ("Quirlon" and
+    // "Quirlon.zip"); any other folder stays. The setup copy calls it when it
+    // is done, whether the copy worked or not. True when the folder is gone.
+    static bool RemoveUpdateFolder(const QString &programPath);
+
     // Where the last download went (tests look that nothing is left).
     QString DownloadFolder() const;
     QString LastError() const { return FError; }

@@ -2,7 +2,10 @@
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -40,6 +43,40 @@ TEST_F(SetupModeTest, CopiesTheProgramOverTheTargetKeepingABackupAndEnds)
     EXPECT_EQ(run.exitCode, 0) << run.err.constData();
     EXPECT_EQ(fileBytes(target), fileBytes(QStringLiteral(QUIRLON_BINARY)));
     EXPECT_EQ(fileBytes(target + u"_previous"_s), "old program");
+}
+
+// Run from the private folder the updater extracted it into, as an update
+// runs it: the folder is gone afterwards, whether the copy worked or not.
+TEST_F(SetupModeTest, RemovesTheFolderItWasExtractedInto)
+{
+    const struct
+    {
+        QString target;
+        int exitCode;
+        const char *rule;
+    } cases[] = {
+        {folder.filePath(u"quirlon"_s), 0, "copied"},
+        {folder.filePath(u"missing/quirlon"_s), 1, "the copy failed"},
+    };
+    WriteFileBytes(folder.filePath(u"quirlon"_s), "old program");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir update(QDir::tempPath() + u"/quirlon-update-XXXXXX"_s);
+        update.setAutoRemove(false);
+        const QString program = update.filePath(u"Quirlon"_s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRLON_BINARY), program));
+        WriteFileBytes(program + u".zip"_s, "package");
+
+        QProcess setup;
+        setup.start(program, {u"setup"_s, c.target});
+        ASSERT_TRUE(setup.waitForFinished(60000));
+        EXPECT_EQ(setup.exitCode(), c.exitCode) << setup.readAllStandardError().constData();
+        EXPECT_FALSE(QFileInfo::exists(update.path()));
+        if (c.exitCode == 0) {
+            EXPECT_EQ(fileBytes(c.target), fileBytes(QStringLiteral(QUIRLON_BINARY)));
+        }
+        QDir(update.path()).removeRecursively();
+    }
 }
 
 TEST_F(SetupModeTest, AFailedCopyOpensTheWindowWithTheCommandLineSpent)

@@ -1,6 +1,7 @@
 #include "update/self_updater.h"
 
 #include "update/InstallKind.h"
+#include "update/ProgramLock.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInfo.h"
 #include "update/UpdateSignature.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -64,22 +66,8 @@ TEST(UpdateInfo, ReadsNamesWithoutRegardToCaseAndIgnoresOtherLines)
     EXPECT_EQ(ParseUpdateInfo(FormatUpdateInfo(info)).signature, info.signature);
 }
 
-TEST(UpdateDownload, AllowsHttpsAndLoopbackHttpOnly)
+TEST(UpdateDownload, ReportsProgressAsRoundedPercentOfTheAnnouncedLength)
 {
-    const struct
-    {
-        const char *url;
-        bool allowed;
-    } cases[] = {
-        {"https://download.example.com/quirlon.zip", true}, {"http://127.0.0.1:8080/x", true},
-        {"http://localhost/x", true},                      {"http://[::1]/x", true},
-        {"http://download.example.com/x", false},          {"ftp://127.0.0.1/x", false},
-        {"file:///tmp/x", false},                          {"not a url", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(IsAllowedUpdateUrl(QUrl(QString::fromLatin1(c.url))), c.allowed);
-    }
     EXPECT_EQ(DownloadPercent(50, 200), 25);
     EXPECT_EQ(DownloadPercent(1, 3), 33);
     EXPECT_EQ(DownloadPercent(10, 0), 100);
@@ -265,7 +253,42 @@ TEST_F(SelfUpdaterTest, DownloadsChecksExtractsAndStartsTheNewProgram)
     EXPECT_LT(FProgress.first(), 100);
     EXPECT_EQ(FProgress.last(), 100);
     EXPECT_TRUE(std::is_sorted(FProgress.begin(), FProgress.end()));
-    QDir(FUpdater.DownloadFolder()).removeRecursively();
+    // The started setup copy removes the folder when it is done.
+    EXPECT_TRUE(TSelfUpdater::RemoveUpdateFolder(extracted));
+    EXPECT_FALSE(QFileInfo::exists(FUpdater.DownloadFolder()));
+}
+
+// Only a folder such as Proceed makes, directly in the temporary folder, and
+// only when nothing but the program and its package is in it.
+TEST(SelfCopy, RemovesOnlyThePrivateUpdateFolder)
+{
+    QTemporaryDir elsewhere;
+    const struct
+    {
+        QString folderTemplate;
+        const char *extra;
+        bool removed;
+        const char *rule;
+    } cases[] = {
+        {QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"), nullptr, true, "the update folder"},
+        {QDir::tempPath() + QStringLiteral("/other-XXXXXX"), nullptr, false, "another name"},
+        {elsewhere.path() + QStringLiteral("/quirlon-update-XXXXXX"), nullptr, false, "not in the temporary folder"},
+        {QDir::tempPath() + QStringLiteral("/quirlon-update-XXXXXX"), "notes.txt", false, "a file of someone else"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        QTemporaryDir folder(c.folderTemplate);
+        const QString program = folder.filePath(QStringLiteral("Quirlon"));
+        QFile(program).open(QIODevice::WriteOnly);
+        QFile(program + QStringLiteral(".zip")).open(QIODevice::WriteOnly);
+        if (c.extra)
+            QFile(folder.filePath(QString::fromLatin1(c.extra))).open(QIODevice::WriteOnly);
+        EXPECT_EQ(TSelfUpdater::RemoveUpdateFolder(program), c.removed);
+        EXPECT_EQ(QFileInfo::exists(folder.path()), !c.removed);
+        if (c.extra) {
+            EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(c.extra))));
+        }
+    }
 }
 
 TEST_F(SelfUpdaterTest, ReportsFullProgressWithoutAnAnnouncedLength)
@@ -411,6 +434,45 @@ TEST(SelfCopy, WaitsForALockedTargetAndKeepsABackup)
     EXPECT_EQ(contentOf(dest), QByteArray("new program"));
     EXPECT_EQ(contentOf(dest + QStringLiteral("_previous")), QByteArray("old program"));
     EXPECT_TRUE(QFileInfo(dest).isExecutable());
+}
+
+// The old program itself, running its window from the target file, holds
+// the target until it ends; here it ends before the third attempt.
+TEST(SelfCopy, WaitsForTheRunningProgramToEnd)
+{
+    QTemporaryDir place;
+    QTemporaryDir config;
+    const QString source = place.filePath(QStringLiteral("new"));
+    const QString dest = place.filePath(QStringLiteral("quirlon"));
+    writeFile(source, "new program");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUIRLON_BINARY), dest));
+    const QByteArray oldProgram = contentOf(dest);
+    writeFile(config.filePath(QStringLiteral("Quirlon.ini")), "[main]\r\ninstalled=46000\r\n"); // not a first start
+
+    QProcess running;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    running.setProcessEnvironment(environment);
+    running.start(dest, {});
+    ASSERT_TRUE(running.waitForStarted());
+    for (int waited = 0; !IsProgramLocked(dest) && running.state() == QProcess::Running && waited < 30000; waited += 20)
+        QThread::msleep(20);
+    ASSERT_TRUE(IsProgramLocked(dest)) << running.readAllStandardError().toStdString();
+
+    QList<int> attempts;
+    const bool copied = TSelfUpdater::CopyMe(source, dest, [&](int attempt) {
+        attempts << attempt;
+        if (attempt == 3) {
+            running.terminate();
+            running.waitForFinished();
+        }
+    });
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(attempts, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(contentOf(dest), QByteArray("new program"));
+    EXPECT_EQ(contentOf(dest + QStringLiteral("_previous")), oldProgram);
+    EXPECT_FALSE(IsProgramLocked(dest));
 }
 
 TEST(SelfCopy, GivesUpOnATargetLockedThroughEveryAttempt)

@@ -145,6 +145,8 @@ private Q_SLOTS:
     {
         FConfig = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        InitSettingsStorage(QStringLiteral("Quirlon"));
+        AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
         resetProcessState();
         auto dialogs = std::make_unique<TWindowTestDialogs>();
         FDialogs = dialogs.get();

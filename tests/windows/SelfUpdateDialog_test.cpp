@@ -1,3 +1,4 @@
+#include "services/translator.h"
 #include "update/form_selfupdate.h"
 #include "update/InstallKind.h"
 #include "update/UpdateInfo.h"
@@ -61,6 +62,7 @@ class TestSelfUpdateDialog : public QObject
 private Q_SLOTS:
     void init()
     {
+        Translator().SetLanguage(QStringLiteral("en"));
         const QByteArray package(400 * 1024, 'z');
         FServer.Serve(QStringLiteral("/quirlon.inf"),
                       {FormatUpdateInfo({QStringLiteral("3.4.10.0"), QStringLiteral("Faster reading"), package.size(),
@@ -101,6 +103,39 @@ private Q_SLOTS:
         QCOMPARE(FStarted, 0);
         QVERIFY(!FUpdater.DownloadFolder().isEmpty());
         QVERIFY(!QFileInfo::exists(FUpdater.DownloadFolder()));
+    }
+
+    // The dialog takes the interface language when it opens and follows a
+    // change while it is open; once closed, a change no longer reaches it.
+    void textsFollowTheInterfaceLanguage()
+    {
+        const struct
+        {
+            const char *language;
+            QString caption, version, details, update, later;
+        } cases[] = {
+            {"de", QStringLiteral("Automatische Aktualisierung"), QStringLiteral("Neue Version 3.4.10.0 ist verfügbar!"),
+             QStringLiteral("Weitere Einzelheiten:"), QStringLiteral("Jetzt aktualisieren"), QStringLiteral("Später")},
+            {"fr", QStringLiteral("Mise à jour automatique"), QStringLiteral("La version 3.4.10.0 est disponible !"),
+             QStringLiteral("Détails supplémentaires :"), QStringLiteral("Mettre à jour"), QStringLiteral("Plus tard")},
+            {"en", QStringLiteral("Auto Update"), QStringLiteral("New version 3.4.10.0 is available!"),
+             QStringLiteral("Additional details:"), QStringLiteral("Update Now"), QStringLiteral("Later")},
+        };
+        Translator().SetLanguage(QString::fromLatin1(cases[0].language));
+        {
+            TfmSelfUpdate dialog({QStringLiteral("3.4.10.0"), QStringLiteral("Faster"), QStringLiteral("https://x"), true},
+                                 [](auto, auto, auto) { return true; });
+            for (const auto &c : cases) {
+                Translator().SetLanguage(QString::fromLatin1(c.language));
+                QCOMPARE(dialog.windowTitle(), c.caption);
+                QCOMPARE(child<QLabel>(&dialog, "laVersion")->text(), c.version);
+                QCOMPARE(child<QLabel>(&dialog, "laDescription")->text(), c.details);
+                QCOMPARE(child<QPushButton>(&dialog, "btUpdate")->text(), c.update);
+                QCOMPARE(child<QPushButton>(&dialog, "btLater")->text(), c.later);
+            }
+        }
+        Translator().SetLanguage(QStringLiteral("de"));
+        Translator().SetLanguage(QStringLiteral("en"));
     }
 
     void aPackageManagerInstallIsToldToUpdateThroughTheSystem()
