@@ -45,6 +45,7 @@ void InitAppInfo()
     app.VersionURL = kDownloadHost + u"quirlon.inf"_s;
     app.DownloadURL = kDownloadHost + u"quirlon.zip"_s;
     app.DownloadWebURL = kMakerWebSite + u"download/quirlon"_s;
+    app.ProductURL = kMakerWebSite + u"products/quirlon"_s;
     app.SetupFileName = u"Quirlon.zip"_s;
     SetMessageCaption(kAppName);
 }

@@ -19,6 +19,7 @@ public:
     QString VersionURL;
     QString DownloadURL;
     QString DownloadWebURL;
+    QString ProductURL; // the product's page, shown in the About dialog
     QString SetupFileName;
     QString AppPath; // folder of the executable, with a trailing separator
 

@@ -2,7 +2,9 @@
 
 #include "app/main_window_dialogs.h"
 #include "services/Clock.h"
+#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
+#include "services/WindowTranslation.h"
 #include "services/app3.h"
 #include "ui_converter_firstnotice.h"
 
@@ -20,9 +22,8 @@ TConverterFirstNotice::TConverterFirstNotice(QWidget *mainWindow)
 {
     ui->setupUi(this);
     setWindowTitle(TheApp().Caption());
-    ui->btOk->setText(WindowText(txNoticeOk));
-    ui->btOpenGuide->setText(WindowText(txNoticeOpenGuide));
     ui->laNotice->setText(NoticeText());
+    Translator().Translate(this);
     if (mainWindow)
         resize(mainWindow->width() * 7 / 10, mainWindow->height() * 8 / 10);
     else
@@ -31,7 +32,26 @@ TConverterFirstNotice::TConverterFirstNotice(QWidget *mainWindow)
     connect(ui->btOpenGuide, &QPushButton::clicked, this, &TConverterFirstNotice::OpenGuideClick);
 }
 
-TConverterFirstNotice::~TConverterFirstNotice() = default;
+TConverterFirstNotice::~TConverterFirstNotice()
+{
+    Translator().RemoveForm(this);
+}
+
+void TConverterFirstNotice::Translate(uint16_t iKey, const QString &value)
+{
+    ApplyMainWindowText(iKey, value);
+}
+
+QString TConverterFirstNotice::GetTranslateSectionName() const
+{
+    return QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size()));
+}
+
+void TConverterFirstNotice::PostTranslate()
+{
+    ui->btOk->setText(WindowText(txNoticeOk));
+    ui->btOpenGuide->setText(WindowText(txNoticeOpenGuide));
+}
 
 void TConverterFirstNotice::Show(QWidget *mainWindow)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/translator.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -8,8 +10,10 @@ namespace Ui {
 class TConverterFirstNotice;
 }
 
-// The advice for a first conversion, shown once after the first start.
-class TConverterFirstNotice : public QDialog
+// The advice for a first conversion, shown once after the first start. Its
+// buttons are numbered among the main window's texts, so it reads the main
+// window's section of the language files.
+class TConverterFirstNotice : public QDialog, public ITranslatable
 {
     Q_OBJECT
 
@@ -21,6 +25,10 @@ public:
     static void Show(QWidget *mainWindow);
     // The notice's text: seven lines of simple HTML.
     static QString NoticeText();
+
+    void Translate(uint16_t iKey, const QString &value) override;
+    QString GetTranslateSectionName() const override;
+    void PostTranslate() override;
 
 private:
     void OpenGuideClick();
