@@ -1,5 +1,6 @@
 // Opens the main window on real files and saves a PNG of each tab, the
-// column mapper, the first-run notice and the update dialog; run by
+// column mapper, the first-run notice and the update dialog, and the main
+// window, the mapper and the About box in German, Russian and Polish; run by
 // scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
@@ -7,6 +8,8 @@
 #include "services/app3.h"
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
+#include "services/form_about.h"
+#include "services/translator.h"
 #include "update/form_selfupdate.h"
 
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -97,6 +101,26 @@ void photographFile(TfmMain &window, const QString &file)
     save(&mapper, prefix + QStringLiteral("mapper"));
 }
 
+// The main window with a row selected and the mapper in another language.
+void photographLanguage(TfmMain &window, const QString &language)
+{
+    Translator().SetLanguage(language);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTransactions")));
+    list->selectRow(1);
+    window.SetHint(QStringLiteral("ckNoBodyDetection"));
+    save(&window, language + QStringLiteral("-main"));
+    list->clearSelection();
+    TfmCSVMapper mapper(window.session().SourceLines(), window.session().conf(), QStringLiteral("Mapping1"), &window);
+    mapper.show();
+    save(&mapper, language + QStringLiteral("-mapper"));
+    TfmAbout about(QStringLiteral("Quirlon"), TheApp().Version, TheApp().ProductURL, 2008, &window);
+    about.show();
+    save(&about, language + QStringLiteral("-about"));
+    Translator().SetLanguage(QStringLiteral("en"));
+}
+
 // A long load in progress: the status bar's progress and Cancel.
 void photographLoading(TfmMain &window, const QString &folder)
 {
@@ -133,6 +157,8 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // a first start: the notice shows
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(quirlon); // the resources live in a static library
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quirlon.svg")));
     QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
     InitAppInfo();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -143,12 +169,18 @@ int main(int argc, char *argv[])
     gOutput = arguments.first();
     QDir().mkpath(gOutput);
     SetWindowDialogs(std::make_unique<TScreenshotDialogs>());
+    SetTranslatorAppName(QStringLiteral("Quirlon"));
+    Translator().SetLanguage(QStringLiteral("en"));
     TfmMain window;
     window.resize(1200, 720);
     window.show();
     settle();
     for (const QString &file : arguments.mid(1))
         photographFile(window, file);
+    window.LoadFiles({arguments.at(1)}, true);
+    waitForLoad(window);
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("ru"), QStringLiteral("pl")})
+        photographLanguage(window, language);
     photographLoading(window, config.path());
     photographUpdate(&window);
     window.close();

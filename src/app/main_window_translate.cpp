@@ -7,9 +7,20 @@
 #include "services/WindowTranslation.h"
 #include "ui_main_window.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace {
 
 const QString kAppName = QStringLiteral("Quirlon");
+
+// Columns sized for the last language's headers grow to fit the new ones.
+void widenColumnsToHeaders(QTableView *table)
+{
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, qMax(header->sectionSize(column), header->sectionSizeHint(column)));
+}
 
 } // namespace
 
@@ -47,6 +58,7 @@ void TfmMain::PostTranslate()
     applyAccountTexts();
     updateProfileBox();
     FReviewModel->refreshHeader();
+    widenColumnsToHeaders(ui->lvImport);
     SetHint(FHintName);
     updateRowCount();
 }

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The field area's designed width.
+constexpr int kFieldAreaMinWidth = 249;
+
 struct TMapperField
 {
     QString TColumnNames::*caption;
@@ -136,6 +139,10 @@ void TfmCSVMapper::PostTranslate()
         FFieldLabels.at(i)->setText(ColumnNames().*kMapperFields[i].caption);
         FFieldBoxes.at(i)->setItemText(0, WindowText(txMapperDoNotUse));
     }
+    // Longer labels widen the field area rather than hide the lists' right end.
+    const int fieldsWidth = ui->paFields->minimumSizeHint().width() +
+                            ui->ScrollBox1->verticalScrollBar()->sizeHint().width() + 2 * ui->ScrollBox1->frameWidth();
+    ui->ScrollBox1->setMinimumWidth(qMax(kFieldAreaMinWidth, fieldsWidth));
     updateSaveButton();
 }
 
