@@ -2,7 +2,6 @@
 // pass of the translator over the window's texts.
 #include "app/ReviewTableModel.h"
 #include "app/main_window.h"
-#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "ui_main_window.h"
@@ -44,7 +43,7 @@ void TfmMain::Translate(uint16_t iKey, const QString &value)
 
 QString TfmMain::GetTranslateSectionName() const
 {
-    return QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size()));
+    return MainWindowSectionName();
 }
 
 void TfmMain::PostTranslate()

@@ -1,7 +1,6 @@
 #include "mapping/form_csv_mapper.h"
 
 #include "app/main_window.h"
-#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "transactions/ColumnNames.h"
@@ -126,7 +125,7 @@ void TfmCSVMapper::Translate(uint16_t iKey, const QString &value)
 
 QString TfmCSVMapper::GetTranslateSectionName() const
 {
-    return QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size()));
+    return MainWindowSectionName();
 }
 
 void TfmCSVMapper::PostTranslate()

@@ -1,5 +1,6 @@
 #include "services/WindowTranslation.h"
 
+#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "transactions/ColumnNames.h"
 #include "transactions/ParsedTransactionView.h"
@@ -55,6 +56,11 @@ const TColumnNameKey kColumnNameKeys[] = {
 };
 
 } // namespace
+
+QString MainWindowSectionName()
+{
+    return QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size()));
+}
 
 void ApplyMainWindowText(uint16_t iKey, const QString &value)
 {

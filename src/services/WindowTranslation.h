@@ -11,6 +11,8 @@
 // hands the section's entries on here, so whichever window a pass reaches
 // first, all of them read the same texts.
 
+// The section those windows name: "TfmMain".
+QString MainWindowSectionName();
 // One entry of a pass; keys of neither table are ignored, and an empty text
 // brings the English one back.
 void ApplyMainWindowText(uint16_t iKey, const QString &value);

@@ -2,7 +2,6 @@
 
 #include "app/main_window_dialogs.h"
 #include "services/Clock.h"
-#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "services/app3.h"
@@ -44,7 +43,7 @@ void TConverterFirstNotice::Translate(uint16_t iKey, const QString &value)
 
 QString TConverterFirstNotice::GetTranslateSectionName() const
 {
-    return QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size()));
+    return MainWindowSectionName();
 }
 
 void TConverterFirstNotice::PostTranslate()

@@ -37,7 +37,7 @@ class TTextFeeder : public ITranslatable
 {
 public:
     void Translate(uint16_t iKey, const QString &value) override { ApplyMainWindowText(iKey, value); }
-    QString GetTranslateSectionName() const override { return toQString(kMainWindowSection); }
+    QString GetTranslateSectionName() const override { return MainWindowSectionName(); }
     void PostTranslate() override { MainWindowTextsApplied(); }
 };
 

@@ -1,7 +1,6 @@
 #include "WindowTestSupport.h"
 
 #include "mapping/form_csv_mapper.h"
-#include "services/TranslationKeys.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "services/app3.h"
@@ -34,8 +33,7 @@ QString fileText(const QString &language, uint16_t key)
 {
     TTessalyTranslator reader(QStringLiteral("QuirlonTest"));
     reader.SetLanguage(language);
-    const QStringList lines =
-        reader.GetTranslateStrings(QString::fromUtf16(kMainWindowSection.data(), qsizetype(kMainWindowSection.size())));
+    const QStringList lines = reader.GetTranslateStrings(MainWindowSectionName());
     for (const QString &line : lines) {
         const TLanguageEntry entry = ParseLanguageEntry(line);
         if (entry.key == key)
