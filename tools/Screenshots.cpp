@@ -1,6 +1,6 @@
 // Opens the main window on real files and saves a PNG of each tab, the
 // column mapper, the first-run notice and the update dialog, and the main
-// window, the mapper and the About box in German, Russian and Polish; run by
+// window, the mapper, the About box and the notice in German, Russian and Polish; run by
 // scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
@@ -101,7 +101,8 @@ void photographFile(TfmMain &window, const QString &file)
     save(&mapper, prefix + QStringLiteral("mapper"));
 }
 
-// The main window with a row selected and the mapper in another language.
+// The main window with a row selected, the mapper, the About box and the
+// first-run notice in another language.
 void photographLanguage(TfmMain &window, const QString &language)
 {
     Translator().SetLanguage(language);
@@ -118,6 +119,9 @@ void photographLanguage(TfmMain &window, const QString &language)
     TfmAbout about(QStringLiteral("Quirlon"), TheApp().Version, TheApp().ProductURL, 2008, &window);
     about.show();
     save(&about, language + QStringLiteral("-about"));
+    TConverterFirstNotice notice(&window);
+    notice.show();
+    save(&notice, language + QStringLiteral("-first-run-notice"));
     Translator().SetLanguage(QStringLiteral("en"));
 }
 

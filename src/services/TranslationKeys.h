@@ -167,6 +167,16 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19033, u"Could not write %1. Check that its folder exists and can be written to."},
     {19034, u"Version %1"},
     {19035, u"Please check the issues tab, adjust the file and load it again."},
+    // The first-run notice's advice, one line each; the list marks and line
+    // breaks are the notice's own
+    {19041, u"IMPORTANT! Please read below."},
+    {19042, u"When converting CSV or Excel files:"},
+    {19043, u"Check dates - inside the converter dates are always YYYY-MMM-DD like %1, set expected date format if needed"},
+    {19044, u"Look for any reported issues on the Issues tab and fix them. Use the %1 as example."},
+    {19045, u"sample CSV file"},
+    {19046, u"Transactions tab shows data after parsing, click the Review Mapping button to reassign columns"},
+    {19047, u"Before converting, make sure to set the following:"},
+    {19048, u"Backup your Quickbooks company file before importing"},
     // The statement account and the account boxes
     {19101, u"Map Accounts:"},
     {19102, u"Account Name:"},

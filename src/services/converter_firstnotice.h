@@ -11,8 +11,8 @@ class TConverterFirstNotice;
 }
 
 // The advice for a first conversion, shown once after the first start. Its
-// buttons are numbered among the main window's texts, so it reads the main
-// window's section of the language files.
+// texts are numbered among the main window's, so it reads the main window's
+// section of the language files.
 class TConverterFirstNotice : public QDialog, public ITranslatable
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
 
     // Builds the notice over mainWindow (may be null) and shows it modally.
     static void Show(QWidget *mainWindow);
-    // The notice's text: seven lines of simple HTML.
+    // The notice's text in the current language: seven lines of simple HTML.
     static QString NoticeText();
 
     void Translate(uint16_t iKey, const QString &value) override;

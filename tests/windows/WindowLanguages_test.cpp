@@ -3,7 +3,9 @@
 #include "mapping/form_csv_mapper.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
+#include "services/Clock.h"
 #include "services/app3.h"
+#include "services/converter_firstnotice.h"
 #include "services/desktop.h"
 #include "services/form_about.h"
 #include "services/settings_helper.h"
@@ -252,6 +254,41 @@ private Q_SLOTS:
         control<QAction>(&window, "acAbout")->trigger();
         QCOMPARE(FDialogs->abouts, QStringList{QStringLiteral("Quirlon|%1|%2|2008").arg(TheApp().Version,
                                                                                             TheApp().ProductURL)});
+    }
+
+    // The notice's advice, its link and buttons follow the language; English
+    // is the notice as designed.
+    void firstRunNoticeFollowsTheLanguage()
+    {
+        TFixedClock clock;
+        clock.today = QDate(2026, 1, 5);
+        SetClock(&clock);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString english = QStringLiteral(
+            "IMPORTANT! Please read below.<br><br>When converting CSV or Excel files:<br>- Check dates - inside the "
+            "converter dates are always YYYY-MMM-DD like 2026-Jan-05, set expected date format if needed<br>- Look "
+            "for any reported issues on the Issues tab and fix them. Use the <a "
+            "href=\"https://www.tallyworks.com/downloads/qbj-sample.csv\">sample CSV file</a> as example.<br>- "
+            "Transactions tab shows data after parsing, click the Review Mapping button to reassign columns<br><br>"
+            "Before converting, make sure to set the following:<br>- Backup your Quickbooks company file before "
+            "importing");
+        TConverterFirstNotice notice(nullptr);
+        auto *text = control<QLabel>(&notice, "laNotice");
+        QCOMPARE(text->text(), english);
+
+        Translator().SetLanguage(QStringLiteral("de"));
+        QVERIFY(text->text().startsWith(QStringLiteral("WICHTIG! Bitte lesen Sie die folgenden Hinweise.<br><br>")));
+        QVERIFY(text->text().contains(QStringLiteral("etwa 2026-Jan-05;")));
+        QVERIFY(text->text().contains(QStringLiteral(
+            "Orientieren Sie sich an der <a href=\"https://www.tallyworks.com/downloads/qbj-sample.csv\">"
+            "Beispiel-CSV-Datei</a>.")));
+        QCOMPARE(control<QPushButton>(&notice, "btOpenGuide")->text(), QStringLiteral("Anleitung öffnen"));
+
+        Translator().SetLanguage(QStringLiteral("en"));
+        QCOMPARE(text->text(), english);
+        QCOMPARE(control<QPushButton>(&notice, "btOpenGuide")->text(), QStringLiteral("Open guide"));
+        QLocale::setDefault(QLocale::system());
+        SetClock(nullptr);
     }
 
     // The box shows what it is given, in the current language, and its link
