@@ -1,5 +1,6 @@
 // Opens the main window on real files and saves a PNG of each tab, the
-// column mapper, the first-run notice and the update dialog; run by
+// column mapper, the first-run notice and the update dialog, and the main
+// window, the mapper, the About box and the notice in German, Russian and Polish; run by
 // scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
@@ -8,6 +9,8 @@
 #include "services/settings_helper.h"
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
+#include "services/form_about.h"
+#include "services/translator.h"
 #include "update/form_selfupdate.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -98,6 +102,30 @@ void photographFile(TfmMain &window, const QString &file)
     save(&mapper, prefix + QStringLiteral("mapper"));
 }
 
+// The main window with a row selected, the mapper, the About box and the
+// first-run notice in another language.
+void photographLanguage(TfmMain &window, const QString &language)
+{
+    Translator().SetLanguage(language);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTransactions")));
+    list->selectRow(1);
+    window.SetHint(QStringLiteral("ckNoBodyDetection"));
+    save(&window, language + QStringLiteral("-main"));
+    list->clearSelection();
+    TfmCSVMapper mapper(window.session().SourceLines(), window.session().conf(), QStringLiteral("Mapping1"), &window);
+    mapper.show();
+    save(&mapper, language + QStringLiteral("-mapper"));
+    TfmAbout about(QStringLiteral("Quirlon"), TheApp().Version, TheApp().ProductURL, 2008, &window);
+    about.show();
+    save(&about, language + QStringLiteral("-about"));
+    TConverterFirstNotice notice(&window);
+    notice.show();
+    save(&notice, language + QStringLiteral("-first-run-notice"));
+    Translator().SetLanguage(QStringLiteral("en"));
+}
+
 // A long load in progress: the status bar's progress and Cancel.
 void photographLoading(TfmMain &window, const QString &folder)
 {
@@ -134,6 +162,8 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // a first start: the notice shows
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(quirlon); // the resources live in a static library
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quirlon.svg")));
     QCoreApplication::setApplicationName(QStringLiteral("Quirlon"));
     InitAppInfo();
     InitSettingsStorage(QStringLiteral("Quirlon"));
@@ -146,12 +176,18 @@ int main(int argc, char *argv[])
     gOutput = arguments.first();
     QDir().mkpath(gOutput);
     SetWindowDialogs(std::make_unique<TScreenshotDialogs>());
+    SetTranslatorAppName(QStringLiteral("Quirlon"));
+    Translator().SetLanguage(QStringLiteral("en"));
     TfmMain window;
     window.resize(1200, 720);
     window.show();
     settle();
     for (const QString &file : arguments.mid(1))
         photographFile(window, file);
+    window.LoadFiles({arguments.at(1)}, true);
+    waitForLoad(window);
+    for (const QString &language : {QStringLiteral("de"), QStringLiteral("ru"), QStringLiteral("pl")})
+        photographLanguage(window, language);
     photographLoading(window, config.path());
     photographUpdate(&window);
     window.close();

@@ -163,3 +163,8 @@ void TReviewTableModel::rowsChanged(const QList<int> &rows)
     if (last >= first)
         Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
+
+void TReviewTableModel::refreshHeader()
+{
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}

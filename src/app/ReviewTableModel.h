@@ -37,6 +37,8 @@ public:
     void negateRow(int row);
     // Every cell may read differently ("Show Dates:" changed, rows refilled).
     void refreshCells();
+    // The column names changed (a language switch).
+    void refreshHeader();
 
     void beginSessionChange();
     void endSessionChange();

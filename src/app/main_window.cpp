@@ -15,7 +15,6 @@
 #include "source/TextFileReader.h"
 #include "transactions/DateHelper.h"
 #include "update/InstallationReport.h"
-#include "update/form_selfupdate.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -92,7 +91,6 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     ui->meFileSource->setModel(FRawModel);
     ui->meFileSource->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
-    applyTexts();
     fillOptionBoxes();
     fillAccountBoxes();
     const int year = Clock().CurrentYear();
@@ -102,10 +100,13 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     TDateHelper::SetYearIfMissing(year);
 
     FSettings = TWindowSettings::Read(AppStorage());
+    startTranslation(FSettings.Language);
     TheApp().InitStorage(AppStorage(), CompanyStorage());
+    TheApp().Language = Translator().Language();
     FFirstTimeRun = MarkFirstRun(AppStorage());
     FSettings.ApplyTo(FSession);
     applySettings(FSettings);
+    TranslatorWithPath(CompanyStorage().StorageFolder()).Translate(this);
     connectControls();
     qApp->installEventFilter(this);
 
@@ -125,6 +126,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
 TfmMain::~TfmMain()
 {
+    Translator().RemoveForm(this);
     qApp->removeEventFilter(this);
     FRunner.waitForIdle();
     SetMessageBoxHandler(nullptr);
@@ -174,7 +176,10 @@ void TfmMain::applyTexts()
     ui->acUncheck->setText(WindowText(txUncheck));
     ui->acAmountSign->setText(WindowText(txChangeSign));
     ui->mnHelp->setTitle(WindowText(txMenuHelp));
+    ui->acOnlineHelp->setText(WindowText(txMenuOnlineHelp));
     ui->acCheckForUpdates->setText(WindowText(txMenuCheckForUpdates));
+    ui->acAbout->setText(WindowText(txMenuAbout));
+    FCancelButton->setText(WindowText(txCancel));
 }
 
 void TfmMain::fillOptionBoxes()
@@ -186,7 +191,7 @@ void TfmMain::fillOptionBoxes()
     FProgressBar->setObjectName(QStringLiteral("pbProgress"));
     FProgressBar->setMaximumWidth(320);
     FProgressBar->setTextVisible(true);
-    FCancelButton = new QPushButton(WindowText(txCancel), ui->sbMain);
+    FCancelButton = new QPushButton(ui->sbMain);
     FCancelButton->setObjectName(QStringLiteral("btCancel"));
     FRowCountLabel = new QLabel(ui->sbMain);
     FRowCountLabel->setObjectName(QStringLiteral("laRowCount"));
@@ -243,7 +248,7 @@ void TfmMain::connectControls()
     connect(ui->acOpenMappingFolder, &QAction::triggered, this,
             [this] { WindowDialogs().shellOpen(FSession.ProfilesFolder()); });
     connect(ui->acExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui->acCheckForUpdates, &QAction::triggered, this, [] { RunUpdateCheck(false, &TfmSelfUpdate::ShowUpdate); });
+    connectHelpMenu();
     connect(ui->edFileName, &QLineEdit::returnPressed, this, &TfmMain::fileNameEntered);
     connect(ui->btHint, &QPushButton::clicked, this, [this] { WindowDialogs().shellOpen(FHintURL); });
     connect(FCancelButton, &QPushButton::clicked, &FRunner, &TLoadRunner::cancel);
@@ -287,6 +292,7 @@ QString TfmMain::SetHint(const QString &s, bool AsIs)
         ui->btHint->hide();
         return s;
     }
+    FHintName = s;
     const THintPackage hint = THintHelper::GetHint(s, TheApp().Name);
     ui->laHelpHint->setText(hint.Hint.isEmpty() ? WindowText(txDefaultHint) : hint.Hint);
     FHintURL = hint.ButtonURL;

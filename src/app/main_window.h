@@ -4,6 +4,7 @@
 #include "app/LoadResult.h"
 #include "app/WindowSettings.h"
 #include "app/main_window_load.h"
+#include "services/translator.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -26,8 +27,9 @@ class TfmMain;
 // The main window: the file bar, the input options on the left, the review
 // list, the issues and the source on tabs, and the help line. It shows what
 // its session holds; loads run on a worker thread (TLoadRunner) while the
-// window stays usable for Cancel.
-class TfmMain : public QMainWindow
+// window stays usable for Cancel. Its texts come from the "TfmMain" section
+// of the current language; a language switch re-translates it while open.
+class TfmMain : public QMainWindow, public ITranslatable
 {
     Q_OBJECT
 
@@ -50,6 +52,12 @@ public:
     void ReviewMapping();
     void ReloadCSVFile();
 
+    // A pass of the translator. While a load runs, the texts wait for its
+    // end: the load's thread reads the review list's header.
+    void Translate(uint16_t iKey, const QString &value) override;
+    QString GetTranslateSectionName() const override;
+    void PostTranslate() override;
+
 Q_SIGNALS:
     // A load, re-parse or rebuild has ended and the window shows its result.
     void workFinished();
@@ -69,6 +77,9 @@ private:
     void applySettings(const TWindowSettings &settings);
     void updateProfileBox();
     void firstIdle();
+    void startTranslation(const QString &storedLanguage);
+    void applyPendingTranslation();
+    void connectHelpMenu();
 
     // Loading.
     void runWork(TLoadRunner::TWork work);
@@ -89,6 +100,7 @@ private:
 
     // Account mapping and the statement's choices.
     void fillAccountBoxes();
+    void applyAccountTexts();
     void connectAccountBoxes();
     TStatementChoices boxChoices() const;
     void statementChoicesChanged();
@@ -113,6 +125,9 @@ private:
     QLabel *FRowCountLabel = nullptr;
     TWindowSettings FSettings; // as read at creation; the close writes it back changed
     QString FHintURL;
+    QString FHintName; // the control whose hint the help line shows
+    QList<QPair<uint16_t, QString>> FPendingTexts;
+    bool FTranslationPending = false;
     QString FOpenFolder;
     QString FOpenFileName;
     QString FSaveFolder;

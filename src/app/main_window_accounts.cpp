@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -43,6 +44,18 @@ void choose(QComboBox *box, const QString &value)
 
 void TfmMain::fillAccountBoxes()
 {
+    fillTypeBox(ui->cbStatementType);
+    fillTypeBox(ui->cbOffsetType);
+    ui->cbNameType->addItem(WindowText(txChoiceDefault), QString());
+    for (const char16_t *word : {u"Vendor", u"Customer", u"Employee", u"Other"})
+        ui->cbNameType->addItem(QString::fromUtf16(word), QString::fromUtf16(word));
+    ui->cbNameType->addItem(WindowText(txNameTypeNone), QStringLiteral("none"));
+    ui->saMappedAccounts->hide();
+}
+
+// The journal's account and name type words stay as the journal spells them.
+void TfmMain::applyAccountTexts()
+{
     ui->gbAccounts->setTitle(WindowText(txMapAccounts));
     ui->laStatementAccount->setText(WindowText(txStatementAccount));
     ui->laStatementNumber->setText(WindowText(txStatementNumber));
@@ -51,13 +64,22 @@ void TfmMain::fillAccountBoxes()
     ui->laOffsetType->setText(WindowText(txOffsetType));
     ui->laNameType->setText(WindowText(txNameType));
     ui->edOffsetAccount->setPlaceholderText(WindowText(txOffsetDefault));
-    fillTypeBox(ui->cbStatementType);
-    fillTypeBox(ui->cbOffsetType);
-    ui->cbNameType->addItem(WindowText(txChoiceDefault), QString());
-    for (const char16_t *word : {u"Vendor", u"Customer", u"Employee", u"Other"})
-        ui->cbNameType->addItem(QString::fromUtf16(word), QString::fromUtf16(word));
-    ui->cbNameType->addItem(WindowText(txNameTypeNone), QStringLiteral("none"));
-    ui->saMappedAccounts->hide();
+    ui->cbNameType->setItemText(0, WindowText(txChoiceDefault));
+    ui->cbNameType->setItemText(ui->cbNameType->count() - 1, WindowText(txNameTypeNone));
+    for (QComboBox *box : ui->gbAccounts->findChildren<QComboBox *>()) {
+        if (box == ui->cbNameType || box->isEditable())
+            continue;
+        box->setItemText(0, WindowText(txChoiceDefault));
+    }
+    for (QGroupBox *box : ui->paMappedAccounts->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly)) {
+        auto *form = qobject_cast<QFormLayout *>(box->layout());
+        if (!form || form->rowCount() < 2)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(form->itemAt(0, QFormLayout::LabelRole)->widget()))
+            label->setText(WindowText(txAccountNameLabel));
+        if (auto *label = qobject_cast<QLabel *>(form->itemAt(1, QFormLayout::LabelRole)->widget()))
+            label->setText(WindowText(txAccountTypeLabel));
+    }
 }
 
 void TfmMain::connectAccountBoxes()

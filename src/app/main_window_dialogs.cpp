@@ -2,6 +2,7 @@
 
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
+#include "services/form_about.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -70,6 +71,12 @@ void TWindowDialogs::shellOpen(const QString &target)
 void TWindowDialogs::showFirstNotice(QWidget *mainWindow)
 {
     TConverterFirstNotice::Show(mainWindow);
+}
+
+void TWindowDialogs::showAbout(QWidget *parent, const QString &ProductName, const QString &ProductVersion,
+                               const QString &ProductURL, int FirstYear)
+{
+    TfmAbout::ShowForm(ProductName, ProductVersion, ProductURL, FirstYear, parent);
 }
 
 TWindowDialogs &WindowDialogs()

@@ -26,6 +26,9 @@ public:
     virtual void shellOpen(const QString &target);
     // The first-run notice, modal over the main window.
     virtual void showFirstNotice(QWidget *mainWindow);
+    // The About box (TfmAbout::ShowForm), modal over parent.
+    virtual void showAbout(QWidget *parent, const QString &ProductName, const QString &ProductVersion,
+                           const QString &ProductURL, int FirstYear);
 };
 
 // The dialogs every window uses; replaced by tests.

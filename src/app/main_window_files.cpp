@@ -158,7 +158,8 @@ void TfmMain::Convert()
     if (list.isEmpty())
         return;
     if (!IsJournalReady(list, 9)) {
-        ShowMessageBox(WindowText(txNotReady), MB_ICONERROR);
+        // Two texts, as a language file holds no line break.
+        ShowMessageBox(WindowText(txNotReady) + QStringLiteral("\r\n") + WindowText(txNotReadyAdvice), MB_ICONERROR);
         return;
     }
     const QString box = fileNameBoxText();
@@ -260,6 +261,7 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
         ui->lvImport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     }
     setBusy(false);
+    applyPendingTranslation();
     updateProfileBox();
     applyTexts();
     ui->btReviewMapping->setEnabled(!FSession.LoadList().isEmpty());

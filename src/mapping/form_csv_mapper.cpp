@@ -2,6 +2,8 @@
 
 #include "app/main_window.h"
 #include "services/WindowTexts.h"
+#include "services/WindowTranslation.h"
+#include "transactions/ColumnNames.h"
 #include "transactions/TransactionParser.h"
 #include "ui_form_csv_mapper.h"
 
@@ -16,31 +18,35 @@
 
 namespace {
 
+// The field area's designed width.
+constexpr int kFieldAreaMinWidth = 249;
+
 struct TMapperField
 {
-    const char16_t *caption;
+    QString TColumnNames::*caption;
     QString TCSVConfig::*member;
 };
 
-// The fields the dialog edits, in the order it lists them. Layout values and
-// the single amount column are not offered and survive saving unchanged.
+// The fields the dialog edits, in the order it lists them, each labelled with
+// its column name. Layout values and the single amount column are not offered
+// and survive saving unchanged.
 const TMapperField kMapperFields[] = {
-    {u"Date", &TCSVConfig::DateField},
-    {u"Entry No.", &TCSVConfig::EntryField},
-    {u"Is adjustment?", &TCSVConfig::AdjustmentField},
-    {u"Account Name", &TCSVConfig::AccountField},
-    {u"Account #", &TCSVConfig::AccountIDField},
-    {u"Account Type", &TCSVConfig::AccountTypeField},
-    {u"Debit", &TCSVConfig::AmountOutField},
-    {u"Credit", &TCSVConfig::AmountInField},
-    {u"Memo", &TCSVConfig::MemoField},
-    {u"Name (Payee/r)", &TCSVConfig::NameField},
-    {u"Name Type", &TCSVConfig::NameTypeField},
-    {u"Billable?", &TCSVConfig::BillableField},
-    {u"Parent Acc. Name", &TCSVConfig::ParentAccountNameField},
-    {u"Parent Acc. #", &TCSVConfig::ParentAccountIDField},
-    {u"Class", &TCSVConfig::ClassField},
-    {u"Parent Class", &TCSVConfig::ParentClassField},
+    {&TColumnNames::Date, &TCSVConfig::DateField},
+    {&TColumnNames::EntryNumber, &TCSVConfig::EntryField},
+    {&TColumnNames::IsAdjustment, &TCSVConfig::AdjustmentField},
+    {&TColumnNames::AccountName, &TCSVConfig::AccountField},
+    {&TColumnNames::AccountNumber, &TCSVConfig::AccountIDField},
+    {&TColumnNames::AccountType, &TCSVConfig::AccountTypeField},
+    {&TColumnNames::Debit, &TCSVConfig::AmountOutField},
+    {&TColumnNames::Credit, &TCSVConfig::AmountInField},
+    {&TColumnNames::Memo, &TCSVConfig::MemoField},
+    {&TColumnNames::Name, &TCSVConfig::NameField},
+    {&TColumnNames::NameType, &TCSVConfig::NameTypeField},
+    {&TColumnNames::Billable, &TCSVConfig::BillableField},
+    {&TColumnNames::ParentAccountName, &TCSVConfig::ParentAccountNameField},
+    {&TColumnNames::ParentAccountNumber, &TCSVConfig::ParentAccountIDField},
+    {&TColumnNames::Class, &TCSVConfig::ClassField},
+    {&TColumnNames::ParentClass, &TCSVConfig::ParentClassField},
 };
 
 // Object names of the field lists, so tests and hints find them: "cb" and the
@@ -91,14 +97,11 @@ TfmCSVMapper::TfmCSVMapper(const QStringList &CSV, const TCSVConfig &CSVConfig, 
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->setupUi(this);
-    setWindowTitle(WindowText(txMapperCaption));
-    ui->btOk->setText(WindowText(txMapperSave));
-    ui->btCancel->setText(WindowText(txCancel));
-    ui->edProfile->setPlaceholderText(WindowText(txMapperProfilePlaceholder));
     QStringList columnNames;
     BuildColumnNames(CSV, columnNames, FConfig);
     buildFieldRows(columnNames);
     buildPreview(CSV);
+    Translator().Translate(this);
     ui->spMapper->setSizes({320, 580});
     connect(ui->btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -110,7 +113,37 @@ TfmCSVMapper::TfmCSVMapper(const QStringList &CSV, const TCSVConfig &CSVConfig, 
     QApplication::restoreOverrideCursor();
 }
 
-TfmCSVMapper::~TfmCSVMapper() = default;
+TfmCSVMapper::~TfmCSVMapper()
+{
+    Translator().RemoveForm(this);
+}
+
+void TfmCSVMapper::Translate(uint16_t iKey, const QString &value)
+{
+    ApplyMainWindowText(iKey, value);
+}
+
+QString TfmCSVMapper::GetTranslateSectionName() const
+{
+    return MainWindowSectionName();
+}
+
+void TfmCSVMapper::PostTranslate()
+{
+    setWindowTitle(WindowText(txMapperCaption));
+    ui->btOk->setText(WindowText(txMapperSave));
+    ui->btCancel->setText(WindowText(txCancel));
+    ui->edProfile->setPlaceholderText(WindowText(txMapperProfilePlaceholder));
+    for (qsizetype i = 0; i < FFieldBoxes.size(); ++i) {
+        FFieldLabels.at(i)->setText(ColumnNames().*kMapperFields[i].caption);
+        FFieldBoxes.at(i)->setItemText(0, WindowText(txMapperDoNotUse));
+    }
+    // Longer labels widen the field area rather than hide the lists' right end.
+    const int fieldsWidth = ui->paFields->minimumSizeHint().width() +
+                            ui->ScrollBox1->verticalScrollBar()->sizeHint().width() + 2 * ui->ScrollBox1->frameWidth();
+    ui->ScrollBox1->setMinimumWidth(qMax(kFieldAreaMinWidth, fieldsWidth));
+    updateSaveButton();
+}
 
 void TfmCSVMapper::buildFieldRows(const QStringList &columnNames)
 {
@@ -126,10 +159,11 @@ void TfmCSVMapper::buildFieldRows(const QStringList &columnNames)
         box->setMaxVisibleItems(qMax(8, screen()->availableGeometry().height() / 2 / qMax(1, box->sizeHint().height())));
         // A name not among the columns (or none) selects "Do not use".
         box->setCurrentIndex(int(columnNames.indexOf(FConfig.*field.member)) + 1);
-        auto *label = new QLabel(QString::fromUtf16(field.caption), ui->paFields);
+        auto *label = new QLabel(ColumnNames().*field.caption, ui->paFields);
         label->setBuddy(box);
         ui->loFields->addRow(label, box);
         FFieldBoxes << box;
+        FFieldLabels << label;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapping/CSVConfig.h"
+#include "services/translator.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,13 +10,16 @@
 #include <memory>
 
 class QComboBox;
+class QLabel;
 namespace Ui {
 class TfmCSVMapper;
 }
 
 // The column mapper: one drop-down per field saying which source column feeds
 // it, beside a preview of the source as parsed with the mapping it opened with.
-class TfmCSVMapper : public QDialog
+// Its texts and field labels are the main window's (the column names), so it
+// reads the main window's section of the language files.
+class TfmCSVMapper : public QDialog, public ITranslatable
 {
     Q_OBJECT
 
@@ -38,6 +42,10 @@ public:
     // and a million-row source still opens the dialog at once.
     static constexpr int kPreviewRows = 1000;
 
+    void Translate(uint16_t iKey, const QString &value) override;
+    QString GetTranslateSectionName() const override;
+    void PostTranslate() override;
+
 private:
     void buildFieldRows(const QStringList &columnNames);
     void buildPreview(const QStringList &CSV);
@@ -46,4 +54,5 @@ private:
     std::unique_ptr<Ui::TfmCSVMapper> ui;
     TCSVConfig FConfig;
     QList<QComboBox *> FFieldBoxes; // in the order of the field table
+    QList<QLabel *> FFieldLabels;
 };

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 struct TBuiltInText
@@ -10,18 +12,23 @@ struct TBuiltInText
     const char16_t *text;
 };
 
-// The built-in English texts, in key order.
+// The built-in English texts.
 constexpr TBuiltInText kBuiltInTexts[] = {
     {txBrowse, u"Browse"},
     {txTransactionsTab, u"Transactions"},
     {txSourceTab, u"Source"},
-    {txMenuFile, u"File"},
-    {txMenuLoad, u"Load..."},
-    {txMenuSave, u"Save..."},
-    {txMenuExit, u"Exit"},
-    {txMenuEdit, u"Edit"},
-    {txMenuHelp, u"Help"},
-    {txMenuCheckForUpdates, u"Check For Updates..."},
+    {txMenuFile, u"&File"},
+    {txMenuLoad, u"&Load..."},
+    {txMenuSave, u"&Save..."},
+    {txMenuExit, u"E&xit"},
+    {txMenuEdit, u"&Edit"},
+    {txMenuLanguage, u"&Language"},
+    {txMenuAddEditTranslation, u"&Add/Edit translation..."},
+    {txMenuHelp, u"&Help"},
+    {txMenuAbout, u"&About"},
+    {txMenuOnlineHelp, u"&Online Help"},
+    {txMenuCheckForUpdates, u"&Check For Updates..."},
+    {txMenuSubmitTranslation, u"&Submit selected translation"},
     {txOpenDialogTitle, u"Select a file with transactions"},
     {txSaveDialogTitle, u"Save data to..."},
     {txCannotOpenFile, u"Cannot open the file. If you have it opened in Excel, please close it first."},
@@ -45,7 +52,7 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txInputDates, u"Input dates:"},
     {txYearIfMissing, u"Set year if missing:"},
     {txConvert, u"Convert"},
-    {txOpenMappingFolder, u"Open Mapping Folder"},
+    {txOpenMappingFolder, u"Open &Mapping Folder"},
     {txHintAmountSign, u"Use Change +/- to reverse amount signs for whole file. Useful for credit card files with positive amounts for expenses"},
     {txHintAccountType, u"Account Type is important as the account type from your file is used to show you existing accounts"},
     {txHintAccountNumber, u"Account ID(#,number) is important for multiple accounts. Use different number for different accounts."},
@@ -79,13 +86,13 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txHelpButton, u"Help"},
     {txCancel, u"Cancel"},
     {txNoTransactions, u"I could not find any transactions in this file. Please check the source tab."},
-    {txNotReady, u"The file is not ready for conversion.\r\nPlease check the issues tab, adjust the file and load it again."},
+    {txNotReady, u"The file is not ready for conversion."},
     {txRowsRead, u"Rows read: %1 of %2"},
     {txLoadCancelled, u"Loading was cancelled; the window shows what it held before."},
     {txLoading, u"Loading..."},
     {txInputGroup, u"Input"},
     {txMappingGroup, u"Mapping"},
-    {txMenuSelectAll, u"Select All"},
+    {txMenuSelectAll, u"Select &All"},
     {txProfileUnreadable, u"The mapping profile \"%1\" could not be read (%2). The columns were detected instead."},
     {txProfileNotSaved, u"The mapping profile could not be saved: %1"},
     {txDropHint, u"Drop .csv, .txt or Excel files here to load them."},
@@ -97,6 +104,16 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txNoticeOpenGuide, u"Open guide"},
     {txRowCount, u"%1 rows, %2 checked"},
     {txJournalNotWritten, u"Could not write %1. Check that its folder exists and can be written to."},
+    {txAboutVersion, u"Version %1"},
+    {txNotReadyAdvice, u"Please check the issues tab, adjust the file and load it again."},
+    {txNoticeImportant, u"IMPORTANT! Please read below."},
+    {txNoticeConverting, u"When converting CSV or Excel files:"},
+    {txNoticeCheckDates, u"Check dates - inside the converter dates are always YYYY-MMM-DD like %1, set expected date format if needed"},
+    {txNoticeIssues, u"Look for any reported issues on the Issues tab and fix them. Use the %1 as example."},
+    {txNoticeSampleFile, u"sample CSV file"},
+    {txNoticeReviewMapping, u"Transactions tab shows data after parsing, click the Review Mapping button to reassign columns"},
+    {txNoticeBeforeConverting, u"Before converting, make sure to set the following:"},
+    {txNoticeBackup, u"Backup your Quickbooks company file before importing"},
     {txMapAccounts, u"Map Accounts:"},
     {txAccountNameLabel, u"Account Name:"},
     {txAccountTypeLabel, u"Account Type:"},
@@ -166,4 +183,13 @@ QString WindowMessage(const QString &engineText)
 bool HasWindowText(int key)
 {
     return builtIn(key) != nullptr;
+}
+
+QList<int> WindowTextKeys()
+{
+    QList<int> keys;
+    for (const TBuiltInText &t : kBuiltInTexts)
+        keys.append(t.key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
-// Every caption and message the windows show, by key. The keys below 19000
-// are the numbers of the main window's section of the language files; from
-// 19000 on are texts of this program that the language files do not number
-// yet. Windows ask WindowText(key) and never spell a text themselves, so a
-// translator replaces texts here without touching window code.
+// Every caption and message the windows show, by key: the numbers of the main
+// window's section of the language files, the program's own texts from 19000
+// on. Windows ask WindowText(key) and never spell a text themselves, so a
+// translation replaces texts here without touching window code. "&" marks a
+// menu accelerator, as in the language files.
 enum TTextKey : int {
     txBrowse = 10003,
     txTransactionsTab = 10015,
@@ -16,8 +17,13 @@ enum TTextKey : int {
     txMenuSave = 10031,
     txMenuExit = 10032,
     txMenuEdit = 10033,
+    txMenuLanguage = 10036,
+    txMenuAddEditTranslation = 10037,
     txMenuHelp = 10038,
+    txMenuAbout = 10039,
+    txMenuOnlineHelp = 10040,
     txMenuCheckForUpdates = 10046,
+    txMenuSubmitTranslation = 10048,
     txOpenDialogTitle = 10043,
     txSaveDialogTitle = 10044,
     txCannotOpenFile = 10049,
@@ -94,6 +100,16 @@ enum TTextKey : int {
     txNoticeOpenGuide = 19029,
     txRowCount = 19031,
     txJournalNotWritten = 19033,
+    txAboutVersion = 19034,
+    txNotReadyAdvice = 19035,
+    txNoticeImportant = 19041,
+    txNoticeConverting = 19042,
+    txNoticeCheckDates = 19043,
+    txNoticeIssues = 19044,
+    txNoticeSampleFile = 19045,
+    txNoticeReviewMapping = 19046,
+    txNoticeBeforeConverting = 19047,
+    txNoticeBackup = 19048,
     txMapAccounts = 19101,
     txAccountNameLabel = 19102,
     txAccountTypeLabel = 19103,
@@ -120,3 +136,5 @@ QString BuiltInWindowText(int key);
 QString WindowMessage(const QString &engineText);
 // True when the table has a built-in text for key.
 bool HasWindowText(int key);
+// Every key of the table, in key order.
+QList<int> WindowTextKeys();

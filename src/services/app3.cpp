@@ -46,6 +46,7 @@ void InitAppInfo()
     app.DownloadURL = kDownloadHost + u"quirlon.zip"_s;
     app.DownloadWebURL = kMakerWebSite + u"download/quirlon"_s;
     app.InstallationReportURL = kMakerWebSite + u"installed/quirlon"_s;
+    app.ProductURL = kMakerWebSite + u"products/quirlon"_s;
     app.SetupFileName = u"Quirlon.zip"_s;
     SetMessageCaption(kAppName);
 }

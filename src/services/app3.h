@@ -20,6 +20,7 @@ public:
     QString DownloadURL;
     QString DownloadWebURL;
     QString InstallationReportURL; // where a first start is reported
+    QString ProductURL; // the product's page, shown in the About dialog
     QString SetupFileName;
     QString AppPath; // folder of the executable, with a trailing separator
 

@@ -3,6 +3,7 @@
 #include "app/main_window_dialogs.h"
 #include "services/Clock.h"
 #include "services/WindowTexts.h"
+#include "services/WindowTranslation.h"
 #include "services/app3.h"
 #include "ui_converter_firstnotice.h"
 
@@ -20,9 +21,7 @@ TConverterFirstNotice::TConverterFirstNotice(QWidget *mainWindow)
 {
     ui->setupUi(this);
     setWindowTitle(TheApp().Caption());
-    ui->btOk->setText(WindowText(txNoticeOk));
-    ui->btOpenGuide->setText(WindowText(txNoticeOpenGuide));
-    ui->laNotice->setText(NoticeText());
+    Translator().Translate(this);
     if (mainWindow)
         resize(mainWindow->width() * 7 / 10, mainWindow->height() * 8 / 10);
     else
@@ -31,7 +30,27 @@ TConverterFirstNotice::TConverterFirstNotice(QWidget *mainWindow)
     connect(ui->btOpenGuide, &QPushButton::clicked, this, &TConverterFirstNotice::OpenGuideClick);
 }
 
-TConverterFirstNotice::~TConverterFirstNotice() = default;
+TConverterFirstNotice::~TConverterFirstNotice()
+{
+    Translator().RemoveForm(this);
+}
+
+void TConverterFirstNotice::Translate(uint16_t iKey, const QString &value)
+{
+    ApplyMainWindowText(iKey, value);
+}
+
+QString TConverterFirstNotice::GetTranslateSectionName() const
+{
+    return MainWindowSectionName();
+}
+
+void TConverterFirstNotice::PostTranslate()
+{
+    ui->laNotice->setText(NoticeText());
+    ui->btOk->setText(WindowText(txNoticeOk));
+    ui->btOpenGuide->setText(WindowText(txNoticeOpenGuide));
+}
 
 void TConverterFirstNotice::Show(QWidget *mainWindow)
 {
@@ -39,21 +58,24 @@ void TConverterFirstNotice::Show(QWidget *mainWindow)
     notice.exec();
 }
 
+// Seven lines; the texts come from the language, the list marks, line breaks
+// and the link are the notice's own.
 QString TConverterFirstNotice::NoticeText()
 {
     const QDate today = Clock().Today();
     const QString date = QString::number(today.year()) + u'-' + QLocale().monthName(today.month(), QLocale::ShortFormat) +
                          u'-' + QStringLiteral("%1").arg(today.day(), 2, 10, QLatin1Char('0'));
+    const auto text = [](int key) { return WindowText(key).toHtmlEscaped(); };
+    const QString sampleLink =
+        QStringLiteral("<a href=\"") + kSampleFileURL + QStringLiteral("\">") + text(txNoticeSampleFile) + QStringLiteral("</a>");
     const QStringList lines = {
-        QStringLiteral("IMPORTANT! Please read below."),
-        QStringLiteral("<br>When converting CSV or Excel files:"),
-        QStringLiteral("- Check dates - inside the converter dates are always YYYY-MMM-DD like ") + date +
-            QStringLiteral(", set expected date format if needed"),
-        QStringLiteral("- Look for any reported issues on the Issues tab and fix them. Use the <a href=\"") +
-            kSampleFileURL + QStringLiteral("\">sample CSV file</a> as example."),
-        QStringLiteral("- Transactions tab shows data after parsing, click the Review Mapping button to reassign columns"),
-        QStringLiteral("<br>Before converting, make sure to set the following:"),
-        QStringLiteral("- Backup your Quickbooks company file before importing"),
+        text(txNoticeImportant),
+        QStringLiteral("<br>") + text(txNoticeConverting),
+        QStringLiteral("- ") + text(txNoticeCheckDates).arg(date),
+        QStringLiteral("- ") + text(txNoticeIssues).arg(sampleLink),
+        QStringLiteral("- ") + text(txNoticeReviewMapping),
+        QStringLiteral("<br>") + text(txNoticeBeforeConverting),
+        QStringLiteral("- ") + text(txNoticeBackup),
     };
     return lines.join(QStringLiteral("<br>"));
 }

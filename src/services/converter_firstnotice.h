@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/translator.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -8,8 +10,10 @@ namespace Ui {
 class TConverterFirstNotice;
 }
 
-// The advice for a first conversion, shown once after the first start.
-class TConverterFirstNotice : public QDialog
+// The advice for a first conversion, shown once after the first start. Its
+// texts are numbered among the main window's, so it reads the main window's
+// section of the language files.
+class TConverterFirstNotice : public QDialog, public ITranslatable
 {
     Q_OBJECT
 
@@ -19,8 +23,12 @@ public:
 
     // Builds the notice over mainWindow (may be null) and shows it modally.
     static void Show(QWidget *mainWindow);
-    // The notice's text: seven lines of simple HTML.
+    // The notice's text in the current language: seven lines of simple HTML.
     static QString NoticeText();
+
+    void Translate(uint16_t iKey, const QString &value) override;
+    QString GetTranslateSectionName() const override;
+    void PostTranslate() override;
 
 private:
     void OpenGuideClick();

@@ -1,5 +1,6 @@
 #include "services/desktop.h"
 
+#include "services/Clock.h"
 #include "services/CodePage.h"
 #include "services/TerminalText.h"
 #include "services/TextScan.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +139,19 @@ QString GetAppVersion(const QString &fileName)
     if (isOwnExecutable(fileName))
         return AppendOriginTag(QStringLiteral(QUIRLON_VERSION), ownFolder());
     return AppendOriginTag(QString(), QFileInfo(fileName).path());
+}
+
+QString CopyrightNotice(int FirstYear)
+{
+    const int year = Clock().CurrentYear();
+    const QString years = FirstYear == year ? QString::number(FirstYear) : u"%1, %2"_s.arg(FirstYear).arg(year);
+    return u"Copyright \u00A9 %1 Tallyworks. All rights reserved."_s.arg(years);
+}
+
+QString AboutLinkURL(const QString &ProductURL, const QString &ProductName, const QString &ProductVersion)
+{
+    const QByteArray medium = QUrl::toPercentEncoding(ProductName + u'-' + ProductVersion);
+    return ProductURL + u"?utm_source=app-win&utm_campaign=about&utm_medium="_s + QString::fromLatin1(medium);
 }
 
 void ShellOpen(const QString &target)

@@ -37,6 +37,13 @@ QString GetAppVersion(const QString &fileName = QString());
 // version + "-" + tag when folder holds an "origin.txt" with a tag.
 QString AppendOriginTag(const QString &version, const QString &folder);
 
+// The maker's notice line of the About dialog: the year part is FirstYear
+// alone in that year itself, else FirstYear, a comma, a blank and this year.
+QString CopyrightNotice(int FirstYear);
+// What the About dialog's link opens: the product page with the tags that
+// tell the web site which program and version the visit came from.
+QString AboutLinkURL(const QString &ProductURL, const QString &ProductName, const QString &ProductVersion);
+
 // Opens a file, folder or web address with the desktop's default program.
 void ShellOpen(const QString &target);
 

@@ -84,6 +84,12 @@ const QStringList &TParsedTransactionView::RightColumns()
     return *state().rightColumns;
 }
 
+void TParsedTransactionView::RebuildHeader()
+{
+    state().header = buildHeader();
+    state().rightColumns = buildRightColumns();
+}
+
 QStringList &TParsedTransactionView::Row(const TParsedTransaction &t, bool output, QStringList &row)
 {
     row.clear();

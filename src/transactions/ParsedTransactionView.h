@@ -17,6 +17,9 @@ public:
     static const QStringList &Header();
     // Header texts of right-aligned columns; built on the first call and kept.
     static const QStringList &RightColumns();
+    // Both lists again from the column-name texts, now: a language switch
+    // renames the columns of the open review list.
+    static void RebuildHeader();
 
     // Clears row, selects the output or view formats and appends every
     // column's cell text.

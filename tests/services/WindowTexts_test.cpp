@@ -18,8 +18,8 @@ TEST(WindowTexts, BuiltInEnglishByKey)
         {10409, "Tab"},
         {10421, "auto"},
         {10436, "Convert"},
-        {10038, "Help"},
-        {10046, "Check For Updates..."},
+        {10038, "&Help"},
+        {10046, "&Check For Updates..."},
         {10204, "Clipboard appears to be empty. Please your data to clipboard first"},
         {10461, "Hover your mouse over things that are not clear. Visit Help page to see a brief introduction about how "
                 "the process works"},

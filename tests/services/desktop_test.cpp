@@ -1,5 +1,6 @@
 #include "services/desktop.h"
 
+#include "services/Clock.h"
 #include "services/app3.h"
 #include "services/settings_helper.h"
 #include "support/ScopedEnv.h"
@@ -155,6 +156,8 @@ TEST(AppObject, InitFillsNameVersionAddressesAndCaption)
     EXPECT_TRUE(app.VersionURL.endsWith(u"/quirlon.inf"_s));
     EXPECT_TRUE(app.DownloadURL.endsWith(u"/quirlon.zip"_s));
     EXPECT_TRUE(app.DownloadWebURL.endsWith(u"/download/quirlon"_s));
+    EXPECT_TRUE(app.ProductURL.startsWith(u"https://"_s));
+    EXPECT_TRUE(app.ProductURL.endsWith(u"/products/quirlon"_s));
     EXPECT_EQ(app.SetupFileName, u"Quirlon.zip"_s);
     EXPECT_EQ(MessageCaption(), u"Quirlon"_s);
 
@@ -164,4 +167,39 @@ TEST(AppObject, InitFillsNameVersionAddressesAndCaption)
     EXPECT_EQ(app.FAppStorage, &appStore);
     EXPECT_EQ(app.FCompanyStorage, &companyStore);
     app.InitStorage(AppStorage(), CompanyStorage());
+}
+
+// The year part is the first year alone in that year, else a range to now.
+TEST(AboutBox, CopyrightYearsRunFromTheFirstYearToThisOne)
+{
+    const struct
+    {
+        const char *rule;
+        QDate today;
+        int firstYear;
+        QString years;
+    } cases[] = {
+        {"a later year", QDate(2026, 3, 1), 2008, u"2008, 2026"_s},
+        {"the first year itself", QDate(2008, 12, 31), 2008, u"2008"_s},
+        {"the first year of a young product", QDate(2025, 1, 1), 2024, u"2024, 2025"_s},
+    };
+    TFixedClock clock;
+    SetClock(&clock);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        clock.today = c.today;
+        const QString notice = CopyrightNotice(c.firstYear);
+        EXPECT_EQ(notice, u"Copyright \u00A9 "_s + c.years + u" Tallyworks. All rights reserved."_s);
+    }
+    SetClock(nullptr);
+}
+
+// The link carries where the visit comes from; a tag with blanks stays one value.
+TEST(AboutBox, LinkTagsTheProductAndVersion)
+{
+    EXPECT_EQ(AboutLinkURL(u"https://www.tallyworks.com/products/quirlon"_s, u"Quirlon"_s, u"3.4.3.0"_s),
+              u"https://www.tallyworks.com/products/quirlon?utm_source=app-win&utm_campaign=about&utm_medium="
+              "Quirlon-3.4.3.0"_s);
+    EXPECT_TRUE(AboutLinkURL(u"https://x.example/p"_s, u"Quirlon"_s, u"0.1.0-beta test&x"_s)
+                    .endsWith(u"utm_medium=Quirlon-0.1.0-beta%20test%26x"_s));
 }

@@ -7,6 +7,8 @@
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/WindowTexts.h"
+#include "services/WindowTranslation.h"
+#include "services/translator.h"
 #include "services/settings_helper.h"
 #include "source/LineSplitter.h"
 #include "transactions/DateHelper.h"
@@ -113,7 +115,11 @@ class TestMainWindow : public QObject
         SetNoBodyDetection(false);
         ResetTransactionModel();
         TParsedTransactionView::Reset();
-        ResetWindowTexts();
+        ResetMainWindowTexts();
+        // English whatever the machine's locale; the window keeps it, as no
+        // language is stored.
+        ResetTranslator();
+        Translator().SetLanguage(QStringLiteral("en"));
     }
 
     // Review Mapping with the window's real mapper: "Do not use" for Memo,
@@ -226,7 +232,8 @@ private Q_SLOTS:
         // Bank rows are single-sided: Convert refuses with the message and writes nothing.
         FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("bank.qbj"));
         QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
-        QCOMPARE(FDialogs->messages.value(0), WindowText(txNotReady));
+        QCOMPARE(FDialogs->messages.value(0), QStringLiteral("The file is not ready for conversion.\r\nPlease check "
+                                                             "the issues tab, adjust the file and load it again."));
         QVERIFY(!QFileInfo::exists(FConfig->filePath(QStringLiteral("bank.qbj"))));
     }
 

@@ -14,6 +14,7 @@ public:
     QStringList messages;      // every message box's text, in order
     QStringList opened;        // every shell open
     int firstNotices = 0;
+    QStringList abouts;        // every About box: name|version|address|first year
     QString lastSaveProposal;
 
     QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
@@ -32,4 +33,9 @@ public:
     }
     void shellOpen(const QString &target) override { opened << target; }
     void showFirstNotice(QWidget *) override { ++firstNotices; }
+    void showAbout(QWidget *, const QString &ProductName, const QString &ProductVersion, const QString &ProductURL,
+                   int FirstYear) override
+    {
+        abouts << QStringLiteral("%1|%2|%3|%4").arg(ProductName, ProductVersion, ProductURL).arg(FirstYear);
+    }
 };
