@@ -36,7 +36,12 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
 
     if (conf.CHasHeader) {
         MatchHeaderColumns(lines, conf);
+        const QString namedType = conf.ColumnTypeField;
         DetectColumnsByContent(lines, conf);
+        // The account columns tell the sides of a two-account row; a column
+        // of D/C letters found by content there belongs to something else.
+        if (!conf.CreditAccountField.isEmpty())
+            conf.ColumnTypeField = namedType;
         conf.ReadyWithoutReview = true;
     } else {
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
