@@ -1,5 +1,6 @@
 #include "mapping/CSVDetection.h"
 
+#include "mapping/AccountPairDetection.h"
 #include "mapping/CSVConfig.h"
 #include "mapping/StatementColumnMatches.h"
 #include "services/RegionalSettings.h"
@@ -45,6 +46,7 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
         conf.ReadyWithoutReview = true;
     } else {
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
+        DetectAccountPairByContent(lines, conf);
     }
     DropRepeatedIndicator(lines, conf);
 }

@@ -111,6 +111,7 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
         int entries;
         int lines;
         qint64 debitCents;
+        int unnumbered; // entries whose lines carry no entry number
     };
     const QJsonArray files = readJson(SharedPath(QStringLiteral("journals/two-account/manifest.json"))).array();
     ASSERT_FALSE(files.isEmpty());
@@ -119,14 +120,17 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
         manifest.insert(f[u"file"].toString(), f.toObject());
     const QString kaikei = QStringLiteral("jp_kaikeio_journal_sjis.csv");
     const QString winbiz = QStringLiteral("ch_winbiz_journal.xls");
+    const QString cresus = QStringLiteral("ch_cresus_journal_tab.csv");
     const Case cases[] = {
+        // No header: the account pair and the entry number are told by content.
+        {cresus, {}, manifest[cresus][u"entries"].toInt(), manifest[cresus][u"posting_lines"].toInt(), 12978825, 1},
         // Shift_JIS is not told from other 8-bit text by itself.
         {kaikei, {QStringLiteral("--encoding"), QStringLiteral("japanese")}, manifest[kaikei][u"entries"].toInt(),
-         manifest[kaikei][u"posting_lines"].toInt(), 800},
+         manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
         // By entry number and date every row with an amount books two lines;
         // the importer whose counts the manifest gives joins the opening
         // balances into one entry and merges lines by rules of its own.
-        {winbiz, {}, 20, 80, 22452505},
+        {winbiz, {}, 20, 80, 22452505, 0},
     };
     TQuirlonRunner quirlon;
     QTemporaryDir dir;
@@ -142,15 +146,17 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
         const QMap<QString, TEntryTotals> entries = readJournalEntries(written.readAll());
         EXPECT_EQ(entries.size(), c.entries);
         int lines = 0;
+        int unnumbered = 0;
         qint64 debits = 0;
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
             SCOPED_TRACE(it.key().toStdString());
-            EXPECT_FALSE(it.key().startsWith(u'|')) << "every line keeps its entry number";
+            unnumbered += it.key().startsWith(u'|') ? 1 : 0;
             EXPECT_EQ(it->debitCents, it->creditCents);
             lines += it->lines;
             debits += it->debitCents;
         }
         EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(unnumbered, c.unnumbered);
         EXPECT_EQ(debits, c.debitCents);
     }
 }
