@@ -31,6 +31,8 @@ const TMapperField kMapperFields[] = {
     {u"Account Name", &TCSVConfig::AccountField},
     {u"Account #", &TCSVConfig::AccountIDField},
     {u"Account Type", &TCSVConfig::AccountTypeField},
+    // Set, it makes the account above the debit account of two-account rows.
+    {u"Credit Account", &TCSVConfig::CreditAccountField},
     {u"Debit", &TCSVConfig::AmountOutField},
     {u"Credit", &TCSVConfig::AmountInField},
     {u"Memo", &TCSVConfig::MemoField},
@@ -47,7 +49,7 @@ const TMapperField kMapperFields[] = {
 // member's name.
 const char16_t *const kFieldBoxNames[] = {
     u"cbDateField",      u"cbEntryField",        u"cbAdjustmentField", u"cbAccountField",
-    u"cbAccountIDField", u"cbAccountTypeField",  u"cbAmountOutField",  u"cbAmountInField",
+    u"cbAccountIDField", u"cbAccountTypeField",  u"cbCreditAccountField", u"cbAmountOutField",  u"cbAmountInField",
     u"cbMemoField",      u"cbNameField",         u"cbNameTypeField",   u"cbBillableField",
     u"cbParentAccountNameField", u"cbParentAccountIDField", u"cbClassField", u"cbParentClassField",
 };
