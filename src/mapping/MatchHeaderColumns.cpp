@@ -178,10 +178,32 @@ void runJournalRound(const QStringList &names, QStringList &excluded, TFoundColu
     }
 }
 
+// Whether some column is named like an entry number, by the entry lists
+// and passes of headerFields().
+bool namesAnEntry(const QStringList &names, const QStringList &excluded)
+{
+    const auto &fields = headerFields();
+    for (const TMatchPass &pass : kPasses)
+        for (const THeaderField &field : fields) {
+            const bool passOpen = field.Rule != TFieldRule::ExactOnly || pass.HasToBeExact;
+            if (field.Member != &TCSVConfig::EntryField || !passOpen)
+                continue;
+            QStringList scratch = excluded;
+            if (TMatchHelper::MatchList(names, *field.Keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
+                                        &scratch, QString(), false, true) >= 0)
+                return true;
+        }
+    return false;
+}
+
 // A debit account and a credit account column, claimed before any other
-// field can read "débit" or "Soll" in their names as money columns.
+// field can read "débit" or "Soll" in their names as money columns. Only a
+// journal with entry numbers books so: a bank's transfer list names its
+// payer's and payee's accounts alike.
 void claimAccountPair(const QStringList &names, QStringList &excluded, TFoundColumns &found)
 {
+    if (!namesAnEntry(names, excluded))
+        return;
     const auto &fields = headerFields();
     std::vector<size_t> pair;
     for (size_t f = 0; f < fields.size(); ++f)
