@@ -132,6 +132,7 @@ const QList<QString TCSVConfig::*> &ColumnFieldMembers()
         &TCSVConfig::ParentClassField,
         &TCSVConfig::InvItemFIeld,
         &TCSVConfig::TickerField,
+        &TCSVConfig::CreditAccountField,
     };
     return members;
 }

@@ -79,6 +79,9 @@ struct TCSVConfig
     QString ParentClassField;
     QString InvItemFIeld;
     QString TickerField;
+    // With a credit account column, each row books two lines: AccountField
+    // is then the debit account and this the credit account.
+    QString CreditAccountField;
 
     friend bool operator==(const TCSVConfig &, const TCSVConfig &) = default;
 };

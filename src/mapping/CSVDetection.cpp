@@ -1,5 +1,6 @@
 #include "mapping/CSVDetection.h"
 
+#include "mapping/AccountPairDetection.h"
 #include "mapping/CSVConfig.h"
 #include "mapping/StatementColumnMatches.h"
 #include "services/RegionalSettings.h"
@@ -36,10 +37,16 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
 
     if (conf.CHasHeader) {
         MatchHeaderColumns(lines, conf);
+        const QString namedType = conf.ColumnTypeField;
         DetectColumnsByContent(lines, conf);
+        // The account columns tell the sides of a two-account row; a column
+        // of D/C letters found by content there belongs to something else.
+        if (!conf.CreditAccountField.isEmpty())
+            conf.ColumnTypeField = namedType;
         conf.ReadyWithoutReview = true;
     } else {
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
+        DetectAccountPairByContent(lines, conf);
     }
     DropRepeatedIndicator(lines, conf);
 }

@@ -90,6 +90,7 @@ constexpr std::array kProfileKeys = {
     text(u"PARENTCLASS", &TCSVConfig::ParentClassField),
     text(u"INVITEM", &TCSVConfig::InvItemFIeld),
     text(u"TICKER", &TCSVConfig::TickerField),
+    text(u"CREDITACCOUNT", &TCSVConfig::CreditAccountField),
 };
 
 // Read but never written: PAYEE, the name column of profiles written before

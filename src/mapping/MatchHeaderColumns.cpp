@@ -2,6 +2,7 @@
 
 #include "mapping/CSVConfig.h"
 #include "mapping/ColumnEvidence.h"
+#include "mapping/EntryGrouping.h"
 #include "mapping/MatchHelper.h"
 
 #include <QHash>
@@ -25,7 +26,10 @@ constexpr std::array kPasses = {
     TMatchPass{false, false, 2}, // contained text
 };
 
-enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn, ExactOnly };
+// JournalOnly fields are matched whole, after the passes, and only when an
+// entry column was found; AccountPair fields are claimed before the passes,
+// both or neither.
+enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn, ExactOnly, JournalOnly, AccountPair };
 
 struct THeaderField
 {
@@ -36,7 +40,8 @@ struct THeaderField
 };
 
 // Tried in this order in every pass: a column taken by an earlier field is
-// excluded from all later fields and passes.
+// excluded from all later fields and passes. A member listed twice takes
+// the column of whichever entry matches first.
 const std::vector<THeaderField> &headerFields()
 {
     static const std::vector<THeaderField> fields = {
@@ -55,6 +60,7 @@ const std::vector<THeaderField> &headerFields()
         {&TCSVConfig::AccountTypeField, &AccountTypeMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::NameTypeField, &NameTypeMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::NameField, &NameMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::EntryField, &EntryNumberMatches, nullptr, TFieldRule::ExactOnly},
         {&TCSVConfig::EntryField, &EntryMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AdjustmentField, &AdjustmentMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::BillableField, &BillableMatches, nullptr, TFieldRule::Plain},
@@ -75,6 +81,14 @@ const std::vector<THeaderField> &headerFields()
         {&TCSVConfig::AmountTransferredField, &AmountTransferredMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::InvItemFIeld, &InvItemMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::TickerField, &TickerMatches, nullptr, TFieldRule::Plain},
+        {&TCSVConfig::AccountField, &DebitAccountMatches, nullptr, TFieldRule::AccountPair},
+        {&TCSVConfig::CreditAccountField, &CreditAccountMatches, nullptr, TFieldRule::AccountPair},
+        {&TCSVConfig::AccountField, &JournalAccountMatches, nullptr, TFieldRule::JournalOnly},
+        {&TCSVConfig::AccountIDField, &JournalAccountIDMatches, nullptr, TFieldRule::JournalOnly},
+        {&TCSVConfig::AccountTypeField, &JournalAccountTypeMatches, nullptr, TFieldRule::JournalOnly},
+        {&TCSVConfig::NameField, &JournalNameMatches, nullptr, TFieldRule::JournalOnly},
+        {&TCSVConfig::NameTypeField, &JournalNameTypeMatches, nullptr, TFieldRule::JournalOnly},
+        {&TCSVConfig::MemoField, &JournalMemoMatches, nullptr, TFieldRule::JournalOnly},
     };
     return fields;
 }
@@ -108,10 +122,23 @@ constexpr std::array kEvidenceFields = {
     TEvidenceField{kAmountIndex, TValueKind::Money},
 };
 
+bool memberFound(QString TCSVConfig::*member, const TFoundColumns &found)
+{
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].Member == member && found[f] >= 0)
+            return true;
+    return false;
+}
+
 bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const TMatchPass &pass)
 {
+    if (memberFound(field.Member, found))
+        return false;
     if (field.Rule == TFieldRule::ExactOnly)
         return pass.HasToBeExact;
+    if (field.Rule == TFieldRule::JournalOnly || field.Rule == TFieldRule::AccountPair)
+        return false;
     return field.Rule != TFieldRule::AmountWhenNoMoneyColumn
            || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
 }
@@ -135,6 +162,112 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
         found[f] = TMatchHelper::MatchList(names, keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
                                            &excluded, negative, false, false);
     }
+}
+
+// The named columns of a journal-line file, once its entry column is known.
+void runJournalRound(const QStringList &names, QStringList &excluded, TFoundColumns &found)
+{
+    if (!memberFound(&TCSVConfig::EntryField, found))
+        return;
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+        if (fields[f].Rule != TFieldRule::JournalOnly || memberFound(fields[f].Member, found))
+            continue;
+        found[f] = TMatchHelper::MatchList(names, *fields[f].Keywords, true, true, QString(), &excluded, QString(),
+                                           false, false);
+    }
+}
+
+// Whether some column is named like an entry number, by the entry lists
+// and passes of headerFields().
+bool namesAnEntry(const QStringList &names, const QStringList &excluded)
+{
+    const auto &fields = headerFields();
+    for (const TMatchPass &pass : kPasses)
+        for (const THeaderField &field : fields) {
+            const bool passOpen = field.Rule != TFieldRule::ExactOnly || pass.HasToBeExact;
+            if (field.Member != &TCSVConfig::EntryField || !passOpen)
+                continue;
+            QStringList scratch = excluded;
+            if (TMatchHelper::MatchList(names, *field.Keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
+                                        &scratch, QString(), false, true) >= 0)
+                return true;
+        }
+    return false;
+}
+
+// A debit account and a credit account column, claimed before any other
+// field can read "débit" or "Soll" in their names as money columns. Only a
+// journal with entry numbers books so: a bank's transfer list names its
+// payer's and payee's accounts alike.
+void claimAccountPair(const QStringList &names, QStringList &excluded, TFoundColumns &found)
+{
+    if (!namesAnEntry(names, excluded))
+        return;
+    const auto &fields = headerFields();
+    std::vector<size_t> pair;
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].Rule == TFieldRule::AccountPair)
+            pair.push_back(f);
+    std::vector<int> columns;
+    for (size_t f : pair)
+        columns.push_back(TMatchHelper::MatchList(names, *fields[f].Keywords, true, true, QString(), &excluded,
+                                                  QString(), false, true));
+    if (std::find(columns.begin(), columns.end(), -1) != columns.end())
+        return;
+    for (size_t i = 0; i < pair.size(); ++i) {
+        found[pair[i]] = columns[i];
+        excluded.append(names[columns[i]].toUpper());
+    }
+}
+
+// Columns that match the entry lists besides the one found, in pass order,
+// the found one first.
+QList<qsizetype> entryCandidates(const QStringList &names, const QStringList &excluded, const TFoundColumns &found)
+{
+    QList<qsizetype> candidates;
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].Member == &TCSVConfig::EntryField && found[f] >= 0)
+            candidates.append(found[f]);
+    if (candidates.isEmpty())
+        return candidates;
+    QStringList scratch = excluded;
+    for (const TMatchPass &pass : kPasses) {
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const bool passOpen = fields[f].Rule != TFieldRule::ExactOnly || pass.HasToBeExact;
+            if (fields[f].Member != &TCSVConfig::EntryField || !passOpen)
+                continue;
+            for (;;) {
+                const int column = TMatchHelper::MatchList(names, *fields[f].Keywords, pass.HasToBeExact,
+                                                           pass.HastoStartWith, QString(), &scratch, QString(),
+                                                           false, false);
+                if (column < 0)
+                    break;
+                candidates.append(column);
+            }
+        }
+    }
+    return candidates;
+}
+
+// Of several columns named like an entry number, the one that groups the
+// lines into balanced entries. Rows with two accounts balance by themselves,
+// so there any candidate would do and the found one stays.
+void chooseBalancedEntry(const QStringList &names, const QStringList &excluded, const QList<QStringList> &rows,
+                         TFoundColumns &found)
+{
+    if (memberFound(&TCSVConfig::CreditAccountField, found))
+        return;
+    const QList<qsizetype> candidates = entryCandidates(names, excluded, found);
+    if (candidates.size() < 2)
+        return;
+    const TMoneyColumns money{found[kAmountIndex], found[kAmountInIndex], found[kAmountOutIndex]};
+    const qsizetype chosen = BalancedEntryColumn(rows, candidates, found[0], money);
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].Member == &TCSVConfig::EntryField && found[f] >= 0)
+            found[f] = int(chosen);
 }
 
 // A single money-in or money-out column without an amount column holds
@@ -201,14 +334,17 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
     TFoundColumns found;
     // A column whose cells do not bear out its name is passed over and the
     // names are matched again, so the next candidate can take the field.
+    QStringList excluded;
     for (;;) {
-        QStringList excluded = rejected;
+        excluded = rejected;
         found.assign(headerFields().size(), -1);
+        claimAccountPair(names, excluded, found);
         for (const TMatchPass &pass : kPasses)
             runPass(pass, names, excluded, found, false);
         if (found[0] < 0)
             for (const TMatchPass &pass : kPasses)
                 runPass(pass, names, excluded, found, true);
+        runJournalRound(names, excluded, found);
         const TEvidenceField *failing = firstUnprovenField(rows, found);
         if (!failing)
             break;
@@ -218,6 +354,7 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
     }
     restoreUnrivalled(rows, firstRejected, found);
     foldLoneMoneyColumn(found, rows);
+    chooseBalancedEntry(names, excluded, rows, found);
 
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f)

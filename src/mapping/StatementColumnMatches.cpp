@@ -46,7 +46,7 @@ const QString DebitMatches = QString::fromUtf16(
     u"\"CHEQUE/DEBIT\",\"DŽBITO\",\"D_BITO\",\"DBITO\",\"AMOUNT DEBIT\",\"Zahlung\",\"zurücktreten\",\"Расход\","
     u"\"soll\",\"Ausgabe\",\"subtract\",\"支払総額\",\"DÉBITO\",\"EXPENSE\",\"saídas\""
     // Other languages.
-    u",\"debet\",\"Lastschrift\",\"Belastung\",\"Ut fra konto\",\"Uttak\",\"Terhelés\",\"Výdaj\",\"Wydatki\",\"Obciążenia\",\"Išlaidos\",\"Списание\",\"Видаток\",\"Addebiti\",\"Addebito\",\"Débito\",\"Udbetaling\",\"支出\",\"记账金额支出\",\"出金\",\"Borç\",\"Χρέωση\",\"Outflow\"");
+    u",\"debet\",\"Lastschrift\",\"Belastung\",\"Ut fra konto\",\"Uttak\",\"Terhelés\",\"Výdaj\",\"Wydatki\",\"Obciążenia\",\"Išlaidos\",\"Списание\",\"Видаток\",\"Addebiti\",\"Addebito\",\"Débito\",\"Udbetaling\",\"支出\",\"记账金额支出\",\"出金\",\"Borç\",\"Χρέωση\",\"Outflow\",\"借方金額\"");
 
 const QString CreditMatches = QString::fromUtf16(
     u"\"PAYMENTS\",\"CREDIT\",\"DEPOSIT\",\"MONEY IN\",\"ADDED\",\"ADDITION\",\"TO YOUR\",\"RECEIPT\",\"Dépôt\",\"PAID IN\","
@@ -55,7 +55,7 @@ const QString CreditMatches = QString::fromUtf16(
     u"\"Kredit\",\"CRŽDITO\",\"CR_DITO\",\"CRDITO\",\"Credit Amount\",\"Amount credit\",\"paid in\",\"money in\","
     u"\"Deposit\",\"Приход\",\"amount added\",\"CRÉDITO\""
     // Other languages.
-    u",\"Haben\",\"Gutschrift\",\"Inn på konto\",\"Innskudd\",\"Jóváírás\",\"Příjem\",\"Wpływy\",\"Uznania\",\"Įplaukos\",\"Зачисление\",\"Надходження\",\"Accrediti\",\"Accredito\",\"Indbetaling\",\"存入\",\"收入\",\"记账金额收入\",\"入金\",\"Alacak\",\"Πίστωση\",\"Inflow\"");
+    u",\"Haben\",\"Gutschrift\",\"Inn på konto\",\"Innskudd\",\"Jóváírás\",\"Příjem\",\"Wpływy\",\"Uznania\",\"Įplaukos\",\"Зачисление\",\"Надходження\",\"Accrediti\",\"Accredito\",\"Indbetaling\",\"存入\",\"收入\",\"记账金额收入\",\"入金\",\"Alacak\",\"Πίστωση\",\"Inflow\",\"貸方金額\"");
 
 const QString DescriptionMatches = QString::fromUtf16(
     u"\"DETAILS\",\"DESCRIPTION\",\"MEMO\",\"NARRATIVE\",\"Merchant Name\",\"SOURCE\",\"LOCATION\",\"TRANSACTION\","
@@ -106,6 +106,49 @@ const QString AccountTypeMatches = QString::fromUtf16(u"\"ACCOUNT TYPE\",\"Ти�
 const QString NameTypeMatches = QString::fromUtf16(u"\"NAMETYPE\"");
 const QString NameMatches = QString::fromUtf16(u"\"NAME\"");
 const QString EntryMatches = QString::fromUtf16(u"\"ENTRY\"");
+// Entry (voucher) number headers of accounting programs, matched whole only:
+// their words ("No", "Nummer", "numéro") are part of many other headers.
+// Written as a header reads once its apostrophes and hyphens are dropped.
+const QString EntryNumberMatches = QString::fromUtf16(
+    u"\"Journal No\",\"Journal Number\",\"Journal Entry No\",\"Journal Entry Number\",\"JE No\",\"txnidx\","
+    u"\"Voucher No\",\"Voucher Number\",\"Document No\","
+    u"\"N° écriture\",\"N° décriture\",\"Numéro décriture\",\"Numéro de pièce\",\"N° de pièce\",\"N° pièce\",\"numéro\","
+    u"\"Belegnummer\",\"Belegnr\",\"Buchungsnummer\",\"Buchungsnr\",\"Journalnummer\","
+    u"\"Boekstuknummer\",\"Boekingsnummer\",\"Bilagsnummer\","
+    u"\"Numero registrazione\",\"N° registrazione\",\"Número de asiento\",\"Asiento\",\"Número do lançamento\","
+    u"\"伝票番号\",\"仕訳番号\",\"凭证号\",\"凭证编号\"");
+
+// Columns of journal-line files in other languages, matched whole only and
+// only once an entry column shows the file is one: bank statements name
+// their own account ("Kontonummer", "Compte") in the same words.
+const QString JournalAccountMatches = QString::fromUtf16(
+    u"\"Compte\",\"Libellé compte\",\"Libellé du compte\",\"Intitulé du compte\",\"Intitulé compte\","
+    u"\"Konto\",\"Kontobezeichnung\",\"Kontoname\",\"Sachkonto\",\"Rekening\",\"Grootboekrekening\","
+    u"\"Conto\",\"Cuenta\",\"Conta\",\"勘定科目\",\"科目名称\",\"会计科目\",\"科目\"");
+const QString JournalAccountIDMatches = QString::fromUtf16(
+    u"\"N° compte\",\"N° de compte\",\"Numéro de compte\",\"Numéro compte\",\"Kontonummer\",\"Kontonr\","
+    u"\"Rekeningnummer\",\"Numero conto\",\"Número de cuenta\",\"勘定科目コード\",\"科目コード\",\"科目代码\"");
+const QString JournalAccountTypeMatches = QString::fromUtf16(
+    u"\"Type de compte\",\"Type compte\",\"Kontotyp\",\"Kontoart\",\"Rekeningtype\",\"Tipo de cuenta\","
+    u"\"Tipo conto\",\"科目区分\",\"科目类别\"");
+const QString JournalNameMatches = QString::fromUtf16(
+    u"\"Tiers\",\"Nom du tiers\",\"Geschäftspartner\",\"Relatie\",\"Tercero\",\"取引先\",\"往来单位\"");
+const QString JournalNameTypeMatches = QString::fromUtf16(
+    u"\"Type de tiers\",\"Partnertyp\",\"Relatietype\",\"Tipo de tercero\"");
+const QString JournalMemoMatches = QString::fromUtf16(
+    u"\"Libellé\",\"Libellé écriture\",\"Buchungstext\",\"Omschrijving\",\"Descrizione\",\"Concepto\","
+    u"\"摘要\"");
+
+// The two accounts of a row that books both sides with one amount (or with
+// an amount per side), matched whole only and used only in pairs.
+const QString DebitAccountMatches = QString::fromUtf16(
+    u"\"Debit Account\",\"Account Debited\",\"Dr Account\",\"Sollkonto\",\"Konto Soll\",\"cpt_débit\","
+    u"\"Compte débit\",\"Compte de débit\",\"Compte au débit\",\"Conto dare\",\"Cuenta debe\","
+    u"\"借方科目コード\",\"借方勘定科目\",\"借方科目\",\"借方科目代码\"");
+const QString CreditAccountMatches = QString::fromUtf16(
+    u"\"Credit Account\",\"Account Credited\",\"Cr Account\",\"Habenkonto\",\"Konto Haben\",\"cpt_crédit\","
+    u"\"Compte crédit\",\"Compte de crédit\",\"Compte au crédit\",\"Conto avere\",\"Cuenta haber\","
+    u"\"貸方科目コード\",\"貸方勘定科目\",\"貸方科目\",\"贷方科目代码\"");
 const QString AdjustmentMatches = QString::fromUtf16(u"\"is Adjustment\",\"Adjustment\",\"adjust\"");
 const QString BillableMatches = QString::fromUtf16(u"\"BILLABLE\"");
 const QString AccountIDMatches = QString::fromUtf16(u"\"account #\",\"account number\",\"acc. #\",\"acc. number\",\"acct. number\",\"accountnumber\"");

@@ -37,6 +37,8 @@ const TMapperField kMapperFields[] = {
     {&TColumnNames::AccountName, &TCSVConfig::AccountField},
     {&TColumnNames::AccountNumber, &TCSVConfig::AccountIDField},
     {&TColumnNames::AccountType, &TCSVConfig::AccountTypeField},
+    // Set, it makes the account above the debit account of two-account rows.
+    {&TColumnNames::CreditAccount, &TCSVConfig::CreditAccountField},
     {&TColumnNames::Debit, &TCSVConfig::AmountOutField},
     {&TColumnNames::Credit, &TCSVConfig::AmountInField},
     {&TColumnNames::Memo, &TCSVConfig::MemoField},
@@ -53,7 +55,7 @@ const TMapperField kMapperFields[] = {
 // member's name.
 const char16_t *const kFieldBoxNames[] = {
     u"cbDateField",      u"cbEntryField",        u"cbAdjustmentField", u"cbAccountField",
-    u"cbAccountIDField", u"cbAccountTypeField",  u"cbAmountOutField",  u"cbAmountInField",
+    u"cbAccountIDField", u"cbAccountTypeField",  u"cbCreditAccountField", u"cbAmountOutField",  u"cbAmountInField",
     u"cbMemoField",      u"cbNameField",         u"cbNameTypeField",   u"cbBillableField",
     u"cbParentAccountNameField", u"cbParentAccountIDField", u"cbClassField", u"cbParentClassField",
 };

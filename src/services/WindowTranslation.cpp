@@ -53,6 +53,7 @@ const TColumnNameKey kColumnNameKeys[] = {
     {10429, &TColumnNames::Quantity},
     {10430, &TColumnNames::Commission},
     {10431, &TColumnNames::Rate},
+    {19049, &TColumnNames::CreditAccount},
 };
 
 } // namespace

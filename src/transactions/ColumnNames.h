@@ -11,6 +11,7 @@ struct TColumnNames
     QString AccountType = QStringLiteral("Account Type");
     QString AccountName = QStringLiteral("Account Name");
     QString AccountNumber = QStringLiteral("Account #");
+    QString CreditAccount = QStringLiteral("Credit Account");
     QString ParentAccountName = QStringLiteral("Parent Acc. Name");
     QString ParentAccountNumber = QStringLiteral("Parent Acc. #");
     QString Date = QStringLiteral("Date");

@@ -116,6 +116,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         headerCallback(names);
 
     const TRowParser parser(names, config, fileName);
+    const QList<TRowSide> sides = parser.sides();
     const qsizetype firstAdded = transactions ? transactions->size() : 0;
     const qsizetype lastLine = lines.size() - 1;
     const qsizetype first = firstDataLine(config);
@@ -141,14 +142,16 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         if (!transactions)
             continue;
 
-        auto t = std::make_unique<TParsedTransaction>();
-        if (!parser.fill(cells, *t))
-            continue;
-        typeTexts.remember(*t);
-        transactions->append(t.release());
-        transactions->last()->SetRow(int(transactions->size()));
-        addedLines.append(i);
-        ++added;
+        for (const TRowSide side : sides) {
+            auto t = std::make_unique<TParsedTransaction>();
+            if (!parser.fill(cells, *t, side))
+                continue;
+            typeTexts.remember(*t);
+            transactions->append(t.release());
+            transactions->last()->SetRow(int(transactions->size()));
+            addedLines.append(i);
+            ++added;
+        }
     }
 
     if (transactions) {

@@ -218,6 +218,7 @@ TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, cons
     , FParentClass(mapColumn(config.ParentClassField, header))
     , FInvItem(mapColumn(config.InvItemFIeld, header))
     , FTicker(mapColumn(config.TickerField, header))
+    , FCreditAccount(mapColumn(config.CreditAccountField, header))
     , FInOutSameColumn(config.AmountInField == config.AmountOutField && !config.AmountInField.isEmpty())
     , FInOutDiffer(config.AmountInField != config.AmountOutField)
     , FDates(config.CDateFormat)
@@ -241,12 +242,22 @@ TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, cons
         FSplits[n] = {mapColumn(*splitFields[n], header), *splitFields[n]};
 }
 
-bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
+QList<TRowSide> TRowParser::sides() const
+{
+    if (FCreditAccount.set)
+        return {TRowSide::Debit, TRowSide::Credit};
+    return {TRowSide::Whole};
+}
+
+bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t, TRowSide side) const
 {
     readDate(cells, t);
     readDebitCreditType(cells, t);
     readCheckAndReferences(cells, t);
-    readAmount(cells, t);
+    if (side == TRowSide::Whole)
+        readAmount(cells, t);
+    else
+        readSideAmount(cells, t, side);
     if (const QString name = FName.cell(cells); !name.isEmpty())
         t.SetRawName(name);
     readMemo(cells, t);
@@ -256,12 +267,12 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t) const
     readNumbers(cells, t);
     readPayee(cells, t);
     readEntryAndFlags(cells, t);
-    readAccount(cells, t);
+    readAccount(cells, t, side);
     readParentAccount(cells, t);
     readSplits(cells, t);
     if (t.Price() != 0 || t.Quantity() != 0)
         completeInvestment(t);
-    if (isNoteLine(cells, t))
+    if (isNoteLine(cells, t) || !sideBooks(cells, t, side))
         return false;
     return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
@@ -338,6 +349,31 @@ void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) con
             value = -std::fabs(value);
         storeSignedAmount(t, value);
     }
+}
+
+// A two-account row: an amount for both sides (positive books the debit
+// account's debit, negative swaps the sides), or one amount per side.
+void TRowParser::readSideAmount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const
+{
+    const bool debit = side == TRowSide::Debit;
+    double value = 0;
+    if (FAmount.set) {
+        if (readAmountCell(FAmount.cell(cells), value))
+            storeSignedAmount(t, debit ? -value : value);
+        return;
+    }
+    const TMappedColumn &column = debit ? FAmountOut : FAmountIn;
+    if (readAmountCell(column.cell(cells), value))
+        storeSignedAmount(t, debit ? -value : value);
+}
+
+bool TRowParser::sideBooks(const QStringList &cells, const TParsedTransaction &t, TRowSide side) const
+{
+    if (side == TRowSide::Whole)
+        return true;
+    const QString account = (side == TRowSide::Debit ? FAccount : FCreditAccount).cell(cells);
+    const bool named = std::any_of(account.begin(), account.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    return named && t.Amount() != 0;
 }
 
 void TRowParser::readMemo(const QStringList &cells, TParsedTransaction &t) const
@@ -463,13 +499,15 @@ void TRowParser::readEntryAndFlags(const QStringList &cells, TParsedTransaction 
         t.SetBillable(inWordList(TransactionWords::YesWords, FBillable.cell(cells)));
 }
 
-void TRowParser::readAccount(const QStringList &cells, TParsedTransaction &t) const
+void TRowParser::readAccount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const
 {
     const QString bankID = FBankID.cell(cells);
-    const QString name = FAccount.cell(cells);
-    const QString id = FAccountID.cell(cells);
+    const QString name = (side == TRowSide::Credit ? FCreditAccount : FAccount).cell(cells);
+    // The number and type columns describe the row's (debit) account.
+    const bool credit = side == TRowSide::Credit;
+    const QString id = credit ? QString() : FAccountID.cell(cells);
     const QString currency = currencyCode(FCurrency.cell(cells));
-    const QString rawType = FAccountType.cell(cells);
+    const QString rawType = credit ? QString() : FAccountType.cell(cells);
     if (bankID.isEmpty() && name.isEmpty() && id.isEmpty() && currency.isEmpty() && rawType.isEmpty()) {
         t.AssignAccount(TransactionWords::DefaultAccountLabel, FFileName);
         return;

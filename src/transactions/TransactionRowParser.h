@@ -26,6 +26,10 @@ struct TMappedColumn
     QString cell(const QStringList &cells) const;
 };
 
+// Which line of a row to fill: the row as one line, or one side of a row
+// that names a debit and a credit account.
+enum class TRowSide { Whole, Debit, Credit };
+
 // Fills transactions from the rows of one source. The columns of every
 // mapped field are looked up once, so a row costs no header scans.
 class TRowParser
@@ -33,8 +37,13 @@ class TRowParser
 public:
     TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName);
 
-    // True when the row is a transaction (touched, with a date, amount or quantity).
-    bool fill(const QStringList &cells, TParsedTransaction &t) const;
+    // True when the row is a transaction (touched, with a date, amount or
+    // quantity). One side of a two-account row is a transaction only when it
+    // has an amount and an account ("..." marks a side booked on other rows).
+    bool fill(const QStringList &cells, TParsedTransaction &t, TRowSide side = TRowSide::Whole) const;
+
+    // The lines each row books: the whole row, or its debit and credit side.
+    QList<TRowSide> sides() const;
 
 private:
     bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;
@@ -42,6 +51,8 @@ private:
     void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
     void readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const;
     void readAmount(const QStringList &cells, TParsedTransaction &t) const;
+    void readSideAmount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const;
+    bool sideBooks(const QStringList &cells, const TParsedTransaction &t, TRowSide side) const;
     void readMemo(const QStringList &cells, TParsedTransaction &t) const;
     void readClass(const QStringList &cells, TParsedTransaction &t) const;
     void readTexts(const QStringList &cells, TParsedTransaction &t) const;
@@ -49,7 +60,7 @@ private:
     void readNumbers(const QStringList &cells, TParsedTransaction &t) const;
     void readPayee(const QStringList &cells, TParsedTransaction &t) const;
     void readEntryAndFlags(const QStringList &cells, TParsedTransaction &t) const;
-    void readAccount(const QStringList &cells, TParsedTransaction &t) const;
+    void readAccount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const;
     void readParentAccount(const QStringList &cells, TParsedTransaction &t) const;
     void readSplits(const QStringList &cells, TParsedTransaction &t) const;
 
@@ -60,7 +71,7 @@ private:
     TMappedColumn FCleared, FReimbursed, FInvestmentAction, FSecurityName, FPrice, FQuantity;
     TMappedColumn FCommission, FAmountTransferred, FCurrency, FBankID, FColumnType, FBalance;
     TMappedColumn FName, FNameType, FEntry, FAdjustment, FBillable, FParentAccountName;
-    TMappedColumn FParentAccountID, FParentAccountType, FParentClass, FInvItem, FTicker;
+    TMappedColumn FParentAccountID, FParentAccountType, FParentClass, FInvItem, FTicker, FCreditAccount;
     bool FInOutSameColumn = false;
     bool FInOutDiffer = false;
     // Memo continuation columns ("Description2", "Description3", ...).

@@ -5,11 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
 #include <QMap>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 // The real exports in ../shared, run the way a user runs them: journals must
@@ -84,12 +84,10 @@ TEST(RealFiles, JournalLineFilesConvertWithEveryEntryAndTotal)
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QMap<QString, TEntryTotals> entries = readJournalEntries(written.readAll());
 
-        // Without a recognised entry column, lines of one date form one entry.
-        const bool withEntries = std::any_of(entries.keyBegin(), entries.keyEnd(),
-                                             [](const QString &key) { return !key.startsWith(u'|'); });
+        // Every file names its entry column, in whatever language.
         QMap<QString, TEntryTotals> expected;
         for (const QJsonValue &e : expect[u"entry_totals"].toArray()) {
-            const QString key = (withEntries ? e[u"entry"].toString() : QString()) + u'|' + e[u"date"].toString();
+            const QString key = e[u"entry"].toString() + u'|' + e[u"date"].toString();
             expected[key].debitCents += cents(e[u"debit"].toString());
             expected[key].creditCents += cents(e[u"credit"].toString());
         }
@@ -99,6 +97,67 @@ TEST(RealFiles, JournalLineFilesConvertWithEveryEntryAndTotal)
             EXPECT_EQ(entries[it.key()].debitCents, it->debitCents);
             EXPECT_EQ(entries[it.key()].creditCents, it->creditCents);
         }
+    }
+}
+
+// Exports whose rows carry a debit and a credit account with one amount (or
+// an amount per side): each row books both sides, and every entry balances.
+TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
+{
+    struct Case
+    {
+        QString file;
+        QStringList options;
+        int entries;
+        int lines;
+        qint64 debitCents;
+        int unnumbered; // entries whose lines carry no entry number
+    };
+    const QJsonArray files = readJson(SharedPath(QStringLiteral("journals/two-account/manifest.json"))).array();
+    ASSERT_FALSE(files.isEmpty());
+    QHash<QString, QJsonObject> manifest;
+    for (const QJsonValue &f : files)
+        manifest.insert(f[u"file"].toString(), f.toObject());
+    const QString kaikei = QStringLiteral("jp_kaikeio_journal_sjis.csv");
+    const QString winbiz = QStringLiteral("ch_winbiz_journal.xls");
+    const QString cresus = QStringLiteral("ch_cresus_journal_tab.csv");
+    const Case cases[] = {
+        // No header: the account pair and the entry number are told by content.
+        {cresus, {}, manifest[cresus][u"entries"].toInt(), manifest[cresus][u"posting_lines"].toInt(), 12978825, 1},
+        // Shift_JIS is not told from other 8-bit text by itself.
+        {kaikei, {QStringLiteral("--encoding"), QStringLiteral("japanese")}, manifest[kaikei][u"entries"].toInt(),
+         manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
+        // By entry number and date every row with an amount books two lines;
+        // the importer whose counts the manifest gives joins the opening
+        // balances into one entry and merges lines by rules of its own.
+        {winbiz, {}, 20, 80, 22452505, 0},
+    };
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString out = dir.filePath(c.file + QStringLiteral(".qbj"));
+        // The accounts carry numbers only, so their types are missing.
+        const TRunResult run = quirlon.run(c.options + QStringList{QStringLiteral("--force"),
+                                                                    SharedPath(u"journals/two-account/" + c.file), out});
+        ASSERT_EQ(run.exitCode, 0) << run.err.constData();
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QMap<QString, TEntryTotals> entries = readJournalEntries(written.readAll());
+        EXPECT_EQ(entries.size(), c.entries);
+        int lines = 0;
+        int unnumbered = 0;
+        qint64 debits = 0;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            unnumbered += it.key().startsWith(u'|') ? 1 : 0;
+            EXPECT_EQ(it->debitCents, it->creditCents);
+            lines += it->lines;
+            debits += it->debitCents;
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(unnumbered, c.unnumbered);
+        EXPECT_EQ(debits, c.debitCents);
     }
 }
 

@@ -76,6 +76,7 @@ const QList<QPair<QString, QString TCSVConfig::*>> &writtenTextKeys()
         {u"PARENTCLASS"_s, &TCSVConfig::ParentClassField},
         {u"INVITEM"_s, &TCSVConfig::InvItemFIeld},
         {u"TICKER"_s, &TCSVConfig::TickerField},
+        {u"CREDITACCOUNT"_s, &TCSVConfig::CreditAccountField},
     };
     return keys;
 }

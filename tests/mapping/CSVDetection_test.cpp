@@ -394,3 +394,46 @@ TEST(CSVDetectionCorpus, DetectsTheLayoutOfRealExports)
     TDateHelper::ResetState();
     ResetSeparatorCandidates();
 }
+
+// Headerless exports that book a debit and a credit account on one row (cut
+// down from a real one, TAB-separated): the account pair is told by accounts
+// that are debited on one row and credited on another.
+TEST_F(CSVDetection, FindsTheAccountPairOfHeaderlessDoubleEntryRows)
+{
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        QString debit, credit, entry;
+    };
+    const Case cases[] = {
+        {"two account columns, then the entry number",
+         {u"01.01.02\t1000\t9100\t\tSolde à nouveau Caisse\t1'000.00"_s,
+          u"07.01.02\t6642\t1010\t1\tFrais de déplacement\t45.00"_s,
+          u"12.01.02\t1010\t6642\t3\tFrais de déplacement\t-15.00"_s,
+          u"14.01.02\t6512\t...\t4\tSalt net\t173.38"_s,
+          u"14.01.02\t...\t1010\t4\tSalt Total\t186.55"_s},
+         u"Field2"_s, u"Field3"_s, u"Field4"_s},
+        {"entry numbers that do not run in order are no entry column",
+         {u"07.01.02\t6642\t1010\t9\tA\t45.00"_s, u"08.01.02\t1010\t6642\t3\tB\t15.00"_s},
+         u"Field2"_s, u"Field3"_s, QString()},
+        {"no account on both sides of different rows: a bank file's codes",
+         {u"07.01.02\t1234\t5678\tA\t45.00"_s, u"08.01.02\t1235\t5679\tB\t15.00"_s}, QString(), QString(), QString()},
+        {"the same number on both sides of a row is no pair",
+         {u"07.01.02\t6642\t6642\tA\t45.00"_s, u"08.01.02\t1010\t6642\tB\t15.00"_s,
+          u"09.01.02\t6642\t1010\tC\t15.00"_s},
+         QString(), QString(), QString()},
+        {"a text cell among the numbers is no account column",
+         {u"07.01.02\t6642\t1010\tA\t45.00"_s, u"08.01.02\t1010\tCash\tB\t15.00"_s}, QString(), QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        resetDetectionState();
+        const TCSVConfig conf = detect(c.lines);
+        EXPECT_FALSE(conf.CHasHeader);
+        EXPECT_FALSE(conf.AmountField.isEmpty());
+        EXPECT_EQ(conf.AccountField, c.debit);
+        EXPECT_EQ(conf.CreditAccountField, c.credit);
+        EXPECT_EQ(conf.EntryField, c.entry);
+    }
+}

@@ -654,3 +654,83 @@ TEST_F(TransactionParserTest, RealExportWithCreditDebitColumn)
         EXPECT_EQ(t->Account(), first->Account());
     }
 }
+
+// A row that names a debit and a credit account books two lines of one
+// entry: the debit account's debit and the credit account's credit.
+TEST_F(TransactionParserTest, RowsWithTwoAccountsBookTwoLines)
+{
+    struct Line { QString account; double amount; };
+    struct Case
+    {
+        const char *layout;
+        QStringList lines;
+        TCSVConfig config;
+        QList<Line> expected; // in booking order; a debit is a negative amount
+    };
+    TCSVConfig oneAmount = clearedConfig();
+    oneAmount.EntryField = u"Entry"_s;
+    oneAmount.DateField = u"Date"_s;
+    oneAmount.AccountField = u"Debit account"_s;
+    oneAmount.CreditAccountField = u"Credit account"_s;
+    oneAmount.AmountField = u"Amount"_s;
+    oneAmount.MemoField = u"Text"_s;
+    TCSVConfig amountPerSide = oneAmount;
+    amountPerSide.AmountField.clear();
+    amountPerSide.AmountOutField = u"Debit amount"_s;
+    amountPerSide.AmountInField = u"Credit amount"_s;
+    const Case cases[] = {
+        {"one amount for both sides",
+         {u"Entry,Date,Debit account,Credit account,Text,Amount"_s, u"1,07.01.2002,6642,1010,Frais,45.00"_s},
+         oneAmount,
+         {{u"6642"_s, -45}, {u"1010"_s, 45}}},
+        {"a negative amount swaps the sides",
+         {u"Entry,Date,Debit account,Credit account,Text,Amount"_s, u"3,12.01.2002,1010,6642,Retour,-15.00"_s},
+         oneAmount,
+         {{u"1010"_s, 15}, {u"6642"_s, -15}}},
+        {"a side marked ... is booked on the sibling rows",
+         {u"Entry,Date,Debit account,Credit account,Text,Amount"_s, u"4,14.01.2002,6512,...,Net,173.38"_s,
+          u"4,14.01.2002,2200,...,TVA,13.17"_s, u"4,14.01.2002,...,1010,Total,186.55"_s},
+         oneAmount,
+         {{u"6512"_s, -173.38}, {u"2200"_s, -13.17}, {u"1010"_s, 186.55}}},
+        {"a head row without an amount books nothing",
+         {u"Entry,Date,Debit account,Credit account,Text,Amount"_s, u"7,13.04.2016,Multiple,1020,Divers,0"_s,
+          u"7,13.04.2016,4300,1020,Assurance,650"_s},
+         oneAmount,
+         {{u"4300"_s, -650}, {u"1020"_s, 650}}},
+        {"an amount per side; the unused side has code 0 and no amount",
+         {u"Entry,Date,Debit account,Debit amount,Credit account,Credit amount,Text"_s,
+          u"1338,2023/01/31,100,2,0,0,Sale"_s, u"1338,2023/01/31,0,0,500,1,Sale"_s,
+          u"1338,2023/01/31,0,0,500,1,Sale"_s},
+         amountPerSide,
+         {{u"100"_s, -2}, {u"500"_s, 1}, {u"500"_s, 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        const qsizetype first = transactions.size();
+        EXPECT_EQ(parse(c.lines, c.config), c.expected.size());
+        ASSERT_EQ(transactions.size() - first, c.expected.size());
+        const QString entry = c.lines.at(1).section(u',', 0, 0);
+        for (qsizetype i = 0; i < c.expected.size(); ++i) {
+            const TParsedTransaction *t = transactions.at(first + i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(t->AccountName(), c.expected[i].account);
+            EXPECT_DOUBLE_EQ(t->Amount(), c.expected[i].amount);
+            EXPECT_EQ(t->Entry(), entry);
+            EXPECT_EQ(t->Date(), transactions.at(first)->Date());
+            EXPECT_NE(t->Date(), 0);
+            EXPECT_FALSE(t->Memo().isEmpty());
+        }
+    }
+}
+
+TEST_F(TransactionParserTest, ARowWithOneAccountStaysOneLine)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AccountField = u"Account"_s;
+    config.AmountField = u"Amount"_s;
+    EXPECT_EQ(parse({u"Date,Account,Amount"_s, u"2024-01-05,...,12.50"_s, u"2024-01-06,Bank,0"_s}, config), 2)
+        << "without a credit account column neither a blank account nor a zero amount drops a row";
+    ASSERT_EQ(transactions.size(), 2);
+    EXPECT_DOUBLE_EQ(transactions.at(0)->Amount(), 12.5);
+}

@@ -256,6 +256,43 @@ private Q_SLOTS:
         QVERIFY(cell(model, 0, kMemoColumn).isEmpty());
     }
 
+    // The mapper offers the credit account of two-account rows; without it
+    // each row is one line again.
+    void mapperTogglesTheCreditAccount()
+    {
+        const QString input = FConfig->filePath(QStringLiteral("two-account.csv"));
+        QFile file(input);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("numéro,date,libellé,cpt_débit,cpt_crédit,montant\n"
+                   "1,2016-01-10,Frais de port,4510,1000,50.00\n"
+                   "2,2016-02-15,Vêtements,4095,2000,46.95\n");
+        file.close();
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+        QCOMPARE(model->rowCount(), 4);
+
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *mapper = qobject_cast<TfmCSVMapper *>(QApplication::activeModalWidget());
+            QVERIFY(mapper);
+            auto *credit = control<QComboBox>(mapper, "cbCreditAccountField");
+            QCOMPARE(credit->currentText(), QStringLiteral("cpt_crédit"));
+            credit->setCurrentIndex(0); // "Do not use"
+            auto *name = control<QLineEdit>(mapper, "edProfile");
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("One side"));
+            QTest::mouseClick(control<QPushButton>(mapper, "btOk"), Qt::LeftButton);
+            answered = true;
+        });
+        QVERIFY(waitForWork(window, [&] {
+            QTest::mouseClick(control<QPushButton>(&window, "btReviewMapping"), Qt::LeftButton);
+        }));
+        QVERIFY(answered);
+        QCOMPARE(model->rowCount(), 2);
+    }
+
     // After the mapper saved a profile, a fresh window starts with it
     // selected and converts the input into the same file as the quiet run
     // with that profile, sorted or not.
