@@ -10,6 +10,7 @@ namespace {
 
 const QString kAppName = u"Quirlon"_s;
 const QString kMakerWebSite = u"https://www.tallyworks.com/"_s;
+const QString kSupportEmail = u"support@tallyworks.com"_s;
 const QString kDownloadHost = u"https://download.tallyworks.com/"_s;
 
 } // namespace
@@ -46,5 +47,7 @@ void InitAppInfo()
     app.DownloadURL = kDownloadHost + u"quirlon.zip"_s;
     app.DownloadWebURL = kMakerWebSite + u"download/quirlon"_s;
     app.SetupFileName = u"Quirlon.zip"_s;
+    app.UrlHome = kMakerWebSite + u"products/quirlon"_s;
+    app.SupportEmail = kSupportEmail;
     SetMessageCaption(kAppName);
 }

@@ -20,6 +20,8 @@ public:
     QString DownloadURL;
     QString DownloadWebURL;
     QString SetupFileName;
+    QString UrlHome;      // the product page; the translation submission goes below it
+    QString SupportEmail; // named when a submission fails
     QString AppPath; // folder of the executable, with a trailing separator
 
     QString Caption() const; // Name (Version)
