@@ -173,6 +173,7 @@ void TfmMain::applyTexts()
     ui->acAmountSign->setText(WindowText(txChangeSign));
     ui->mnHelp->setTitle(WindowText(txMenuHelp));
     ui->acCheckForUpdates->setText(WindowText(txMenuCheckForUpdates));
+    applyLanguageMenuTexts();
 }
 
 void TfmMain::fillOptionBoxes()
@@ -272,6 +273,7 @@ void TfmMain::connectControls()
     });
     connectReviewList();
     connectAccountBoxes();
+    connectLanguageMenu();
 
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);
     connect(&FRunner, &TLoadRunner::progressChanged, this, &TfmMain::showProgress);

@@ -101,6 +101,17 @@ QString TfmSelfTranslate::ShowSelfTranslate(const QString &aLanguage, const QStr
     return dialog.exec() == QDialog::Accepted ? dialog.TargetLanguage() : aLanguage;
 }
 
+bool TfmSelfTranslate::OfferLanguageFile(const QString &aLanguage, const QString &aFileName,
+                                         const QString &AppInternalName, const QString &AppVersion,
+                                         const QString &aUrlHome)
+{
+    const QString question = currentTexts()[txSendQuestion];
+    if (WindowDialogs().messageBox(QApplication::activeWindow(), question, MB_YESNO | MB_ICONQUESTION,
+                                   MessageCaption()) != IDYES)
+        return false;
+    return SendLanguageFile(aLanguage, aFileName, AppInternalName, AppVersion, aUrlHome);
+}
+
 bool TfmSelfTranslate::SendLanguageFile(const QString &aLanguage, const QString &aFileName,
                                         const QString &AppInternalName, const QString &AppVersion,
                                         const QString &aUrlHome)
@@ -226,9 +237,8 @@ void TfmSelfTranslate::btSaveClick()
         saved = saveTo(file);
     }
     FDirty = false;
-    if (QFileInfo::exists(file) &&
-        WindowDialogs().messageBox(this, text(txSendQuestion), MB_YESNO | MB_ICONQUESTION, MessageCaption()) == IDYES)
-        SendLanguageFile(TargetLanguage(), file, AppName, AppVer, UrlHome);
+    if (QFileInfo::exists(file))
+        OfferLanguageFile(TargetLanguage(), file, AppName, AppVer, UrlHome);
     accept();
 }
 

@@ -25,6 +25,10 @@ public:
     // The language saved, or aLanguage when the dialog was closed otherwise.
     static QString ShowSelfTranslate(const QString &aLanguage, const QString &AppInternalName,
                                      const QString &AppVersion, const QString &aUrlHome);
+    // Asks whether to send the file to the maker, and sends it on Yes; true
+    // when it was sent and the server answered.
+    static bool OfferLanguageFile(const QString &aLanguage, const QString &aFileName, const QString &AppInternalName,
+                                  const QString &AppVersion, const QString &aUrlHome);
     // Posts the file to the maker and shows the answer; true when the server
     // answered.
     static bool SendLanguageFile(const QString &aLanguage, const QString &aFileName, const QString &AppInternalName,
