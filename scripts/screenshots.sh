@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the window on a few real files under a virtual X display (Xvfb) and
-# saves a PNG of each tab, the column mapper, the first-run notice and the
-# update dialog into the folder given as argument.
+# saves a PNG of each tab, the column mapper, the first-run notice, the
+# update dialog, the translation editor and the Language menu into the folder
+# given as argument.
 #   scripts/screenshots.sh OUTPUT_FOLDER [FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

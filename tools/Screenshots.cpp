@@ -1,19 +1,24 @@
 // Opens the main window on real files and saves a PNG of each tab, the
-// column mapper, the first-run notice and the update dialog; run by
-// scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
+// column mapper, the first-run notice, the update dialog, the translation
+// editor and the Language menu; run by scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
 #include "mapping/form_csv_mapper.h"
 #include "services/app3.h"
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
+#include "services/form_selftranslate.h"
+#include "services/translator.h"
 #include "update/form_selfupdate.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -126,6 +131,35 @@ void photographUpdate(QWidget *mainWindow)
     save(&dialog, QStringLiteral("update-downloading"));
 }
 
+// The translation editor creating a new translation in English, editing one
+// in German, and the Language menu as it opens.
+void photographTranslation(QWidget *mainWindow)
+{
+    Translator().SetLanguage(QStringLiteral("en"));
+    {
+        TfmSelfTranslate editor(mainWindow);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbCreateNewTranslation"))->click();
+        auto *target = editor.findChild<QComboBox *>(QStringLiteral("cbLanguageLocale"));
+        target->setCurrentIndex(target->findData(QStringLiteral("de-at")));
+        auto *base = editor.findChild<QComboBox *>(QStringLiteral("cbExistingLanguageLocale"));
+        base->setCurrentIndex(base->findData(QStringLiteral("de")));
+        editor.show();
+        save(&editor, QStringLiteral("translation-editor"));
+    }
+    Translator().SetLanguage(QStringLiteral("de"));
+    {
+        TfmSelfTranslate editor(mainWindow);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbEditExistingTranslation"))->click();
+        editor.show();
+        save(&editor, QStringLiteral("translation-editor-de"));
+    }
+    auto *menu = mainWindow->findChild<QMenu *>(QStringLiteral("mnLanguage"));
+    menu->popup(mainWindow->mapToGlobal(QPoint(120, 30)));
+    save(menu, QStringLiteral("language-menu"));
+    menu->hide();
+    Translator().SetLanguage(QStringLiteral("en"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -151,6 +185,7 @@ int main(int argc, char *argv[])
         photographFile(window, file);
     photographLoading(window, config.path());
     photographUpdate(&window);
+    photographTranslation(&window);
     window.close();
     return 0;
 }

@@ -136,7 +136,8 @@ int TTranslationGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant TTranslationGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    // Long texts are cut at the column's edge; the tooltip shows them whole.
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole))
         return {};
     const TTranslationRow &row = FRows[index.row()];
     return index.column() == colOriginal ? row.original : row.translation;

@@ -1,5 +1,6 @@
 #include "services/form_selftranslate.h"
 
+#include "app/main_window.h"
 #include "app/main_window_dialogs.h"
 #include "services/TranslationGrid.h"
 #include "services/TranslationKeys.h"
@@ -138,6 +139,7 @@ TfmSelfTranslate::TfmSelfTranslate(QWidget *parent)
     FGrid = new TTranslationGridModel(this);
     ui->listTranslation->setModel(FGrid);
     ui->listTranslation->verticalHeader()->hide();
+    CompactRows(ui->listTranslation);
     ui->listTranslation->horizontalHeader()->setStretchLastSection(true);
     ui->listTranslation->horizontalHeader()->resizeSection(TTranslationGridModel::colOriginal, kOriginalWidth);
     ui->listTranslation->horizontalHeader()->resizeSection(TTranslationGridModel::colTranslation, kTranslationWidth);
@@ -222,6 +224,9 @@ void TfmSelfTranslate::LoadTranslationGrid(const QString &base, const QString &t
     const QString reference = ui->rbCreateNewTranslation->isChecked() ? base : kReferenceLanguage;
     const TTranslationSource source = LoadTranslationSource(Translator(), reference, base, target);
     FGrid->SetRows(BuildTranslationRows(source.referenceLines, source.gridLines));
+    // Blank lines are kept for the file, not shown.
+    for (int row = 0; row < FGrid->rowCount(); ++row)
+        ui->listTranslation->setRowHidden(row, FGrid->Rows()[row].line.trimmed().isEmpty());
     FDirty = dirty;
 }
 
