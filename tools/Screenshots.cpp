@@ -12,10 +12,10 @@
 #include "update/form_selfupdate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRadioButton>
