@@ -164,11 +164,14 @@ TfmSelfTranslate::~TfmSelfTranslate()
     Translator().RemoveForm(this);
 }
 
+// The current language, else English: without a translation ("default")
+// there is still a base to start from.
 void TfmSelfTranslate::FillExistingLanguages()
 {
     fillList(ui->cbExistingLanguageLocale, LanguageListEntries(Translator(), true));
     const QSignalBlocker quiet(ui->cbExistingLanguageLocale);
-    selectLanguage(ui->cbExistingLanguageLocale, Translator().Language());
+    if (!selectLanguage(ui->cbExistingLanguageLocale, Translator().Language()))
+        selectLanguage(ui->cbExistingLanguageLocale, kReferenceLanguage);
 }
 
 // The user's own language-country pair, else at least its language.

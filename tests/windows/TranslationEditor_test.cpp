@@ -302,6 +302,27 @@ private Q_SLOTS:
         QCOMPARE(TfmSelfTranslate::ShowSelfTranslate(u"de"_s, u"Quirlon"_s, u"1"_s, u"https://x/"_s), u"de"_s);
     }
 
+    // The current language picks the base; without a translation English does.
+    void baseIsTheCurrentLanguageElseEnglish_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("built-in language") << u"uk"_s << u"uk"_s;
+        QTest::newRow("built-in language-country pair") << u"en-ca"_s << u"en-ca"_s;
+        QTest::newRow("no translation yet") << u"default"_s << u"en"_s;
+        QTest::newRow("a code without a file") << u"xx-yy"_s << u"en"_s;
+    }
+
+    void baseIsTheCurrentLanguageElseEnglish()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, base);
+        Translator().SetLanguage(current);
+        TfmSelfTranslate editor;
+        QCOMPARE(editor.BaseLanguage(), base);
+        QVERIFY(control<QTableView>(&editor, "listTranslation")->model()->rowCount() > 0);
+    }
+
     void failedSubmissionNamesTheSupportAddress()
     {
         TestHttpServer server;
