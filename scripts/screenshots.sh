@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Opens the window on a few real files under a virtual X display (Xvfb) and
-# saves a PNG of each tab, the column mapper, the first-run notice and the
-# update dialog into the folder given as argument; then the main window, the
-# mapper, the About box and the notice in German, Russian and Polish (de-*,
-# ru-*, pl-*).
+# saves a PNG of each tab, the column mapper, the first-run notice, the
+# update dialog, the translation editor and the Language menu into the folder
+# given as argument; then the main window, the mapper, the About box and the
+# notice in German, Russian and Polish (de-*, ru-*, pl-*).
 #   scripts/screenshots.sh OUTPUT_FOLDER [FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

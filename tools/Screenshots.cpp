@@ -1,7 +1,8 @@
 // Opens the main window on real files and saves a PNG of each tab, the
-// column mapper, the first-run notice and the update dialog, and the main
-// window, the mapper, the About box and the notice in German, Russian and Polish; run by
-// scripts/screenshots.sh under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
+// column mapper, the first-run notice, the update dialog, the translation
+// editor and the Language menu, and the main window, the mapper, the About box
+// and the notice in German, Russian and Polish; run by scripts/screenshots.sh
+// under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "app/main_window.h"
 #include "app/main_window_dialogs.h"
 #include "mapping/form_csv_mapper.h"
@@ -10,15 +11,19 @@
 #include "services/converter_firstnotice.h"
 #include "services/desktop.h"
 #include "services/form_about.h"
+#include "services/form_selftranslate.h"
 #include "services/translator.h"
 #include "update/form_selfupdate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -155,6 +160,35 @@ void photographUpdate(QWidget *mainWindow)
     save(&dialog, QStringLiteral("update-downloading"));
 }
 
+// The translation editor creating a new translation in English, editing one
+// in German, and the Language menu as it opens.
+void photographTranslation(QWidget *mainWindow)
+{
+    Translator().SetLanguage(QStringLiteral("en"));
+    {
+        TfmSelfTranslate editor(mainWindow);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbCreateNewTranslation"))->click();
+        auto *target = editor.findChild<QComboBox *>(QStringLiteral("cbLanguageLocale"));
+        target->setCurrentIndex(target->findData(QStringLiteral("de-at")));
+        auto *base = editor.findChild<QComboBox *>(QStringLiteral("cbExistingLanguageLocale"));
+        base->setCurrentIndex(base->findData(QStringLiteral("de")));
+        editor.show();
+        save(&editor, QStringLiteral("translation-editor"));
+    }
+    Translator().SetLanguage(QStringLiteral("de"));
+    {
+        TfmSelfTranslate editor(mainWindow);
+        editor.findChild<QRadioButton *>(QStringLiteral("rbEditExistingTranslation"))->click();
+        editor.show();
+        save(&editor, QStringLiteral("translation-editor-de"));
+    }
+    auto *menu = mainWindow->findChild<QMenu *>(QStringLiteral("mnLanguage"));
+    menu->popup(mainWindow->mapToGlobal(QPoint(120, 30)));
+    save(menu, QStringLiteral("language-menu"));
+    menu->hide();
+    Translator().SetLanguage(QStringLiteral("en"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -190,6 +224,7 @@ int main(int argc, char *argv[])
         photographLanguage(window, language);
     photographLoading(window, config.path());
     photographUpdate(&window);
+    photographTranslation(&window);
     window.close();
     return 0;
 }

@@ -180,6 +180,7 @@ void TfmMain::applyTexts()
     ui->acCheckForUpdates->setText(WindowText(txMenuCheckForUpdates));
     ui->acAbout->setText(WindowText(txMenuAbout));
     FCancelButton->setText(WindowText(txCancel));
+    applyLanguageMenuTexts();
 }
 
 void TfmMain::fillOptionBoxes()
@@ -279,6 +280,7 @@ void TfmMain::connectControls()
     });
     connectReviewList();
     connectAccountBoxes();
+    connectLanguageMenu();
 
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);
     connect(&FRunner, &TLoadRunner::progressChanged, this, &TfmMain::showProgress);

@@ -110,6 +110,14 @@ private:
     void showMappedAccounts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
+    // The Language menu (main_window_language.cpp).
+    void connectLanguageMenu();
+    void applyLanguageMenuTexts();
+    void rebuildLanguageMenu();
+    void chooseLanguage(const QString &code);
+    void addEditTranslation();
+    void submitTranslation();
+
     QString fileNameBoxText() const;
     void writeSettings();
 
@@ -138,6 +146,7 @@ private:
     bool FReparseOnChange = true; // off while the window fills its boxes
     TStatementChoices FProfileChoices; // the last profile's, as shown in the boxes
     QStringList FCommandLineFiles;
+    QList<QAction *> FLanguageEntries; // rebuilt at every opening of the menu
 };
 
 // Rows one text line high, fixed, for the report-style tables.

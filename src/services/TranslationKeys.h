@@ -203,9 +203,10 @@ inline constexpr TTranslationText kSelfUpdateTexts[] = {
     {31007, u"Updates are not available at this moment"},
 };
 
-// The translation editor. 32004 ("Based on:") and 32006 (the save dialog's
-// title) number two texts that had no key. A line break and the server's
-// answer follow 32012; the support address fills the placeholder of 32013.
+// The translation editor. 32004 ("Based on:"), 32006 (the save dialog's
+// title) and 32015 (the question before edits are dropped) number texts that
+// had no key. A line break and the server's answer follow 32012; the support
+// address fills the placeholder of 32013.
 inline constexpr TTranslationText kSelfTranslateTexts[] = {
     {32001, u"Translate yourself! (Thank you in advance!)"},
     {32002, u"Create New Translation"},
@@ -221,6 +222,7 @@ inline constexpr TTranslationText kSelfTranslateTexts[] = {
     {32012, u"Received response:"},
     {32013, u"Unable to send the file. Please send us the file by email (%s)"},
     {32014, u"Would you like to send the language file to us to be included on the official release?"},
+    {32015, u"Discard the changes to this translation?"},
 };
 
 inline constexpr TTranslationSection kTranslatedSections[] = {

@@ -10,6 +10,7 @@ namespace {
 
 const QString kAppName = u"Quirlon"_s;
 const QString kMakerWebSite = u"https://www.tallyworks.com/"_s;
+const QString kSupportEmail = u"support@tallyworks.com"_s;
 const QString kDownloadHost = u"https://download.tallyworks.com/"_s;
 
 } // namespace
@@ -48,5 +49,7 @@ void InitAppInfo()
     app.InstallationReportURL = kMakerWebSite + u"installed/quirlon"_s;
     app.ProductURL = kMakerWebSite + u"products/quirlon"_s;
     app.SetupFileName = u"Quirlon.zip"_s;
+    app.UrlHome = kMakerWebSite + u"products/quirlon"_s;
+    app.SupportEmail = kSupportEmail;
     SetMessageCaption(kAppName);
 }

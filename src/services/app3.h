@@ -22,6 +22,8 @@ public:
     QString InstallationReportURL; // where a first start is reported
     QString ProductURL; // the product's page, shown in the About dialog
     QString SetupFileName;
+    QString UrlHome;      // the product page; the translation submission goes below it
+    QString SupportEmail; // named when a submission fails
     QString AppPath; // folder of the executable, with a trailing separator
 
     QString Caption() const; // Name (Version)
