@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
 
 #include <QList>
@@ -35,6 +36,9 @@ public:
 
     // True when the row is a transaction (touched, with a date, amount or quantity).
     bool fill(const QStringList &cells, TParsedTransaction &t) const;
+    // The mark after the row's signed amount, when no type column decided
+    // its sign.
+    TAmountMark signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const;
 
 private:
     bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;
