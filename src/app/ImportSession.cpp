@@ -380,7 +380,7 @@ void TImportSession::applyParseOptions()
 
 void TImportSession::detectMapping()
 {
-    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf);
+    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
 }
 
 // False when the named profile cannot serve as a mapping; the reason is in

@@ -60,6 +60,8 @@ struct TMappingGrid
 // load with the models' beginSessionChange / endSessionChange), except
 // Cancel.request(). Process-wide parse state (date orders, "Parse as is",
 // registries) is shared, so run one load at a time.
+class TDetectionTrace;
+
 class TImportSession
 {
 public:
@@ -74,6 +76,8 @@ public:
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
     TLoadMessages Messages = WindowLoadMessages();
+    // Given, detection records in it why it chose each column (not owned).
+    TDetectionTrace *DetectionTrace = nullptr;
 
     // Progress of a load, called on the loading thread; returning false
     // stops the load like Cancel. Empty: no reports.

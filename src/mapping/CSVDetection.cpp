@@ -1,6 +1,7 @@
 #include "mapping/CSVDetection.h"
 
 #include "mapping/CSVConfig.h"
+#include "mapping/DetectionTrace.h"
 #include "mapping/StatementColumnMatches.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
@@ -25,7 +26,22 @@ bool NoBodyDetection()
     return noBodyDetection();
 }
 
-void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf)
+namespace {
+
+void explainLayout(const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    trace.Note(QStringLiteral("Separator: \"") + conf.CFieldSeparator + u'"');
+    if (NoBodyDetection())
+        trace.Note(QStringLiteral("Parse as is: no header row, rows from line 1"));
+    else if (conf.CHasHeader)
+        trace.Note(QStringLiteral("Header row: line ") + QString::number(conf.StartLine));
+    else
+        trace.Note(QStringLiteral("No header row: rows from line ") + QString::number(qMax(conf.StartLine, 1)));
+}
+
+} // namespace
+
+void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf, TDetectionTrace *trace)
 {
     const TDateDotRuleScope dateDotRule;
     ClearCSVConfig(conf);
@@ -33,13 +49,17 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
     conf.CFieldSeparator = DetectSeparator(lines, RegionalSettings().ListSeparator);
     conf.StartLine = NoBodyDetection() ? 0 : FindHeaderRow(lines, conf.CFieldSeparator) + 1;
     conf.CHasHeader = conf.StartLine != 0 && LooksLikeHeaderRow(lines, conf.CFieldSeparator, conf.StartLine);
+    if (trace) {
+        trace->Clear();
+        explainLayout(conf, *trace);
+    }
 
     if (conf.CHasHeader) {
-        MatchHeaderColumns(lines, conf);
-        DetectColumnsByContent(lines, conf);
+        MatchHeaderColumns(lines, conf, trace);
+        DetectColumnsByContent(lines, conf, trace);
         conf.ReadyWithoutReview = true;
     } else {
-        conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
+        conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf, trace);
     }
-    DropRepeatedIndicator(lines, conf);
+    DropRepeatedIndicator(lines, conf, trace);
 }
