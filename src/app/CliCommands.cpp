@@ -93,12 +93,13 @@ namespace {
 
 void writeExplanation(const TDetectionTrace &trace, const TCSVConfig &conf)
 {
-    const QString text = trace.Text(conf);
-    if (text.isEmpty())
+    if (trace.IsEmpty()) {
         err() << "Nothing was detected: the mapping comes from a profile.\n";
-    // Column names come from the input, so each line shows its controls.
-    for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts))
-        err() << VisibleControls(line, TTabs::Keep) << '\n';
+    } else {
+        // Column names come from the input, so each line shows its controls.
+        for (const QString &line : trace.Text(conf).split(u'\n', Qt::SkipEmptyParts))
+            err() << VisibleControls(line, TTabs::Keep) << '\n';
+    }
     err().flush();
 }
 

@@ -15,6 +15,8 @@ public:
     using TField = QString TCSVConfig::*;
 
     void Clear();
+    // Nothing recorded: no detection ran (a profile gave the mapping).
+    bool IsEmpty() const { return FNotes.isEmpty() && FFields.isEmpty(); }
     // A line about the layout: the separator, the header row.
     void Note(const QString &text);
     // field takes column, for the reason why; a later choice replaces it.
