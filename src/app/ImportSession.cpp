@@ -1,6 +1,7 @@
 #include "app/ImportSession.h"
 
 #include "app/ReviewRows.h"
+#include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
@@ -586,9 +587,12 @@ void TImportSession::UpdateTransactionsView()
     const qsizetype total = FTransactions.size();
     if (!report(TLoadStage::Rebuilding, 0, total))
         return;
+    // A statement row without a date (a pending one) is not booked until the
+    // user ticks it; journal lines stay, as leaving one out unbalances its entry.
+    const bool statementRows = FConf.EntryField.isEmpty();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
-        FRows.append({t, true});
+        FRows.append({t, !statementRows || t->Date() != 0});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
         if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
             return;
@@ -825,6 +829,13 @@ int TImportSession::CheckForIssues()
     if (CollectIssueLines)
         FIssues << FLoadWarnings;
     FIssueCount += int(FLoadWarnings.size());
+    for (const TReviewRow &row : std::as_const(FRows)) {
+        if (row.Checked || !row.Transaction || row.Transaction->Date() != 0)
+            continue;
+        AddIssue(CollectIssueLines ? &FIssues : nullptr, row.Transaction->Row(), JournalSeverity::Warning,
+                 IssueUndatedRowLeftOut());
+        ++FIssueCount;
+    }
     return FIssueCount;
 }
 
