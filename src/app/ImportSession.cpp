@@ -822,6 +822,15 @@ TStatementChoices TImportSession::EffectiveStatementChoices() const
     return MergeStatementChoices(StatementChoices, StatementChoicesFromConfig(FConf));
 }
 
+QStringList TImportSession::UndatedRowWarnings() const
+{
+    QStringList warnings;
+    for (const TReviewRow &row : FRows)
+        if (!row.Checked && row.Transaction && row.Transaction->Date() == 0)
+            AddIssue(&warnings, row.Transaction->Row(), JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    return warnings;
+}
+
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
@@ -829,13 +838,10 @@ int TImportSession::CheckForIssues()
     if (CollectIssueLines)
         FIssues << FLoadWarnings;
     FIssueCount += int(FLoadWarnings.size());
-    for (const TReviewRow &row : std::as_const(FRows)) {
-        if (row.Checked || !row.Transaction || row.Transaction->Date() != 0)
-            continue;
-        AddIssue(CollectIssueLines ? &FIssues : nullptr, row.Transaction->Row(), JournalSeverity::Warning,
-                 IssueUndatedRowLeftOut());
-        ++FIssueCount;
-    }
+    const QStringList undated = UndatedRowWarnings();
+    if (CollectIssueLines)
+        FIssues << undated;
+    FIssueCount += int(undated.size());
     return FIssueCount;
 }
 

@@ -170,6 +170,8 @@ public:
     // which stay valid until the next call or load.
     QList<TParsedTransaction *> PrepareTransactionList() const;
     int CheckForIssues();
+    // One Warning for each unticked row without a date: it is not booked.
+    QStringList UndatedRowWarnings() const;
     const QStringList &Issues() const { return FIssues; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"

@@ -371,6 +371,24 @@ TEST(CommandLine, DetectExplainsItsChoicesOnStandardError)
     EXPECT_TRUE(help.out.contains("--explain")) << help.out.constData();
 }
 
+TEST(CommandLine, APendingRowWithoutADateIsNotBookedAndSaysSo)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("card.csv"));
+    WriteFileBytes(input, "Date,Description,Amount\r\nPending,PETROL STATION,-45.63\r\n01/03/2020,Salary,100.00\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    const TRunResult run = quirlon.run({QStringLiteral("--account"), QStringLiteral("Checking"),
+                                        QStringLiteral("--account-type"), QStringLiteral("Bank"), input, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("with 1 Warning.\nRow 1: Warning - No date (a pending transaction?): left out "
+                                 "of the journal\n"))
+        << run.err.constData();
+    const QByteArray journal = ReadFileBytes(out);
+    EXPECT_EQ(journal.count("<TxnDate>"), 1) << journal.constData();
+    EXPECT_FALSE(journal.contains("1899")) << "no entry on the zero date";
+}
+
 TEST(CommandLine, RejectsUnknownOptionValues)
 {
     TQuirlonRunner quirlon;
