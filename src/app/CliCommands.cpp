@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "mapping/DetectionTrace.h"
 #include "services/TerminalText.h"
 #include "transactions/ParsedTransactionView.h"
 
@@ -88,12 +89,34 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     return code;
 }
 
-int RunDetect(TImportSession &session, const QStringList &arguments)
+namespace {
+
+void writeExplanation(const TDetectionTrace &trace, const TCSVConfig &conf)
+{
+    if (trace.IsEmpty()) {
+        err() << "Nothing was detected: the mapping comes from a profile.\n";
+    } else {
+        // Column names come from the input, so each line shows its controls.
+        for (const QString &line : trace.Text(conf).split(u'\n', Qt::SkipEmptyParts))
+            err() << VisibleControls(line, TTabs::Keep) << '\n';
+    }
+    err().flush();
+}
+
+} // namespace
+
+int RunDetect(TImportSession &session, const QStringList &arguments, bool explain)
 {
     session.CollectIssueLines = false; // nobody reads them here
+    TDetectionTrace trace;
+    if (explain)
+        session.DetectionTrace = &trace;
     const int code = loadInputs(session, arguments);
+    session.DetectionTrace = nullptr;
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
+    if (explain)
+        writeExplanation(trace, session.conf());
     // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
     auto *file = qobject_cast<QFileDevice *>(out().device());

@@ -50,7 +50,12 @@ int convert(TImportSession &session, const QString &output, bool force)
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
-    const TIssueSummary issues = SummarizeIssues(list, kIssuesShown);
+    TIssueSummary issues = SummarizeIssues(list, kIssuesShown);
+    for (const QString &warning : session.UndatedRowWarnings()) {
+        ++issues.WarningCount;
+        if (issues.Warnings.size() < kIssuesShown)
+            issues.Warnings << warning;
+    }
     if (!force && !IsJournalReady(list, 9)) {
         reportNotReady(issues);
         return ExitNotReady;

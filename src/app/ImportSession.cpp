@@ -1,6 +1,7 @@
 #include "app/ImportSession.h"
 
 #include "app/ReviewRows.h"
+#include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
@@ -382,7 +383,7 @@ void TImportSession::applyParseOptions()
 
 void TImportSession::detectMapping()
 {
-    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf);
+    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
 }
 
 // False when the named profile cannot serve as a mapping; the reason is in
@@ -589,9 +590,12 @@ void TImportSession::UpdateTransactionsView()
     const qsizetype total = FTransactions.size();
     if (!report(TLoadStage::Rebuilding, 0, total))
         return;
+    // A statement row without a date (a pending one) is not booked until the
+    // user ticks it; journal lines stay, as leaving one out unbalances its entry.
+    const bool statementRows = FConf.EntryField.isEmpty();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
-        FRows.append({t, true});
+        FRows.append({t, !statementRows || t->Date() != 0});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
         if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
             return;
@@ -840,6 +844,15 @@ TStatementChoices TImportSession::EffectiveStatementChoices() const
     return MergeStatementChoices(StatementChoices, StatementChoicesFromConfig(FConf));
 }
 
+QStringList TImportSession::UndatedRowWarnings() const
+{
+    QStringList warnings;
+    for (const TReviewRow &row : FRows)
+        if (!row.Checked && row.Transaction && row.Transaction->Date() == 0)
+            AddIssue(&warnings, row.Transaction->Row(), JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    return warnings;
+}
+
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
@@ -847,6 +860,10 @@ int TImportSession::CheckForIssues()
     if (CollectIssueLines)
         FIssues << FLoadWarnings;
     FIssueCount += int(FLoadWarnings.size());
+    const QStringList undated = UndatedRowWarnings();
+    if (CollectIssueLines)
+        FIssues << undated;
+    FIssueCount += int(undated.size());
     return FIssueCount;
 }
 

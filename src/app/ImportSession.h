@@ -60,6 +60,8 @@ struct TMappingGrid
 // load with the models' beginSessionChange / endSessionChange), except
 // Cancel.request(). Process-wide parse state (date orders, "Parse as is",
 // registries) is shared, so run one load at a time.
+class TDetectionTrace;
+
 class TImportSession
 {
 public:
@@ -74,6 +76,8 @@ public:
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
     TLoadMessages Messages = WindowLoadMessages();
+    // Given, detection records in it why it chose each column (not owned).
+    TDetectionTrace *DetectionTrace = nullptr;
 
     // Progress of a load, called on the loading thread; returning false
     // stops the load like Cancel. Empty: no reports.
@@ -176,6 +180,8 @@ public:
     // and the write of one conversion share one journal.
     QList<TParsedTransaction *> PrepareTransactionList() const;
     int CheckForIssues();
+    // One Warning for each unticked row without a date: it is not booked.
+    QStringList UndatedRowWarnings() const;
     const QStringList &Issues() const { return FIssues; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"

@@ -30,7 +30,7 @@ void addOptions(QCommandLineParser &parser)
         "Converts bank, card and accounting exports into a .qbj journal import file.\n"
         "  quirlon [options] [profile] input... out.qbj   convert quietly\n"
         "  quirlon --print [profile] input...             review rows as CSV, issues on stderr\n"
-        "  quirlon --detect input                         the detected mapping as a profile\n"
+        "  quirlon --detect [--explain] input             the detected mapping as a profile\n"
         "  quirlon --source input                         the source lines as loaded\n"
         "  quirlon --export-sheet book.xlsx               the active sheet as delimited text"));
     parser.addHelpOption();
@@ -38,6 +38,8 @@ void addOptions(QCommandLineParser &parser)
     parser.addOptions({
         {QStringLiteral("print"), QStringLiteral("Print the review rows as CSV.")},
         {QStringLiteral("detect"), QStringLiteral("Print the detected mapping.")},
+        {QStringLiteral("explain"),
+         QStringLiteral("With --detect: say on standard error why each column was chosen and which lost.")},
         {QStringLiteral("source"), QStringLiteral("Print the source lines as loaded.")},
         {QStringLiteral("export-sheet"), QStringLiteral("Print a workbook's active sheet.")},
         {QStringLiteral("separator"), QStringLiteral("Delimiter for --export-sheet (default ,)."),
@@ -63,7 +65,11 @@ int dispatch(const QCommandLineParser &parser, TImportSession &session)
     if (parser.isSet(QStringLiteral("print")))
         return RunPrint(session, files);
     if (parser.isSet(QStringLiteral("detect")))
-        return RunDetect(session, files);
+        return RunDetect(session, files, parser.isSet(QStringLiteral("explain")));
+    if (parser.isSet(QStringLiteral("explain"))) {
+        QTextStream(stderr) << "--explain works with --detect: quirlon --detect --explain input\n";
+        return ExitUsage;
+    }
     if (parser.isSet(QStringLiteral("source")))
         return RunSource(session, files);
     if (isCommandLineQuiet(files))

@@ -41,6 +41,7 @@ inline bool IsJournalNameType(const QString &nameType)
 
 // Issue texts of the journal checks; {type} and {payee} are filled in.
 inline QString IssueDateLooksWrong() { return QStringLiteral("Date does not look correct"); }
+inline QString IssueUndatedRowLeftOut() { return QStringLiteral("No date (a pending transaction?): left out of the journal"); }
 inline QString IssueAccountNameMissing() { return QStringLiteral("Account Name is missing"); }
 inline QString IssueAccountNumberMissing() { return QStringLiteral("Account Number is missing"); }
 inline QString IssueAccountTypeMissing() { return QStringLiteral("Account Type (Bank, Income, Expense, etc.) is missing"); }

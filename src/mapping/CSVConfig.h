@@ -97,6 +97,8 @@ void ClearCSVConfig(TCSVConfig &conf);
 // date format) of source.
 void ResetColumnMapping(const TCSVConfig &source, TCSVConfig &conf);
 
+// The profile key of a column field ("DATE", "IN"), empty for none.
+QString ProfileKeyOf(QString TCSVConfig::*member);
 // The .csvmap profile as KEY=value lines.
 void CSVConfigFromStrings(const QStringList &list, TCSVConfig &conf);
 void CSVConfigToStrings(const TCSVConfig &conf, QStringList &list);

@@ -2,6 +2,7 @@
 
 #include "mapping/AccountPairDetection.h"
 #include "mapping/CSVConfig.h"
+#include "mapping/DetectionTrace.h"
 #include "mapping/StatementColumnMatches.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
@@ -26,7 +27,22 @@ bool NoBodyDetection()
     return noBodyDetection();
 }
 
-void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf)
+namespace {
+
+void explainLayout(const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    trace.Note(QStringLiteral("Separator: \"") + conf.CFieldSeparator + u'"');
+    if (NoBodyDetection())
+        trace.Note(QStringLiteral("Parse as is: no header row, rows from line 1"));
+    else if (conf.CHasHeader)
+        trace.Note(QStringLiteral("Header row: line ") + QString::number(conf.StartLine));
+    else
+        trace.Note(QStringLiteral("No header row: rows from line ") + QString::number(qMax(conf.StartLine, 1)));
+}
+
+} // namespace
+
+void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf, TDetectionTrace *trace)
 {
     const TDateDotRuleScope dateDotRule;
     ClearCSVConfig(conf);
@@ -34,19 +50,23 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
     conf.CFieldSeparator = DetectSeparator(lines, RegionalSettings().ListSeparator);
     conf.StartLine = NoBodyDetection() ? 0 : FindHeaderRow(lines, conf.CFieldSeparator) + 1;
     conf.CHasHeader = conf.StartLine != 0 && LooksLikeHeaderRow(lines, conf.CFieldSeparator, conf.StartLine);
+    if (trace) {
+        trace->Clear();
+        explainLayout(conf, *trace);
+    }
 
     if (conf.CHasHeader) {
-        MatchHeaderColumns(lines, conf);
+        MatchHeaderColumns(lines, conf, trace);
         const QString namedType = conf.ColumnTypeField;
-        DetectColumnsByContent(lines, conf);
+        DetectColumnsByContent(lines, conf, trace);
         // The account columns tell the sides of a two-account row; a column
         // of D/C letters found by content there belongs to something else.
         if (!conf.CreditAccountField.isEmpty())
             conf.ColumnTypeField = namedType;
         conf.ReadyWithoutReview = true;
     } else {
-        conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf);
+        conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf, trace);
         DetectAccountPairByContent(lines, conf);
     }
-    DropRepeatedIndicator(lines, conf);
+    DropRepeatedIndicator(lines, conf, trace);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 struct TCSVConfig;
+class TDetectionTrace;
 
 // Works out the layout of source lines without a profile: the separator, the
 // header line, where the rows start and which column is which.
@@ -16,7 +17,9 @@ bool NoBodyDetection();
 
 // A complete mapping for lines; sets ReadyWithoutReview when it looks
 // complete (a header was found, or content typing assigned every column).
-void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf);
+// With a trace, records why each column was chosen.
+void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf,
+                     TDetectionTrace *trace = nullptr);
 
 // 0-based index of the header line (or of the first line of the rows).
 int FindHeaderRow(const QStringList &lines, QChar separator);
@@ -24,10 +27,10 @@ int FindHeaderRow(const QStringList &lines, QChar separator);
 bool LooksLikeHeaderRow(const QStringList &lines, QChar separator, int lineNumber);
 // Types the columns the mapping leaves open by the content of the rows; true
 // when every column ends up assigned.
-bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf);
+bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
 // Unmaps the debit/credit indicator column when the amounts carry their
 // own signs and the indicator only repeats them (where they differ, the
 // written sign is the one to trust).
-void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf);
+void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
 // The distinct column names the mapping assigns to any column field.
 void UsedColumnNames(const TCSVConfig &conf, QStringList &list);

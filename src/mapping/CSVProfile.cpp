@@ -104,6 +104,18 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 // No real profile comes near this; anything larger is not a profile.
 constexpr qint64 kMaxProfileBytes = 1024 * 1024;
 
+} // namespace
+
+QString ProfileKeyOf(QString TCSVConfig::*member)
+{
+    for (const TProfileKey &key : kProfileKeys)
+        if (key.Kind == TKeyKind::Text && key.Member == member)
+            return QString::fromUtf16(key.Key);
+    return QString();
+}
+
+namespace {
+
 bool isProfileKey(const QString &upperKey)
 {
     if (upperKey == QStringView(kPayeeKey))

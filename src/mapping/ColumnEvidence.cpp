@@ -149,6 +149,19 @@ bool addsUp(const TNumbers &before, const TNumbers &amount, const TNumbers &afte
     return moved && differ;
 }
 
+// Each row's balance before is the previous row's balance after (or, in a
+// list newest first, the next row's).
+bool chains(const TNumbers &before, const TNumbers &after)
+{
+    bool forward = true;
+    bool backward = true;
+    for (size_t i = 0; i + 1 < before.size(); ++i) {
+        forward = forward && std::fabs(*before[i + 1] - *after[i]) <= 0.005;
+        backward = backward && std::fabs(*after[i + 1] - *before[i]) <= 0.005;
+    }
+    return forward || backward;
+}
+
 } // namespace
 
 QList<qsizetype> RunningBalanceColumns(const QList<QStringList> &rows, qsizetype columnCount)
@@ -156,13 +169,20 @@ QList<qsizetype> RunningBalanceColumns(const QList<QStringList> &rows, qsizetype
     const auto columns = numericColumns(rows, columnCount);
     if (rows.size() < 2 || columns.size() < 3 || columns.size() > kMostBalanceCandidates)
         return {};
+    // before + amount = after holds with before and amount swapped too; the
+    // balances are the pair that also chains from row to row.
+    QList<qsizetype> unchained;
     for (const auto &before : columns)
         for (const auto &amount : columns)
             for (const auto &after : columns) {
                 if (before.first == amount.first || amount.first == after.first || before.first == after.first)
                     continue;
-                if (addsUp(before.second, amount.second, after.second))
+                if (!addsUp(before.second, amount.second, after.second))
+                    continue;
+                if (chains(before.second, after.second))
                     return {after.first, before.first};
+                if (unchained.isEmpty())
+                    unchained = {after.first, before.first};
             }
-    return {};
+    return unchained;
 }

@@ -2,6 +2,7 @@
 
 #include "mapping/CSVConfig.h"
 #include "mapping/ColumnEvidence.h"
+#include "mapping/DetectionTrace.h"
 #include "mapping/LayoutWords.h"
 #include "mapping/MatchHelper.h"
 #include "services/RegionalSettings.h"
@@ -52,8 +53,8 @@ bool isFlagWord(const QString &value)
 class TContentTyping
 {
 public:
-    TContentTyping(const QStringList &names, TCSVConfig &conf, const QStringList &setAside)
-        : FNames(names), FConf(conf), FDateFormat(TDateHelper::GetCurrentDateFormat())
+    TContentTyping(const QStringList &names, TCSVConfig &conf, const QStringList &setAside, TDetectionTrace *trace)
+        : FNames(names), FConf(conf), FDateFormat(TDateHelper::GetCurrentDateFormat()), FTrace(trace)
     {
         QStringList used;
         UsedColumnNames(conf, used);
@@ -86,8 +87,13 @@ public:
         if (!FSecond.isEmpty()) {
             FConf.AmountOutField = FFirst;
             FConf.AmountInField = FSecond;
+            explain(&TCSVConfig::AmountOutField, FFirst,
+                    u"content: the first of two columns of amounts, each row filling one"_s);
+            explain(&TCSVConfig::AmountInField, FSecond, u"content: the second of two columns of amounts"_s);
         } else if (!FFirst.isEmpty()) {
             FConf.AmountField = FFirst;
+            explain(&TCSVConfig::AmountField, FFirst,
+                    u"content: the first column holding an amount in each row"_s);
         }
     }
 
@@ -107,7 +113,7 @@ private:
         }
         if (isDate(value)) {
             if (FConf.DateField.isEmpty())
-                assign(&TCSVConfig::DateField, p);
+                assign(&TCSVConfig::DateField, p, u"content: its cells hold dates, such as \""_s + value + u'"');
             return;
         }
         // Reading the cell as an amount is the costly part, and its answer
@@ -135,6 +141,9 @@ private:
         if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))
             return;
         FConf.ColumnTypeField.clear();
+        if (FTrace)
+            FTrace->PassedOver(&TCSVConfig::ColumnTypeField, name,
+                               u"a cell holds \""_s + value + u"\", no debit/credit word"_s);
         FUsed.remove(FFoldedNames[p]);
         refreshUsedColumns();
         FTypeRejected = true;
@@ -182,12 +191,13 @@ private:
     void typeMarkColumn(qsizetype p, const QString &value)
     {
         if (value == u"*" && FConf.ClearedField.isEmpty()) {
-            assign(&TCSVConfig::ClearedField, p);
+            assign(&TCSVConfig::ClearedField, p, u"content: a cell holds \"*\""_s);
             return;
         }
         const bool moneyKnown = hasMoneyColumn() || !FFirst.isEmpty();
         if (moneyKnown && FConf.ColumnTypeField.isEmpty() && !FTypeRejected && isFlagWord(value))
-            assign(&TCSVConfig::ColumnTypeField, p);
+            assign(&TCSVConfig::ColumnTypeField, p,
+                   u"content: its cells hold debit/credit words, such as \""_s + value + u'"');
     }
 
     // Names compare case-insensitively, so a name taken marks every column
@@ -206,11 +216,18 @@ private:
         return FNames[p].compare(FConf.ColumnTypeField, Qt::CaseInsensitive) == 0;
     }
 
-    void assign(QString TCSVConfig::*member, qsizetype p)
+    void assign(QString TCSVConfig::*member, qsizetype p, const QString &why)
     {
         FConf.*member = FNames[p];
         FUsed.insert(FFoldedNames[p]);
         refreshUsedColumns();
+        explain(member, FNames[p], why);
+    }
+
+    void explain(QString TCSVConfig::*member, const QString &column, const QString &why) const
+    {
+        if (FTrace)
+            FTrace->Chose(member, column, why);
     }
 
     const QStringList &FNames;
@@ -223,6 +240,7 @@ private:
     QString FSecond;
     bool FTypeRejected = false;
     bool FRowTaken = false;
+    TDetectionTrace *FTrace;
 };
 
 qsizetype firstRowToType(const TCSVConfig &conf)
@@ -235,7 +253,7 @@ qsizetype firstRowToType(const TCSVConfig &conf)
 // can become the amount. The balance after each row is the balance field;
 // the one before is only set aside.
 QStringList markRunningBalances(const QStringList &lines, qsizetype firstRow, const QStringList &names,
-                                TCSVConfig &conf)
+                                TCSVConfig &conf, TDetectionTrace *trace)
 {
     if (!conf.BalanceField.isEmpty() || !conf.AmountField.isEmpty() || !conf.AmountInField.isEmpty()
         || !conf.AmountOutField.isEmpty())
@@ -245,6 +263,12 @@ QStringList markRunningBalances(const QStringList &lines, qsizetype firstRow, co
     if (balances.isEmpty())
         return {};
     conf.BalanceField = names[balances[0]];
+    if (trace) {
+        trace->Chose(&TCSVConfig::BalanceField, names[balances[0]],
+                     u"content: in every row it is the balance before plus the row's amount"_s);
+        trace->PassedOver(&TCSVConfig::AmountField, names[balances[1]],
+                          u"the running balance before each row"_s);
+    }
     return {names[balances[1]]};
 }
 
@@ -255,7 +279,7 @@ bool containsOpeningBalance(const QString &line)
 
 } // namespace
 
-bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf)
+bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
 {
     if (lines.isEmpty())
         return false;
@@ -265,8 +289,8 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf)
     if (firstRow >= lines.size())
         return false;
 
-    const QStringList setAside = markRunningBalances(lines, firstRow, names, conf);
-    TContentTyping typing(names, conf, setAside);
+    const QStringList setAside = markRunningBalances(lines, firstRow, names, conf, trace);
+    TContentTyping typing(names, conf, setAside, trace);
     QStringList cells;
     for (qsizetype row = firstRow; row < lines.size(); ++row) {
         if (containsOpeningBalance(lines[row]))
@@ -294,7 +318,7 @@ void UsedColumnNames(const TCSVConfig &conf, QStringList &list)
     }
 }
 
-void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf)
+void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
 {
     if (conf.ColumnTypeField.isEmpty() || lines.isEmpty())
         return;
@@ -311,6 +335,10 @@ void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf)
     if (amountColumn < 0 || typeColumn < 0)
         return;
     const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
-    if (SignsAgreeWithIndicator(rows, amountColumn, typeColumn))
-        conf.ColumnTypeField.clear();
+    if (!SignsAgreeWithIndicator(rows, amountColumn, typeColumn))
+        return;
+    if (trace)
+        trace->PassedOver(&TCSVConfig::ColumnTypeField, conf.ColumnTypeField,
+                          u"the amounts carry their own signs, which it only repeats"_s);
+    conf.ColumnTypeField.clear();
 }

@@ -93,6 +93,29 @@ bool looksLikeNumberOrDate(const QString &cell)
     return isDigitOr(cell.front(), u"(-") && isDigitOr(cell.back(), u"()-");
 }
 
+// Rows looked at below a candidate header for a date.
+constexpr int kRowsBelowHeader = 3;
+
+// An account summary above the transactions has a header of its own
+// ("Opening Balance", "Total Debits", ...) over rows without a date.
+bool headsUndatedRows(const QStringList &lines, int header, QChar separator)
+{
+    QStringList cells;
+    int looked = 0;
+    for (int i = header + 1; i < lines.size() && looked < kRowsBelowHeader; ++i) {
+        SplitDelimitedLine(lines[i], cells, separator);
+        if (allEmpty(cells))
+            continue;
+        if (headerScore(cells) > 2)
+            break; // the rows below belong to the next header
+        ++looked;
+        for (const QString &cell : cells)
+            if (!cell.isEmpty() && TDateHelper::IsDate(cell, false) && !IsAmount(cell))
+                return false; // "1000.00" or "12345678" may read as a date too
+    }
+    return looked > 0;
+}
+
 } // namespace
 
 int FindHeaderRow(const QStringList &lines, QChar separator)
@@ -101,6 +124,7 @@ int FindHeaderRow(const QStringList &lines, QChar separator)
         return 0;
     int best = 0;
     int bestScore = 0;
+    bool bestUndated = true;
     bool shapeRuleDone = false;
     QStringList cells;
     for (int i = 0; i < lines.size(); ++i) {
@@ -117,9 +141,16 @@ int FindHeaderRow(const QStringList &lines, QChar separator)
         if (allEmpty(cells))
             continue;
         const int score = headerScore(cells);
-        if (score > bestScore && score > 2) {
-            best = i;
-            bestScore = score;
+        // A header over rows without dates (a summary block) loses to one
+        // over dated rows, whatever their scores; among equals the higher
+        // score, then the first wins.
+        if (score > 2) {
+            const bool undated = headsUndatedRows(lines, i, separator);
+            if (undated != bestUndated ? !undated : score > bestScore) {
+                best = i;
+                bestScore = score;
+                bestUndated = undated;
+            }
         }
         if (i > kLastHeaderCandidate)
             break;

@@ -3,6 +3,7 @@
 #include "mapping/CSVConfig.h"
 #include "mapping/ColumnEvidence.h"
 #include "mapping/EntryGrouping.h"
+#include "mapping/DetectionTrace.h"
 #include "mapping/MatchHelper.h"
 
 #include <QHash>
@@ -17,13 +18,19 @@ struct TMatchPass
 {
     bool HasToBeExact;
     bool HastoStartWith;
-    int Index; // 0, 1, 2
+    int Index; // 0, 1, 2: which date keyword list
+    TMatchFit LeastFit;
 };
 
+// Keywords filling a whole name or word are tried in every pass before any
+// keyword inside a longer word ("TRANS" in "Transfer ID" must not take the
+// date from "Sale Date"); the ignored columns are set aside once per kind.
 constexpr std::array kPasses = {
-    TMatchPass{true, true, 0},   // exact
-    TMatchPass{false, true, 1},  // starting text
-    TMatchPass{false, false, 2}, // contained text
+    TMatchPass{true, true, 0, TMatchFit::WholeHeader}, // exact
+    TMatchPass{false, true, 1, TMatchFit::WholeWord},  // starting text
+    TMatchPass{false, false, 2, TMatchFit::WholeWord}, // contained text
+    TMatchPass{false, true, 1, TMatchFit::InsideWord},
+    TMatchPass{false, false, 2, TMatchFit::InsideWord},
 };
 
 // JournalOnly fields are matched whole, after the passes, and only when an
@@ -143,12 +150,25 @@ bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const 
            || (found[kAmountInIndex] < 0 && found[kAmountOutIndex] < 0);
 }
 
+// How each field found its column in the last round of passes, kept only
+// when detection is explained.
+struct TFieldMatch
+{
+    int Pass = -1;
+    TColumnMatch Best;
+    QList<TColumnMatch> Others; // the other columns its keywords matched in that pass
+};
+using TFieldMatches = std::vector<TFieldMatch>;
+
+// A keyword that fills a whole name or word beats one inside a longer word
+// ("WERT" in "Wertstellung"); among equals the leftmost column wins.
 void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excluded, TFoundColumns &found,
-             bool valueDates)
+             bool valueDates, TFieldMatches *explained)
 {
     // An ignored column only goes on the exclude list, so no field can take it.
-    TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
-                            &excluded, QString(), false, false);
+    if (pass.LeastFit != TMatchFit::InsideWord)
+        TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
+                                &excluded, QString(), false, false);
 
     const auto &fields = headerFields();
     for (size_t f = 0; f < fields.size(); ++f) {
@@ -159,8 +179,20 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
         QString negative = field.Negative ? *field.Negative : QString();
         if (field.Rule == TFieldRule::Date && !valueDates)
             negative = NotDateNorValueDateMatches;
-        found[f] = TMatchHelper::MatchList(names, keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
-                                           &excluded, negative, false, false);
+        const QList<TColumnMatch> matches = TMatchHelper::MatchColumns(names, keywords, pass.HasToBeExact,
+                                                                       pass.HastoStartWith, excluded, negative);
+        const TColumnMatch best = TMatchHelper::BestMatch(matches);
+        if (best.Column < 0 || best.Fit < pass.LeastFit)
+            continue;
+        found[f] = best.Column;
+        excluded.append(names[best.Column].toUpper());
+        if (explained) {
+            TFieldMatch &match = (*explained)[f];
+            match = TFieldMatch{pass.Index, best, {}};
+            for (const TColumnMatch &other : matches)
+                if (other.Column != best.Column)
+                    match.Others.append(other);
+        }
     }
 }
 
@@ -273,7 +305,8 @@ void chooseBalancedEntry(const QStringList &names, const QStringList &excluded, 
 // A single money-in or money-out column without an amount column holds
 // signed amounts, unless its cells show only unsigned values: then it keeps
 // its direction (its partner column is empty in every row).
-void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows)
+void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows, const QStringList &names,
+                         TDetectionTrace *trace)
 {
     int &in = found[kAmountInIndex];
     int &out = found[kAmountOutIndex];
@@ -281,6 +314,12 @@ void foldLoneMoneyColumn(TFoundColumns &found, const QList<QStringList> &rows)
     if (amount >= 0 || (in >= 0) == (out >= 0) || HoldsOnlyUnsignedValues(rows, in >= 0 ? in : out))
         return;
     amount = in >= 0 ? in : out;
+    if (trace) {
+        trace->Chose(&TCSVConfig::AmountField, names[amount],
+                     QStringLiteral("the only money column, and its cells carry signs: read as signed amounts"));
+        trace->PassedOver(in >= 0 ? &TCSVConfig::AmountInField : &TCSVConfig::AmountOutField, names[amount],
+                          QStringLiteral("the only money column, so it holds the signed amount"));
+    }
     in = -1;
     out = -1;
 }
@@ -304,23 +343,72 @@ bool kindFound(TValueKind kind, const TFoundColumns &found)
     });
 }
 
+QString kindText(TValueKind kind)
+{
+    return kind == TValueKind::Date ? QStringLiteral("dates") : QStringLiteral("amounts");
+}
+
 // Where no other column can take a field, a named column that holds
 // something (even unreadable values) is still better than none.
 void restoreUnrivalled(const QList<QStringList> &rows, const QHash<size_t, int> &firstRejected,
-                       TFoundColumns &found)
+                       TFoundColumns &found, const QStringList &names, TDetectionTrace *trace)
 {
     for (auto it = firstRejected.begin(); it != firstRejected.end(); ++it) {
         const TEvidenceField &field = *std::find_if(kEvidenceFields.begin(), kEvidenceFields.end(),
                                                     [&](const TEvidenceField &f) { return f.Field == it.key(); });
         const bool taken = std::find(found.begin(), found.end(), it.value()) != found.end();
-        if (!taken && !kindFound(field.Kind, found) && HoldsAnyValue(rows, it.value()))
-            found[it.key()] = it.value();
+        if (taken || kindFound(field.Kind, found) || !HoldsAnyValue(rows, it.value()))
+            continue;
+        found[it.key()] = it.value();
+        if (trace)
+            trace->Chose(headerFields()[it.key()].Member, names[it.value()],
+                         QStringLiteral("named for it; no other column holds ") + kindText(field.Kind));
+    }
+}
+
+QString fitText(TMatchFit fit)
+{
+    switch (fit) {
+    case TMatchFit::WholeHeader: return QStringLiteral("the whole name");
+    case TMatchFit::WholeWord: return QStringLiteral("a whole word");
+    case TMatchFit::InsideWord: return QStringLiteral("inside a longer word");
+    case TMatchFit::None: break;
+    }
+    return QString();
+}
+
+QString keywordText(const TColumnMatch &match)
+{
+    return QStringLiteral("keyword \"") + match.Keyword + QStringLiteral("\" is ") + fitText(match.Fit);
+}
+
+QString passText(int pass)
+{
+    static const std::array<const char *, 3> texts = {" (exact pass)", " (starting-text pass)",
+                                                      " (contained-text pass)"};
+    return QString::fromLatin1(texts[size_t(pass)]);
+}
+
+void explainKeywords(const QStringList &names, const TFoundColumns &found, const TFieldMatches &matches,
+                     TDetectionTrace &trace)
+{
+    const auto &fields = headerFields();
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const TFieldMatch &match = matches[f];
+        if (found[f] < 0 || match.Best.Column != found[f])
+            continue;
+        trace.Chose(fields[f].Member, names[found[f]], keywordText(match.Best) + passText(match.Pass));
+        for (const TColumnMatch &other : match.Others)
+            trace.PassedOver(fields[f].Member, names[other.Column],
+                             keywordText(other) + (other.Fit < match.Best.Fit
+                                                       ? QStringLiteral(", a weaker fit")
+                                                       : QStringLiteral(", further right")));
     }
 }
 
 } // namespace
 
-void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
+void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
 {
     ResetColumnMapping(conf, conf);
     if (lines.isEmpty())
@@ -332,6 +420,8 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
     QStringList rejected;
     QHash<size_t, int> firstRejected;
     TFoundColumns found;
+    TFieldMatches matches;
+    TFieldMatches *explained = trace ? &matches : nullptr;
     // A column whose cells do not bear out its name is passed over and the
     // names are matched again, so the next candidate can take the field.
     QStringList excluded;
@@ -339,11 +429,12 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
         excluded = rejected;
         found.assign(headerFields().size(), -1);
         claimAccountPair(names, excluded, found);
+        matches.assign(trace ? headerFields().size() : 0, TFieldMatch{});
         for (const TMatchPass &pass : kPasses)
-            runPass(pass, names, excluded, found, false);
+            runPass(pass, names, excluded, found, false, explained);
         if (found[0] < 0)
             for (const TMatchPass &pass : kPasses)
-                runPass(pass, names, excluded, found, true);
+                runPass(pass, names, excluded, found, true, explained);
         runJournalRound(names, excluded, found);
         const TEvidenceField *failing = firstUnprovenField(rows, found);
         if (!failing)
@@ -351,9 +442,14 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf)
         const int column = found[failing->Field];
         firstRejected.insert(failing->Field, column);
         rejected.append(names[column].toUpper());
+        if (trace)
+            trace->PassedOver(headerFields()[failing->Field].Member, names[column],
+                              QStringLiteral("named for it, but its cells hold no ") + kindText(failing->Kind));
     }
-    restoreUnrivalled(rows, firstRejected, found);
-    foldLoneMoneyColumn(found, rows);
+    if (trace)
+        explainKeywords(names, found, matches, *trace);
+    restoreUnrivalled(rows, firstRejected, found, names, trace);
+    foldLoneMoneyColumn(found, rows, names, trace);
     chooseBalancedEntry(names, excluded, rows, found);
 
     const auto &fields = headerFields();

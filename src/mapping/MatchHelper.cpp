@@ -151,6 +151,103 @@ QString withoutColumnNumber(const QString &name)
     return TrimmedBlanks(name.left(hash));
 }
 
+// A normalised value with, for each of its characters, whether a word
+// starts or ends there in the text as written.
+struct TMarkedValue
+{
+    QString text;
+    QList<bool> starts;
+    QList<bool> ends;
+};
+
+bool isLowerLetter(QChar c)
+{
+    return c.isLetter() && c.isLower();
+}
+
+bool isUpperLetter(QChar c)
+{
+    return c.isLetter() && c.isUpper();
+}
+
+// Between a and b (neighbours as written) lies a word boundary.
+bool wordBreak(QChar a, QChar b, bool noiseBetween)
+{
+    return noiseBetween || !a.isLetter() || !b.isLetter() || (isLowerLetter(a) && isUpperLetter(b));
+}
+
+TMarkedValue markedValue(const QString &value)
+{
+    // The steps of normaliseValue, keeping where noise was dropped.
+    QString s;
+    QList<bool> noiseBefore;
+    s.reserve(value.size());
+    bool dropped = false;
+    for (const QChar c : value) {
+        if (isValueNoise(c)) {
+            dropped = true;
+            continue;
+        }
+        s.append(c);
+        noiseBefore.append(dropped);
+        dropped = false;
+    }
+    if (s.size() > 5) {
+        static const QString plural = QString::fromUtf16(MatchPluralPaymentText);
+        static const QString replacement = QString::fromUtf16(MatchPluralPaymentReplacement);
+        s.replace(plural, replacement, Qt::CaseInsensitive); // same length: the marks stay in place
+    }
+    TMarkedValue marked;
+    QString kept;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i) == u' ')
+            continue;
+        kept.append(s.at(i));
+        marked.starts.append(i == 0 || wordBreak(s.at(i - 1), s.at(i), noiseBefore.at(i)));
+        marked.ends.append(i + 1 == s.size() || wordBreak(s.at(i), s.at(i + 1), noiseBefore.at(i + 1)));
+    }
+    marked.text = kept.toUpper();
+    if (marked.text.size() == kept.size())
+        return marked;
+    // Upper-casing lengthened a letter (ß to SS): its marks go to its first
+    // and last character.
+    QList<bool> starts, ends;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QString upper = QString(kept.at(i)).toUpper();
+        for (qsizetype k = 0; k < upper.size(); ++k) {
+            starts.append(k == 0 && marked.starts.at(i));
+            ends.append(k + 1 == upper.size() && marked.ends.at(i));
+        }
+    }
+    marked.starts = starts;
+    marked.ends = ends;
+    return marked;
+}
+
+// A word ends before end, or after one more "S" ("DEPOSIT" in "Deposits").
+bool endsWord(const TMarkedValue &value, qsizetype end)
+{
+    if (value.ends.at(end - 1))
+        return true;
+    return end < value.text.size() && value.text.at(end) == u'S' && value.ends.at(end);
+}
+
+TMatchFit keywordFit(const TMarkedValue &value, const QString &keyword, bool hasToBeExact, bool hasToStartWith)
+{
+    if (value.text == keyword)
+        return TMatchFit::WholeHeader;
+    if (hasToBeExact || keyword.isEmpty())
+        return TMatchFit::None;
+    TMatchFit best = TMatchFit::None;
+    for (qsizetype at = value.text.indexOf(keyword); at >= 0; at = value.text.indexOf(keyword, at + 1)) {
+        if (hasToStartWith && at > 0)
+            break;
+        const bool whole = value.starts.at(at) && endsWord(value, at + keyword.size());
+        best = std::max(best, whole ? TMatchFit::WholeWord : TMatchFit::InsideWord);
+    }
+    return best;
+}
+
 } // namespace
 
 // Column names and month words are short; a cell of megabytes (one huge
@@ -211,4 +308,45 @@ int TMatchHelper::MatchList(const QStringList &list, const QString &MatchesAsStr
         return static_cast<int>(i);
     }
     return -1;
+}
+
+QList<TColumnMatch> TMatchHelper::MatchColumns(const QStringList &list, const QString &MatchesAsString,
+                                               bool HasToBeExact, bool HastoStartWith,
+                                               const QStringList &ExcludeList, const QString &NegativeMatch)
+{
+    const TKeywords keywords = keywordsOf(MatchesAsString);
+    QList<TColumnMatch> matches;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).size() > kLongestMatchableValue)
+            continue;
+        const QString name = list.at(i).toUpper();
+        if (ExcludeList.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (!NegativeMatch.isEmpty() && Match(name, NegativeMatch, false, false))
+            continue;
+        const QString value = withoutColumnNumber(list.at(i));
+        if (!anyKeywordMayMatch(value, keywords))
+            continue;
+        const TMarkedValue marked = markedValue(value);
+        TColumnMatch match{int(i), QString(), TMatchFit::None};
+        for (const QString &keyword : keywords.words) {
+            const TMatchFit fit = keywordFit(marked, keyword, HasToBeExact, HastoStartWith);
+            if (fit > match.Fit) {
+                match.Fit = fit;
+                match.Keyword = keyword;
+            }
+        }
+        if (match.Fit != TMatchFit::None)
+            matches.append(match);
+    }
+    return matches;
+}
+
+TColumnMatch TMatchHelper::BestMatch(const QList<TColumnMatch> &matches)
+{
+    TColumnMatch best;
+    for (const TColumnMatch &match : matches)
+        if (match.Fit > best.Fit)
+            best = match;
+    return best;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 struct TCSVConfig;
+class TDetectionTrace;
 
 // Multilingual column-name keyword lists: one text of comma-separated entries
 // in double quotes each, matched by TMatchHelper.
@@ -75,5 +76,6 @@ extern const QString TickerMatches;
 extern const QString DirectionMatches;
 
 // Assigns the header cells of lines to the fields of conf, keeping its
-// layout (start line, separator, header flag, date format).
-void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf);
+// layout (start line, separator, header flag, date format). With a trace,
+// says why each field took its column and which candidates lost.
+void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);

@@ -56,6 +56,13 @@ void dropDotAfterBankMark(QString &s)
     }
 }
 
+// "45.20DR" is written like "45.20 DR"; without this its R would be dropped
+// and its D no longer end the text, leaving the debit positive.
+bool endsWithUnspacedDebit(const QString &s)
+{
+    return s.size() > 2 && s.endsWith(u"DR") && isDigit(s.at(s.size() - 3));
+}
+
 // Debits ("DR", "DB", "OD", "D") and credits ("CR") both come out negative;
 // a trailing "C" is dropped. The row parser fixes the overall sign.
 void bankSuffixesToSigns(QString &s)
@@ -63,6 +70,8 @@ void bankSuffixesToSigns(QString &s)
     dropDotAfterBankMark(s);
     if (s.endsWith(u" DR"))
         ReplaceAll(s, u" DR", u"-");
+    else if (endsWithUnspacedDebit(s))
+        s.replace(s.size() - 2, 2, u"-"_qs);
     if (s.endsWith(u"OD"))
         ReplaceAll(s, u"OD", u"-");
     if (s.endsWith(u" D"))
@@ -268,6 +277,21 @@ QString CleanAmountTextByAllRules(const QString &text)
     dropLeftovers(s);
     decimalCommaBeforeTwoDigits(s);
     return s;
+}
+
+TAmountMark TrailingAmountMark(const QString &text)
+{
+    QStringView s = QStringView(text).trimmed();
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    if (s.size() < 3)
+        return TAmountMark::None;
+    const QStringView mark = s.last(2);
+    if (mark.compare(u"CR", Qt::CaseInsensitive) == 0)
+        return TAmountMark::Credit;
+    if (mark.compare(u"DR", Qt::CaseInsensitive) == 0 || mark.compare(u"DB", Qt::CaseInsensitive) == 0)
+        return TAmountMark::Debit;
+    return TAmountMark::None;
 }
 
 bool TryParseAmount(const QString &text, double &value, bool strict)

@@ -18,5 +18,8 @@ bool TryParseAmount(const QString &text, double &value, bool strict);
 double AmountOrZero(const QString &text);
 // False for an empty text, else strict TryParseAmount.
 bool IsAmount(const QString &text);
+// The debit or credit mark written after an amount ("12.00 CR", "45.20DR.").
+enum class TAmountMark { None, Debit, Credit };
+TAmountMark TrailingAmountMark(const QString &text);
 // A long identifier shown in exponent form (above 999999999999.99)?
 bool IsExponentNumber(const QString &text);

@@ -73,6 +73,32 @@ struct TTypeTexts
     bool onlyCredits() const { return debit.isEmpty() && !credit.isEmpty(); }
 };
 
+// Amounts marked DR and CR both read as negative. A file that marks both
+// kinds tells money out from money in by the mark, so CR is money in; a
+// file marking only one kind leaves the overall sign to the unmarked rows.
+struct TAmountMarks
+{
+    bool debit = false;
+    QList<qsizetype> credits; // the transactions marked CR
+
+    void remember(TAmountMark mark, qsizetype transaction)
+    {
+        if (mark == TAmountMark::Debit)
+            debit = true;
+        else if (mark == TAmountMark::Credit)
+            credits.append(transaction);
+    }
+
+    void creditsToMoneyIn(QList<TParsedTransaction *> &transactions) const
+    {
+        if (!debit)
+            return;
+        for (qsizetype i : credits)
+            if (i < transactions.size())
+                transactions.at(i)->SetAmount(-transactions.at(i)->Amount());
+    }
+};
+
 void reverseUnmarkedSigns(QList<TParsedTransaction *> &transactions, qsizetype firstAdded)
 {
     for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
@@ -121,6 +147,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     const qsizetype lastLine = lines.size() - 1;
     const qsizetype first = firstDataLine(config);
     TTypeTexts typeTexts;
+    TAmountMarks amountMarks;
     QStringList cells;
     QList<qsizetype> addedLines; // the line of each added row
     int added = 0;
@@ -147,6 +174,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
             if (!parser.fill(cells, *t, side))
                 continue;
             typeTexts.remember(*t);
+            amountMarks.remember(parser.signedAmountMark(cells, *t), transactions->size());
             transactions->append(t.release());
             transactions->last()->SetRow(int(transactions->size()));
             addedLines.append(i);
@@ -158,6 +186,8 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         dropTrailingSummaries(*transactions, firstAdded, addedLines, lines);
         added = int(addedLines.size());
     }
+    if (transactions)
+        amountMarks.creditsToMoneyIn(*transactions);
     if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (TDateHelper::RescanNeeded())

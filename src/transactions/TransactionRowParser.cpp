@@ -277,6 +277,17 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t, TRowSide 
     return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
 
+TAmountMark TRowParser::signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const
+{
+    if (t.TransactionType() != 0)
+        return TAmountMark::None;
+    if (FAmount.set)
+        return TrailingAmountMark(FAmount.cell(cells));
+    if (FInOutSameColumn)
+        return TrailingAmountMark(FAmountIn.cell(cells));
+    return TAmountMark::None;
+}
+
 // A footer, total or note line: text where the date goes, and no amount
 // that reads without skipping text ("FOOTER ROW TEST 2" is no amount of 2).
 bool TRowParser::isNoteLine(const QStringList &cells, const TParsedTransaction &t) const

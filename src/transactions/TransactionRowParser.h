@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
 
 #include <QList>
@@ -44,6 +45,9 @@ public:
 
     // The lines each row books: the whole row, or its debit and credit side.
     QList<TRowSide> sides() const;
+    // The mark after the row's signed amount, when no type column decided
+    // its sign.
+    TAmountMark signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const;
 
 private:
     bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;

@@ -333,6 +333,62 @@ TEST(CommandLine, InspectionCommandsShowSourceMappingAndRows)
     EXPECT_TRUE(print.err.contains("Critical - Account Name is missing")) << "issues go to stderr";
 }
 
+TEST(CommandLine, DetectExplainsItsChoicesOnStandardError)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("bank.csv"));
+    WriteFileBytes(input, "Buchungsdatum;Wertstellung;Verwendungszweck;Wert in EUR\r\n"
+                          "02.01.2020;03.01.2020;Miete;-750,00\r\n"
+                          "05.01.2020;05.01.2020;Gehalt;2.100,00\r\n");
+
+    const TRunResult plain = quirlon.run({QStringLiteral("--detect"), input});
+    const TRunResult explained = quirlon.run({QStringLiteral("--detect"), QStringLiteral("--explain"), input});
+    EXPECT_EQ(explained.exitCode, 0) << explained.err.constData();
+    EXPECT_EQ(explained.out, plain.out) << "the profile on standard output stays as it is";
+    EXPECT_TRUE(plain.err.isEmpty()) << plain.err.constData();
+    const QList<QByteArray> lines = explained.err.split('\n');
+    for (const QByteArray &line : {QByteArray("Separator: \";\""), QByteArray("Header row: line 1"),
+                                   QByteArray("AMOUNT = \"Wert in EUR\": keyword \"WERT\" is a whole word "
+                                              "(starting-text pass)"),
+                                   QByteArray("  passed over \"Wertstellung\": keyword \"WERT\" is inside a "
+                                              "longer word, a weaker fit")})
+        EXPECT_TRUE(lines.contains(line)) << line.constData() << "\nin:\n" << explained.err.constData();
+
+    QDir().mkpath(quirlon.profilesFolder());
+    WriteFileBytes(quirlon.profilesFolder() + QStringLiteral("/MyBank.csvmap"),
+                   "DATE=Buchungsdatum\r\nAMOUNT=Wert in EUR\r\nHASHEADER=1\r\nSTARTLINE=1\r\nFIELDSEPARATOR=;\r\n");
+    const TRunResult profiled =
+        quirlon.run({QStringLiteral("--detect"), QStringLiteral("--explain"), QStringLiteral("MyBank"), input});
+    EXPECT_EQ(profiled.exitCode, 0);
+    EXPECT_EQ(profiled.err, QByteArray("Nothing was detected: the mapping comes from a profile.\n"));
+
+    const TRunResult alone = quirlon.run({QStringLiteral("--explain"), input});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_TRUE(alone.err.contains("--explain works with --detect")) << alone.err.constData();
+
+    const TRunResult help = quirlon.run({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains("--explain")) << help.out.constData();
+}
+
+TEST(CommandLine, APendingRowWithoutADateIsNotBookedAndSaysSo)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("card.csv"));
+    WriteFileBytes(input, "Date,Description,Amount\r\nPending,PETROL STATION,-45.63\r\n01/03/2020,Salary,100.00\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    const TRunResult run = quirlon.run({QStringLiteral("--account"), QStringLiteral("Checking"),
+                                        QStringLiteral("--account-type"), QStringLiteral("Bank"), input, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("with 1 Warning.\nRow 1: Warning - No date (a pending transaction?): left out "
+                                 "of the journal\n"))
+        << run.err.constData();
+    const QByteArray journal = ReadFileBytes(out);
+    EXPECT_EQ(journal.count("<TxnDate>"), 1) << journal.constData();
+    EXPECT_FALSE(journal.contains("1899")) << "no entry on the zero date";
+}
+
 TEST(CommandLine, RejectsUnknownOptionValues)
 {
     TQuirlonRunner quirlon;

@@ -1,4 +1,5 @@
 #include "app/ImportSession.h"
+#include "journal/JournalWords.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
 #include "source/workbook/WorkbookExport.h"
@@ -208,6 +209,42 @@ TEST_F(ImportSessionTest, ConvertTakesOnlyCheckedRowsInJournalOrder)
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0)->Entry(), QStringLiteral("2"));
     EXPECT_EQ(list.at(1)->Entry(), QStringLiteral("10"));
+}
+
+// Cut down from a card export whose pending rows carry no date.
+TEST_F(ImportSessionTest, PendingRowsWithoutADateAreListedButNotBooked)
+{
+    session.LoadSourceFile(file(QStringLiteral("card.csv"), "Date,Status,Description,Credit,Debit\r\n"
+                                                             "01 Jan 21,Processed,BOOKSHOP,,10.99\r\n"
+                                                             "Pending,Pending,PETROL STATION,,45.63\r\n"
+                                                             ",Pending,HOTEL,,29.70\r\n"
+                                                             "19 Oct 20,Processed,GROCER,,54.73\r\n"));
+    ASSERT_EQ(session.ReviewRows().size(), 4);
+    QList<bool> checked;
+    for (const TReviewRow &row : session.ReviewRows())
+        checked << row.Checked;
+    EXPECT_EQ(checked, (QList<bool>{true, false, false, true}));
+    EXPECT_EQ(session.PrepareTransactionList().size(), 2);
+
+    session.CheckForIssues();
+    const QString leftOut = QStringLiteral(": Warning - ") + IssueUndatedRowLeftOut();
+    EXPECT_TRUE(session.Issues().contains(QStringLiteral("Row 2") + leftOut)) << session.Issues().join(u'\n').toStdString();
+    EXPECT_TRUE(session.Issues().contains(QStringLiteral("Row 3") + leftOut));
+    EXPECT_FALSE(session.Issues().join(u'\n').contains(IssueDateLooksWrong())) << "no undated row is checked";
+
+    session.ReviewRows()[1].Checked = true; // the user books it anyway
+    session.CheckForIssues();
+    EXPECT_FALSE(session.Issues().contains(QStringLiteral("Row 2") + leftOut));
+    EXPECT_TRUE(session.Issues().contains(QStringLiteral("Row 3") + leftOut));
+}
+
+TEST_F(ImportSessionTest, JournalLinesWithoutADateStayChecked)
+{
+    session.LoadSourceFile(file(QStringLiteral("j.csv"), "Entry No,Date,Account,Debit,Credit\r\n"
+                                                          "1,01/05/2024,Bank,,4.50\r\n"
+                                                          "1,,Meals,4.50,\r\n"));
+    ASSERT_EQ(session.ReviewRows().size(), 2);
+    EXPECT_TRUE(session.ReviewRows().at(1).Checked) << "leaving it out would unbalance the entry";
 }
 
 TEST_F(ImportSessionTest, NewProfilesAreNamedMappingWithTheFirstFreeNumber)

@@ -65,11 +65,13 @@ QJsonObject readJsonObject(const QString &path)
     return QJsonDocument::fromJson(ReadFileBytes(path)).object();
 }
 
+// A row without a date is pending: listed, but not booked.
 qint64 expectedNetCents(const QJsonObject &expected)
 {
     qint64 cents = 0;
     for (const QJsonValue &row : expected[u"rows"].toArray())
-        cents += qRound64(row[u"amount"].toDouble() * 100);
+        if (!row[u"date"].isNull())
+            cents += qRound64(row[u"amount"].toDouble() * 100);
     return cents;
 }
 

@@ -130,3 +130,55 @@ TEST(MatchHelper, AWholeLineMatchesHoweverLong)
         << "not at the start";
     EXPECT_FALSE(TMatchHelper::MatchLine(QStringLiteral("Closing Balance") + tail, list, false));
 }
+
+TEST(MatchHelper, MatchColumnsTellsHowTheKeywordFits)
+{
+    const struct
+    {
+        QString name;
+        QString list;
+        bool startWith;
+        TMatchFit fit;
+        const char *rule;
+    } cases[] = {
+        {u"Betrag"_s, uR"("BETRAG")"_s, false, TMatchFit::WholeHeader, "the whole name"},
+        {u"Betrag (EUR)"_s, uR"("BETRAG")"_s, true, TMatchFit::WholeWord, "a word before a bracket"},
+        {u"Wertstellung"_s, uR"("WERT")"_s, true, TMatchFit::InsideWord, "the start of a longer word"},
+        {u"Wert in EUR"_s, uR"("WERT")"_s, true, TMatchFit::WholeWord, "a word before a blank"},
+        {u"Buchungs-Datum"_s, uR"("DATUM")"_s, false, TMatchFit::WholeWord, "a word after a dropped hyphen"},
+        {u"Buchungsdatum"_s, uR"("DATUM")"_s, false, TMatchFit::InsideWord, "the end of a compound"},
+        {u"SaleDate"_s, uR"("DATE")"_s, false, TMatchFit::WholeWord, "a capital starts a word"},
+        {u"UPDATED"_s, uR"("DATE")"_s, false, TMatchFit::InsideWord, "capitals throughout join one word"},
+        {u"Update Date"_s, uR"("DATE")"_s, false, TMatchFit::WholeWord, "a later occurrence fits better"},
+        {u"Deposits"_s, uR"("DEPOSIT")"_s, true, TMatchFit::WholeWord, "a plural S ends the word"},
+        {u"Depositor"_s, uR"("DEPOSIT")"_s, true, TMatchFit::InsideWord, "other letters do not"},
+        {u"Straße Nr"_s, uR"("STRASSE")"_s, true, TMatchFit::WholeWord, "a letter upper-cased to two"},
+        {u"Große Summe"_s, uR"("SUMME")"_s, false, TMatchFit::WholeWord, "marks stay in place after it"},
+        {u"Transaction Date"_s, uR"("DATE","TRANS")"_s, false, TMatchFit::WholeWord, "the best keyword counts"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QList<TColumnMatch> matches =
+            TMatchHelper::MatchColumns({c.name}, c.list, false, c.startWith, {}, QString());
+        ASSERT_EQ(matches.size(), 1);
+        EXPECT_EQ(matches[0].Column, 0);
+        EXPECT_EQ(matches[0].Fit, c.fit);
+    }
+}
+
+TEST(MatchHelper, MatchColumnsSkipsAndBestMatchRanks)
+{
+    const QStringList names = {u"Wertstellung"_s, u"Payment Method"_s, u"Date Amount"_s, u"Wert"_s, u"Wert #2"_s};
+    const QList<TColumnMatch> matches = TMatchHelper::MatchColumns(
+        names, uR"("WERT","PAYMENT","DATE")"_s, false, false, {u"PAYMENT METHOD"_s}, uR"("AMOUNT")"_s);
+    QList<int> columns;
+    for (const TColumnMatch &m : matches)
+        columns << m.Column;
+    EXPECT_EQ(columns, (QList<int>{0, 3, 4})) << "excluded and negative names are skipped";
+    const TColumnMatch best = TMatchHelper::BestMatch(matches);
+    EXPECT_EQ(best.Column, 3) << "a whole name beats a longer word on its left";
+    EXPECT_EQ(best.Keyword, u"WERT"_s);
+    EXPECT_EQ(TMatchHelper::BestMatch({}).Column, -1);
+    EXPECT_TRUE(TMatchHelper::MatchColumns({u"Wertstellung"_s}, uR"("WERT")"_s, true, true, {}, {}).isEmpty())
+        << "exact needs the whole name";
+}

@@ -169,6 +169,19 @@ TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
           {&TCSVConfig::PriceField, u"Price"_s},
           {&TCSVConfig::CommissionField, u"Commission"_s},
           {&TCSVConfig::AmountField, u"Amount"_s}}},
+        {"a whole word ranks before a keyword inside a longer word",
+         u"Buchungsdatum,Wertstellung,Verwendungszweck,Wert in EUR"_s,
+         {{&TCSVConfig::DateField, u"Buchungsdatum"_s}, {&TCSVConfig::AmountField, u"Wert in EUR"_s}}},
+        {"a short date word inside a longer name ranks after a whole one",
+         u"Transaction Type,Date of Sale,Item,Amount"_s,
+         {{&TCSVConfig::DateField, u"Date of Sale"_s},
+          {&TCSVConfig::AmountField, u"Amount"_s},
+          {&TCSVConfig::InvestmentActionField, u"Transaction Type"_s}, // contains ACTION
+          {&TCSVConfig::InvItemFIeld, u"Item"_s}}},
+        {"a capital inside a name starts a word", u"TransferId,PostedOn,SaleDate,NetAmount"_s,
+         {{&TCSVConfig::DateField, u"SaleDate"_s}, {&TCSVConfig::AmountField, u"NetAmount"_s}}},
+        {"inside a longer word still matches when nothing fits better", u"Buchungstag,Umsatztext,Gesamtbetrag"_s,
+         {{&TCSVConfig::AmountField, u"Gesamtbetrag"_s}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);

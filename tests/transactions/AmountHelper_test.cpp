@@ -54,6 +54,9 @@ TEST(AmountHelper, StrictWithDecimalPoint)
             {u"0,1234"_s, true, 0.1234, "comma before four digits is decimal"},
             {u"1,234,567"_s, true, 1234567, "several thousands commas"},
             {u"100.00 DR"_s, true, -100, "DR suffix"},
+            {u"45.20DR"_s, true, -45.2, "DR suffix unspaced"},
+            {u"45.20Dr."_s, true, -45.2, "DR suffix unspaced with a closing dot"},
+            {u"DR"_s, false, 0, "a lone DR is no amount"},
             {u"100.00DB"_s, true, -100, "DB suffix"},
             {u"100.00OD"_s, true, -100, "OD suffix"},
             {u"100.00D"_s, true, -100, "D suffix"},
@@ -212,12 +215,10 @@ TEST(AmountHelper, RealStatementAmounts)
         SCOPED_TRACE(column.file.toStdString());
         for (const QString &text : column.amounts) {
             SCOPED_TRACE(text.toStdString());
+            EXPECT_TRUE(IsAmount(text));
+            // "0.80Dr" is a debit like "0.80 Dr".
             if (text.endsWith(u"Dr"_s)) {
-                // "0.80Dr": the unspaced DR loses its R and the D is no suffix any more.
-                EXPECT_FALSE(IsAmount(text));
-                EXPECT_GT(AmountOrZero(text), 0.0);
-            } else {
-                EXPECT_TRUE(IsAmount(text));
+                EXPECT_LT(AmountOrZero(text), 0.0);
             }
         }
     }

@@ -275,6 +275,53 @@ TEST_F(TransactionParserTest, CreditOnlyTypeColumnReversesTheUnmarkedRowsOfThisF
     EXPECT_EQ(rows, (QList<int>{1, 2, 3, 4, 5, 6})) << "positions in the growing list";
 }
 
+// Statement amounts marked after the number: a file marking both kinds
+// says which rows are money in; a file marking one kind does not.
+TEST_F(TransactionParserTest, DebitAndCreditMarksAfterTheAmount)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Transaction Date"_s;
+    config.AmountField = u"Amount"_s;
+    const QString header = u"Transaction Date,Description,Amount,Balance"_s;
+    const struct
+    {
+        const char *rule;
+        QStringList rows;
+        QList<double> amounts;
+    } cases[] = {
+        {"both marks, unspaced: DR out, CR in",
+         {u"31 Jan 2020,FEES,0.80Dr,USD 51343.09"_s, u"02 Feb 2020,TRANSFER,15.00Cr,USD 51358.09"_s},
+         {-0.8, 15}},
+        {"both marks, spaced and with closing dots",
+         {u"31 Jan 2020,FEES,5.00 DR.,1"_s, u"02 Feb 2020,TRANSFER,25.00 CR.,2"_s}, {-5, 25}},
+        {"only CR marks: the marked rows stay negative",
+         {u"31 Jan 2020,PURCHASE,12.00,1"_s, u"02 Feb 2020,PAYMENT,30.00CR,2"_s}, {12, -30}},
+        {"only DR marks", {u"31 Jan 2020,FEES,7.00DR,1"_s, u"02 Feb 2020,REFUND,3.00,2"_s}, {-7, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        transactions.clear();
+        ResetTransactionModel();
+        ASSERT_EQ(parse(QStringList{header} + c.rows, config), int(c.amounts.size()));
+        QList<double> amounts;
+        for (const TParsedTransaction *t : transactions)
+            amounts << t->Amount();
+        EXPECT_EQ(amounts, c.amounts);
+    }
+}
+
+TEST_F(TransactionParserTest, TypeColumnWinsOverAmountMarks)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AmountField = u"Amount"_s;
+    config.ColumnTypeField = u"Type"_s;
+    const QStringList lines = {u"Date,Type,Amount"_s, u"01/06/2020,DR,10.00CR"_s, u"01/07/2020,CR,20.00DR"_s};
+    ASSERT_EQ(parse(lines, config), 2);
+    EXPECT_EQ(transactions[0]->Amount(), -10);
+    EXPECT_EQ(transactions[1]->Amount(), 20);
+}
+
 TEST_F(TransactionParserTest, PayeeAndNameType)
 {
     struct Case { QString name; QString amount; QString nameType; QString payee; const char *rule; };

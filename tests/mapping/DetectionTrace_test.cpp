@@ -1,0 +1,129 @@
+#include "mapping/DetectionTrace.h"
+
+#include "mapping/CSVConfig.h"
+#include "mapping/CSVDetection.h"
+#include "source/LineSplitter.h"
+#include "support/MappingPrinters.h"
+#include "support/TestEnvironment.h"
+#include "transactions/DateHelper.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DetectionTrace : public ::testing::Test
+{
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+    static void reset()
+    {
+        ResetProcessWideState();
+        SetNoBodyDetection(false);
+        TDateHelper::ResetState();
+        ResetSeparatorCandidates();
+    }
+
+    static TCSVConfig detect(const QStringList &lines, TDetectionTrace *trace)
+    {
+        reset();
+        TCSVConfig conf;
+        DetectCSVConfig(lines, TDateHelper::GetCurrentDateFormat(), conf, trace);
+        return conf;
+    }
+};
+
+struct TExplainCase
+{
+    const char *layout;
+    QStringList lines;
+    QStringList explained; // whole lines the explanation must hold
+};
+
+// Cut down from real exports, names and numbers changed.
+const TExplainCase kCases[] = {
+    {"account summary above a header whose columns are shifted",
+     {u"XXXX-000000-01-01,,,,,,,,"_s, u"Opening Balance,USD 100.00,,,,,,,"_s, u"Closing Balance,USD 114.20,,,,,,,"_s,
+      u"Transaction Date,Value Date,Description,Reference Number,Currency,CREDIT,DEBIT,Currency,Balance"_s,
+      u"31 Jan 2020,01 Feb 2020,FEES,REF000001,USD,0.80Dr,USD,99.20,"_s,
+      u"02 Feb 2020,02 Feb 2020,TRANSFER,REF000002,USD,15.00Cr,USD,114.20,"_s},
+     {u"Separator: \",\""_s, u"Header row: line 4"_s,
+      u"DATE = \"Transaction Date\": keyword \"TRANSACTIONDATE\" is the whole name (exact pass)"_s,
+      u"AMOUNT = \"CREDIT\": the only money column, and its cells carry signs: read as signed amounts"_s,
+      u"IN: no column"_s, u"  passed over \"CREDIT\": the only money column, so it holds the signed amount"_s,
+      u"OUT: no column"_s, u"  passed over \"DEBIT\": named for it, but its cells hold no amounts"_s}},
+    {"an account summary table above the header",
+     {u"Account Number,Account Type,Opening Balance,Total Debits,Total Credits,Closing Balance"_s,
+      u"12345678,Checking,1000.00,250.00,100.00,850.00"_s, QString(),
+      u"Transaction Date,Description,Debit,Credit,Balance"_s, u"01/02/2020,Coffee,4.50,,995.50"_s,
+      u"01/03/2020,Salary,,100.00,1095.50"_s},
+     {u"Header row: line 4"_s, u"OUT = \"Debit\": keyword \"DEBIT\" is the whole name (exact pass)"_s,
+      u"IN = \"Credit\": keyword \"CREDIT\" is the whole name (exact pass)"_s}},
+    {"a value date beside the amount in a compound name",
+     {u"Buchungsdatum;Wertstellung;Verwendungszweck;Wert in EUR"_s, u"02.01.2020;03.01.2020;Miete;-750,00"_s,
+      u"05.01.2020;05.01.2020;Gehalt;2.100,00"_s},
+     {u"Separator: \";\""_s, u"Header row: line 1"_s,
+      u"DATE = \"Buchungsdatum\": keyword \"BUCHUNGSDATUM\" is the whole name (exact pass)"_s,
+      u"AMOUNT = \"Wert in EUR\": keyword \"WERT\" is a whole word (starting-text pass)"_s,
+      u"  passed over \"Wertstellung\": keyword \"WERT\" is inside a longer word, a weaker fit"_s}},
+    {"rows without a header",
+     {u"6/12/15,Coffee shop,4.50,debit"_s, u"6/13/15,Salary,1200.00,credit"_s},
+     {u"No header row: rows from line 1"_s, u"DATE = \"Field1\": content: its cells hold dates, such as \"6/12/15\""_s,
+      u"AMOUNT = \"Field3\": content: the first column holding an amount in each row"_s,
+      u"COLUMNTYPE = \"Field4\": content: its cells hold debit/credit words, such as \"DEBIT\""_s}},
+    {"balances before and after each row, found by arithmetic",
+     {u"01/02/2020,Rent,-700.00,2000.00,1300.00"_s, u"01/05/2020,Salary,2000.00,1300.00,3300.00"_s,
+      u"01/09/2020,Coffee,-4.50,3300.00,3295.50"_s},
+     {u"BALANCE = \"Field5\": content: in every row it is the balance before plus the row's amount"_s,
+      u"AMOUNT = \"Field3\": content: the first column holding an amount in each row"_s,
+      u"  passed over \"Field4\": the running balance before each row"_s}},
+};
+
+} // namespace
+
+TEST_F(DetectionTrace, SaysWhyEachColumnWasChosenAndWhichLost)
+{
+    for (const TExplainCase &c : kCases) {
+        SCOPED_TRACE(c.layout);
+        TDetectionTrace trace;
+        const TCSVConfig conf = detect(c.lines, &trace);
+        const QStringList text = trace.Text(conf).split(u'\n');
+        for (const QString &line : c.explained)
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\nin:\n"
+                                             << text.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(DetectionTrace, RecordingChangesNoResult)
+{
+    for (const TExplainCase &c : kCases) {
+        SCOPED_TRACE(c.layout);
+        TDetectionTrace trace;
+        const TCSVConfig traced = detect(c.lines, &trace);
+        EXPECT_EQ(traced, detect(c.lines, nullptr));
+    }
+}
+
+TEST_F(DetectionTrace, ANewDetectionStartsAFreshExplanation)
+{
+    TDetectionTrace trace;
+    detect(kCases[0].lines, &trace);
+    const TCSVConfig conf = detect(kCases[2].lines, &trace);
+    const QString text = trace.Text(conf);
+    EXPECT_FALSE(text.contains(u"Transaction Date"_s)) << text.toStdString();
+    EXPECT_EQ(text.count(u"Separator:"_s), 1);
+}
+
+TEST_F(DetectionTrace, AFieldTheMappingLaterChangedShowsItsFinalColumn)
+{
+    TCSVConfig conf;
+    ClearCSVConfig(conf);
+    TDetectionTrace trace;
+    trace.Chose(&TCSVConfig::DateField, u"Posted"_s, u"keyword"_s);
+    trace.PassedOver(&TCSVConfig::MemoField, u"Notes"_s, u"empty"_s);
+    conf.DateField = u"Booked"_s;
+    EXPECT_EQ(trace.Text(conf), u"DATE = \"Booked\"\nMEMO: no column\n  passed over \"Notes\": empty\n"_s);
+}
