@@ -34,6 +34,17 @@ TLoadMessages WindowLoadMessages()
 
 namespace {
 
+// A row whose date cell holds no digit ("", "Pending") has no date yet; a
+// date text that cannot be read is a different fault, which the journal
+// checks report on a booked row.
+bool isUndated(const TParsedTransaction &t)
+{
+    if (t.Date() != 0)
+        return false;
+    const QString &text = t.RawDate();
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
 constexpr uint32_t kProgressIntervalMs = 1000;
@@ -595,7 +606,7 @@ void TImportSession::UpdateTransactionsView()
     const bool statementRows = FConf.EntryField.isEmpty();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
-        FRows.append({t, !statementRows || t->Date() != 0});
+        FRows.append({t, !statementRows || !isUndated(*t)});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
         if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
             return;
@@ -848,7 +859,7 @@ QStringList TImportSession::UndatedRowWarnings() const
 {
     QStringList warnings;
     for (const TReviewRow &row : FRows)
-        if (!row.Checked && row.Transaction && row.Transaction->Date() == 0)
+        if (!row.Checked && row.Transaction && isUndated(*row.Transaction))
             AddIssue(&warnings, row.Transaction->Row(), JournalSeverity::Warning, IssueUndatedRowLeftOut());
     return warnings;
 }

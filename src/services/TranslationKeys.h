@@ -177,6 +177,7 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19046, u"Transactions tab shows data after parsing, click the Review Mapping button to reassign columns"},
     {19047, u"Before converting, make sure to set the following:"},
     {19048, u"Backup your Quickbooks company file before importing"},
+    {19049, u"Credit Account"},
     // The statement account and the account boxes
     {19101, u"Map Accounts:"},
     {19102, u"Account Name:"},
@@ -187,7 +188,7 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19107, u"Offset account:"},
     {19108, u"Offset type:"},
     {19109, u"Payee names:"},
-    {19110, u"(as read)"},
+    {19110, u"(default)"},
     {19111, u"None (memo only)"},
     {19112, u"Uncategorized Expense / Income"},
 };
@@ -201,6 +202,8 @@ inline constexpr TTranslationText kSelfUpdateTexts[] = {
     {31005, u"Later"},
     {31006, u"The application is up to date"},
     {31007, u"Updates are not available at this moment"},
+    {31008, u"This copy was installed by the system's package manager. Update it there, for example with "
+            u"\"sudo apt update; sudo apt upgrade\"."},
 };
 
 // The translation editor. 32004 ("Based on:"), 32006 (the save dialog's

@@ -9,7 +9,7 @@
 
 const QString kPackageManagerUpdateMessage = QStringLiteral(
     "This copy was installed by the system's package manager. Update it there, for example with "
-    "\"sudo apt update && sudo apt upgrade\".");
+    "\"sudo apt update; sudo apt upgrade\".");
 
 bool IsPackageManagerInstall(const QString &programPath, const QString &dpkgQuery)
 {

@@ -16,6 +16,7 @@ enum TSelfUpdateKey : uint16_t {
     txUpdateLater = 31005,
     txUpToDate = 31006,
     txUpdatesNotAvailable = 31007,
+    txUpdateThroughSystem = 31008, // instead of "Update Now" for a package-manager install
 };
 
 // The section's texts as a translation pass leaves them: the built-in English

@@ -1,8 +1,5 @@
 #include "update/form_selfupdate.h"
 
-#include "services/WindowTexts.h"
-#include "update/InstallKind.h"
-
 #include "ui_form_selfupdate.h"
 
 #include <QApplication>
@@ -20,7 +17,6 @@ TfmSelfUpdate::TfmSelfUpdate(const TUpdateOffer &offer, const TUpdateProceedProc
     ui->setupUi(this);
     ui->meDescription->setPlainText(offer.description);
     ui->www->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(offer.productURL.toHtmlEscaped()));
-    ui->laSystemUpdate->setText(WindowMessage(kPackageManagerUpdateMessage));
     ui->laSystemUpdate->setVisible(!offer.canSelfUpdate);
     ui->btUpdate->setVisible(offer.canSelfUpdate);
     ui->ProgressBar1->hide();
@@ -53,6 +49,7 @@ void TfmSelfUpdate::PostTranslate()
     ui->laDescription->setText(FTexts.Text(txUpdateDetails));
     ui->btUpdate->setText(FTexts.Text(txUpdateNow));
     ui->btLater->setText(FTexts.Text(txUpdateLater));
+    ui->laSystemUpdate->setText(FTexts.Text(txUpdateThroughSystem));
 }
 
 void TfmSelfUpdate::btUpdateClick()

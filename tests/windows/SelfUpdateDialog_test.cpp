@@ -112,14 +112,17 @@ private Q_SLOTS:
         const struct
         {
             const char *language;
-            QString caption, version, details, update, later;
+            QString caption, version, details, update, later, systemUpdateStart;
         } cases[] = {
             {"de", QStringLiteral("Automatische Aktualisierung"), QStringLiteral("Neue Version 3.4.10.0 ist verfügbar!"),
-             QStringLiteral("Weitere Einzelheiten:"), QStringLiteral("Jetzt aktualisieren"), QStringLiteral("Später")},
+             QStringLiteral("Weitere Einzelheiten:"), QStringLiteral("Jetzt aktualisieren"), QStringLiteral("Später"),
+             QStringLiteral("Diese Kopie wurde über die Paketverwaltung")},
             {"fr", QStringLiteral("Mise à jour automatique"), QStringLiteral("La version 3.4.10.0 est disponible !"),
-             QStringLiteral("Détails supplémentaires :"), QStringLiteral("Mettre à jour"), QStringLiteral("Plus tard")},
+             QStringLiteral("Détails supplémentaires :"), QStringLiteral("Mettre à jour"), QStringLiteral("Plus tard"),
+             QStringLiteral("Cette copie a été installée")},
             {"en", QStringLiteral("Auto Update"), QStringLiteral("New version 3.4.10.0 is available!"),
-             QStringLiteral("Additional details:"), QStringLiteral("Update Now"), QStringLiteral("Later")},
+             QStringLiteral("Additional details:"), QStringLiteral("Update Now"), QStringLiteral("Later"),
+             QStringLiteral("This copy was installed")},
         };
         Translator().SetLanguage(QString::fromLatin1(cases[0].language));
         {
@@ -132,6 +135,7 @@ private Q_SLOTS:
                 QCOMPARE(child<QLabel>(&dialog, "laDescription")->text(), c.details);
                 QCOMPARE(child<QPushButton>(&dialog, "btUpdate")->text(), c.update);
                 QCOMPARE(child<QPushButton>(&dialog, "btLater")->text(), c.later);
+                QVERIFY(child<QLabel>(&dialog, "laSystemUpdate")->text().startsWith(c.systemUpdateStart));
             }
         }
         Translator().SetLanguage(QStringLiteral("de"));
