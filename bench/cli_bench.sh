@@ -20,16 +20,7 @@ data="$BUILD_DIR/data"; mkdir -p "$data"
 export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
 export QT_QPA_PLATFORM=offscreen
 
-measure() { # prints "seconds peakMB" of the fastest of RUNS runs of the command
-  local t runs=""; t=$(mktemp)
-  for _ in $(seq "$RUNS"); do
-    /usr/bin/time -o "$t" -f "%e %M" "$@" >/dev/null 2>&1 || true
-    runs+="$(tail -n 1 "$t")"$'\n'
-  done
-  rm -f "$t"
-  printf '%s' "$runs" | awk 'NF { if (min == "" || $1 < min) { min = $1; mem = $2 } }
-    END { printf "%s %.0f", min, mem / 1024 }'
-}
+. "$root/bench/measure.sh"
 
 printf '| kind | rows | --detect s / MB | --print s / MB | convert s / MB | ledger convert s / MB |\n'
 printf '|---|---|---|---|---|---|\n'
