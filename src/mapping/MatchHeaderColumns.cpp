@@ -2,8 +2,9 @@
 
 #include "mapping/CSVConfig.h"
 #include "mapping/ColumnEvidence.h"
-#include "mapping/EntryGrouping.h"
 #include "mapping/DetectionTrace.h"
+#include "mapping/HeaderFields.h"
+#include "mapping/JournalHeaderColumns.h"
 #include "mapping/MatchHelper.h"
 
 #include <QHash>
@@ -14,108 +15,14 @@
 
 namespace {
 
-struct TMatchPass
-{
-    bool HasToBeExact;
-    bool HastoStartWith;
-    int Index; // 0, 1, 2: which date keyword list
-    TMatchFit LeastFit;
-};
-
-// Keywords filling a whole name or word are tried in every pass before any
-// keyword inside a longer word ("TRANS" in "Transfer ID" must not take the
-// date from "Sale Date"); the ignored columns are set aside once per kind.
-constexpr std::array kPasses = {
-    TMatchPass{true, true, 0, TMatchFit::WholeHeader}, // exact
-    TMatchPass{false, true, 1, TMatchFit::WholeWord},  // starting text
-    TMatchPass{false, false, 2, TMatchFit::WholeWord}, // contained text
-    TMatchPass{false, true, 1, TMatchFit::InsideWord},
-    TMatchPass{false, false, 2, TMatchFit::InsideWord},
-};
-
-// JournalOnly fields are matched whole, after the passes, and only when an
-// entry column was found; AccountPair fields are claimed before the passes,
-// both or neither.
-enum class TFieldRule { Plain, Date, AmountWhenNoMoneyColumn, ExactOnly, JournalOnly, AccountPair };
-
-struct THeaderField
-{
-    QString TCSVConfig::*Member;
-    const QString *Keywords;
-    const QString *Negative;
-    TFieldRule Rule;
-};
-
-// Tried in this order in every pass: a column taken by an earlier field is
-// excluded from all later fields and passes. A member listed twice takes
-// the column of whichever entry matches first.
-const std::vector<THeaderField> &headerFields()
-{
-    static const std::vector<THeaderField> fields = {
-        {&TCSVConfig::DateField, nullptr, &NotDateMatches, TFieldRule::Date},
-        {&TCSVConfig::AmountInField, &CreditMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AmountOutField, &DebitMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AmountField, &AmountFieldMatches, nullptr, TFieldRule::AmountWhenNoMoneyColumn},
-        {&TCSVConfig::ColumnTypeField, &DirectionMatches, nullptr, TFieldRule::ExactOnly},
-        {&TCSVConfig::CheckField, &CheckMatches, &NotCheckMatches, TFieldRule::Plain},
-        {&TCSVConfig::MemoField, &MemoMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::BalanceField, &BalanceMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::CurrencyField, &CurrencyMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AccountField, &AccountMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ClassField, &ClassMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::IIFTypeField, &IIFTypeMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AccountTypeField, &AccountTypeMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::NameTypeField, &NameTypeMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::NameField, &NameMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::EntryField, &EntryNumberMatches, nullptr, TFieldRule::ExactOnly},
-        {&TCSVConfig::EntryField, &EntryMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AdjustmentField, &AdjustmentMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::BillableField, &BillableMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AccountIDField, &AccountIDMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ParentAccountIDField, &ParentAccountIDMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ParentAccountNameField, &ParentAccountNameMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ParentClassField, &ParentClassMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AddressField, &AddressMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::BankIDField, &BankIDMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ClearedField, &ClearedMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ReferenceField, &ReferenceMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::ReimbursedField, &ReimbursedMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::InvestmentActionField, &InvestmentActionMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::PriceField, &PriceMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::SecurityNameField, &SecurityNameMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::QuantityField, &QuantityMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::CommissionField, &CommissionMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AmountTransferredField, &AmountTransferredMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::InvItemFIeld, &InvItemMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::TickerField, &TickerMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AccountField, &DebitAccountMatches, nullptr, TFieldRule::AccountPair},
-        {&TCSVConfig::CreditAccountField, &CreditAccountMatches, nullptr, TFieldRule::AccountPair},
-        {&TCSVConfig::AccountField, &JournalAccountMatches, nullptr, TFieldRule::JournalOnly},
-        {&TCSVConfig::AccountIDField, &JournalAccountIDMatches, nullptr, TFieldRule::JournalOnly},
-        {&TCSVConfig::AccountTypeField, &JournalAccountTypeMatches, nullptr, TFieldRule::JournalOnly},
-        {&TCSVConfig::NameField, &JournalNameMatches, nullptr, TFieldRule::JournalOnly},
-        {&TCSVConfig::NameTypeField, &JournalNameTypeMatches, nullptr, TFieldRule::JournalOnly},
-        {&TCSVConfig::MemoField, &JournalMemoMatches, nullptr, TFieldRule::JournalOnly},
-    };
-    return fields;
-}
-
-// Position of the column found for each field of headerFields(), or -1.
-using TFoundColumns = std::vector<int>;
-
 const QString &dateKeywords(const TMatchPass &pass)
 {
     static const std::array<const QString *, 3> lists = {&DateMatches, &DateStartMatches, &DateContainMatches};
     return *lists[pass.Index];
 }
 
-// Positions of the money fields in headerFields().
-constexpr size_t kAmountInIndex = 1;
-constexpr size_t kAmountOutIndex = 2;
-constexpr size_t kAmountIndex = 3;
-
 // The fields whose columns must hold values of a kind, by position in
-// headerFields().
+// HeaderFields().
 struct TEvidenceField
 {
     size_t Field;
@@ -129,18 +36,9 @@ constexpr std::array kEvidenceFields = {
     TEvidenceField{kAmountIndex, TValueKind::Money},
 };
 
-bool memberFound(QString TCSVConfig::*member, const TFoundColumns &found)
-{
-    const auto &fields = headerFields();
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].Member == member && found[f] >= 0)
-            return true;
-    return false;
-}
-
 bool fieldMayMatch(const THeaderField &field, const TFoundColumns &found, const TMatchPass &pass)
 {
-    if (memberFound(field.Member, found))
+    if (MemberFound(field.Member, found))
         return false;
     if (field.Rule == TFieldRule::ExactOnly)
         return pass.HasToBeExact;
@@ -170,7 +68,7 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
         TMatchHelper::MatchList(names, IgnoredColumnMatches, pass.HasToBeExact, pass.HastoStartWith, QString(),
                                 &excluded, QString(), false, false);
 
-    const auto &fields = headerFields();
+    const auto &fields = HeaderFields();
     for (size_t f = 0; f < fields.size(); ++f) {
         const THeaderField &field = fields[f];
         if (found[f] >= 0 || !fieldMayMatch(field, found, pass))
@@ -194,112 +92,6 @@ void runPass(const TMatchPass &pass, const QStringList &names, QStringList &excl
                     match.Others.append(other);
         }
     }
-}
-
-// The named columns of a journal-line file, once its entry column is known.
-void runJournalRound(const QStringList &names, QStringList &excluded, TFoundColumns &found)
-{
-    if (!memberFound(&TCSVConfig::EntryField, found))
-        return;
-    const auto &fields = headerFields();
-    for (size_t f = 0; f < fields.size(); ++f) {
-        if (fields[f].Rule != TFieldRule::JournalOnly || memberFound(fields[f].Member, found))
-            continue;
-        found[f] = TMatchHelper::MatchList(names, *fields[f].Keywords, true, true, QString(), &excluded, QString(),
-                                           false, false);
-    }
-}
-
-// Whether some column is named like an entry number, by the entry lists
-// and passes of headerFields().
-bool namesAnEntry(const QStringList &names, const QStringList &excluded)
-{
-    const auto &fields = headerFields();
-    for (const TMatchPass &pass : kPasses)
-        for (const THeaderField &field : fields) {
-            const bool passOpen = field.Rule != TFieldRule::ExactOnly || pass.HasToBeExact;
-            if (field.Member != &TCSVConfig::EntryField || !passOpen)
-                continue;
-            QStringList scratch = excluded;
-            if (TMatchHelper::MatchList(names, *field.Keywords, pass.HasToBeExact, pass.HastoStartWith, QString(),
-                                        &scratch, QString(), false, true) >= 0)
-                return true;
-        }
-    return false;
-}
-
-// A debit account and a credit account column, claimed before any other
-// field can read "débit" or "Soll" in their names as money columns. Only a
-// journal with entry numbers books so: a bank's transfer list names its
-// payer's and payee's accounts alike.
-void claimAccountPair(const QStringList &names, QStringList &excluded, TFoundColumns &found)
-{
-    if (!namesAnEntry(names, excluded))
-        return;
-    const auto &fields = headerFields();
-    std::vector<size_t> pair;
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].Rule == TFieldRule::AccountPair)
-            pair.push_back(f);
-    std::vector<int> columns;
-    for (size_t f : pair)
-        columns.push_back(TMatchHelper::MatchList(names, *fields[f].Keywords, true, true, QString(), &excluded,
-                                                  QString(), false, true));
-    if (std::find(columns.begin(), columns.end(), -1) != columns.end())
-        return;
-    for (size_t i = 0; i < pair.size(); ++i) {
-        found[pair[i]] = columns[i];
-        excluded.append(names[columns[i]].toUpper());
-    }
-}
-
-// Columns that match the entry lists besides the one found, in pass order,
-// the found one first.
-QList<qsizetype> entryCandidates(const QStringList &names, const QStringList &excluded, const TFoundColumns &found)
-{
-    QList<qsizetype> candidates;
-    const auto &fields = headerFields();
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].Member == &TCSVConfig::EntryField && found[f] >= 0)
-            candidates.append(found[f]);
-    if (candidates.isEmpty())
-        return candidates;
-    QStringList scratch = excluded;
-    for (const TMatchPass &pass : kPasses) {
-        for (size_t f = 0; f < fields.size(); ++f) {
-            const bool passOpen = fields[f].Rule != TFieldRule::ExactOnly || pass.HasToBeExact;
-            if (fields[f].Member != &TCSVConfig::EntryField || !passOpen)
-                continue;
-            for (;;) {
-                const int column = TMatchHelper::MatchList(names, *fields[f].Keywords, pass.HasToBeExact,
-                                                           pass.HastoStartWith, QString(), &scratch, QString(),
-                                                           false, false);
-                if (column < 0)
-                    break;
-                candidates.append(column);
-            }
-        }
-    }
-    return candidates;
-}
-
-// Of several columns named like an entry number, the one that groups the
-// lines into balanced entries. Rows with two accounts balance by themselves,
-// so there any candidate would do and the found one stays.
-void chooseBalancedEntry(const QStringList &names, const QStringList &excluded, const QList<QStringList> &rows,
-                         TFoundColumns &found)
-{
-    if (memberFound(&TCSVConfig::CreditAccountField, found))
-        return;
-    const QList<qsizetype> candidates = entryCandidates(names, excluded, found);
-    if (candidates.size() < 2)
-        return;
-    const TMoneyColumns money{found[kAmountIndex], found[kAmountInIndex], found[kAmountOutIndex]};
-    const qsizetype chosen = BalancedEntryColumn(rows, candidates, found[0], money);
-    const auto &fields = headerFields();
-    for (size_t f = 0; f < fields.size(); ++f)
-        if (fields[f].Member == &TCSVConfig::EntryField && found[f] >= 0)
-            found[f] = int(chosen);
 }
 
 // A single money-in or money-out column without an amount column holds
@@ -361,7 +153,7 @@ void restoreUnrivalled(const QList<QStringList> &rows, const QHash<size_t, int> 
             continue;
         found[it.key()] = it.value();
         if (trace)
-            trace->Chose(headerFields()[it.key()].Member, names[it.value()],
+            trace->Chose(HeaderFields()[it.key()].Member, names[it.value()],
                          QStringLiteral("named for it; no other column holds ") + kindText(field.Kind));
     }
 }
@@ -392,7 +184,7 @@ QString passText(int pass)
 void explainKeywords(const QStringList &names, const TFoundColumns &found, const TFieldMatches &matches,
                      TDetectionTrace &trace)
 {
-    const auto &fields = headerFields();
+    const auto &fields = HeaderFields();
     for (size_t f = 0; f < fields.size(); ++f) {
         const TFieldMatch &match = matches[f];
         if (found[f] < 0 || match.Best.Column != found[f])
@@ -427,15 +219,15 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTr
     QStringList excluded;
     for (;;) {
         excluded = rejected;
-        found.assign(headerFields().size(), -1);
-        claimAccountPair(names, excluded, found);
-        matches.assign(trace ? headerFields().size() : 0, TFieldMatch{});
+        found.assign(HeaderFields().size(), -1);
+        ClaimAccountPair(names, excluded, found);
+        matches.assign(trace ? HeaderFields().size() : 0, TFieldMatch{});
         for (const TMatchPass &pass : kPasses)
             runPass(pass, names, excluded, found, false, explained);
         if (found[0] < 0)
             for (const TMatchPass &pass : kPasses)
                 runPass(pass, names, excluded, found, true, explained);
-        runJournalRound(names, excluded, found);
+        RunJournalRound(names, excluded, found);
         const TEvidenceField *failing = firstUnprovenField(rows, found);
         if (!failing)
             break;
@@ -443,16 +235,16 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTr
         firstRejected.insert(failing->Field, column);
         rejected.append(names[column].toUpper());
         if (trace)
-            trace->PassedOver(headerFields()[failing->Field].Member, names[column],
+            trace->PassedOver(HeaderFields()[failing->Field].Member, names[column],
                               QStringLiteral("named for it, but its cells hold no ") + kindText(failing->Kind));
     }
     if (trace)
         explainKeywords(names, found, matches, *trace);
     restoreUnrivalled(rows, firstRejected, found, names, trace);
     foldLoneMoneyColumn(found, rows, names, trace);
-    chooseBalancedEntry(names, excluded, rows, found);
+    ChooseBalancedEntry(names, excluded, rows, found);
 
-    const auto &fields = headerFields();
+    const auto &fields = HeaderFields();
     for (size_t f = 0; f < fields.size(); ++f)
         if (found[f] >= 0)
             conf.*fields[f].Member = names[found[f]];
