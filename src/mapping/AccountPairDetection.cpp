@@ -32,18 +32,13 @@ bool isSplitMark(const QString &text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'.'; });
 }
 
-QString cellAt(const QStringList &cells, qsizetype column)
-{
-    return column < cells.size() ? cells[column].trimmed() : QString();
-}
-
 bool isAccountPair(const QList<QStringList> &rows, qsizetype debitColumn)
 {
     QSet<QString> debited, credited;
     bool bothSides = false;
     for (const QStringList &cells : rows) {
-        const QString debit = cellAt(cells, debitColumn);
-        const QString credit = cellAt(cells, debitColumn + 1);
+        const QString debit = EvidenceCell(cells, debitColumn);
+        const QString credit = EvidenceCell(cells, debitColumn + 1);
         const bool debitNamed = isAccountNumber(debit);
         const bool creditNamed = isAccountNumber(credit);
         if (!(debitNamed || isSplitMark(debit)) || !(creditNamed || isSplitMark(credit)))
@@ -68,7 +63,7 @@ bool entryNumbersRunInOrder(const QList<QStringList> &rows, qsizetype column)
     qulonglong previous = 0;
     bool any = false;
     for (const QStringList &cells : rows) {
-        const QString cell = cellAt(cells, column);
+        const QString cell = EvidenceCell(cells, column);
         if (cell.isEmpty())
             continue;
         if (cell.size() > kMaxEntryDigits || !allDigits(cell))

@@ -30,12 +30,12 @@ bool isWrittenNegative(const QString &cell)
     return TryParseAmount(cell, value, false) && value < 0;
 }
 
-QString cellAt(const QStringList &cells, qsizetype column)
+} // namespace
+
+QString EvidenceCell(const QStringList &cells, qsizetype column)
 {
     return column >= 0 && column < cells.size() ? cells[column].trimmed() : QString();
 }
-
-} // namespace
 
 QList<QStringList> EvidenceRows(const QStringList &lines, qsizetype firstDataLine, QChar separator,
                                 qsizetype columnCount)
@@ -53,14 +53,14 @@ QList<QStringList> EvidenceRows(const QStringList &lines, qsizetype firstDataLin
 bool HoldsAnyValue(const QList<QStringList> &rows, qsizetype column)
 {
     return std::any_of(rows.begin(), rows.end(),
-                       [&](const QStringList &cells) { return !cellAt(cells, column).isEmpty(); });
+                       [&](const QStringList &cells) { return !EvidenceCell(cells, column).isEmpty(); });
 }
 
 bool HoldsOnlyUnsignedValues(const QList<QStringList> &rows, qsizetype column)
 {
     bool any = false;
     for (const QStringList &cells : rows) {
-        const QString cell = cellAt(cells, column);
+        const QString cell = EvidenceCell(cells, column);
         if (cell.isEmpty())
             continue;
         if (isWrittenNegative(cell))
@@ -76,8 +76,8 @@ bool SignsAgreeWithIndicator(const QList<QStringList> &rows, qsizetype amountCol
     int agree = 0;
     int disagree = 0;
     for (const QStringList &cells : rows) {
-        const QString amount = cellAt(cells, amountColumn);
-        const QString type = cellAt(cells, typeColumn);
+        const QString amount = EvidenceCell(cells, amountColumn);
+        const QString type = EvidenceCell(cells, typeColumn);
         if (amount.isEmpty() || type.isEmpty() || !isWrittenNegative(amount))
             continue;
         ++signedRows;
@@ -125,7 +125,7 @@ QList<QPair<qsizetype, TNumbers>> numericColumns(const QList<QStringList> &rows,
         bool numeric = true;
         for (const QStringList &cells : rows) {
             double value = 0;
-            numeric = TryParseAmount(CleanAmountText(cellAt(cells, c)), value, true);
+            numeric = TryParseAmount(CleanAmountText(EvidenceCell(cells, c)), value, true);
             if (!numeric)
                 break;
             numbers.push_back(value);

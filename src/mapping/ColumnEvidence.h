@@ -13,6 +13,8 @@ enum class TValueKind { Date, Money };
 // no data rows.
 QList<QStringList> EvidenceRows(const QStringList &lines, qsizetype firstDataLine, QChar separator,
                                 qsizetype columnCount);
+// One cell of an evidence row, trimmed; empty past the row's end.
+QString EvidenceCell(const QStringList &cells, qsizetype column);
 
 // True when at least one non-empty cell of column holds a value of kind,
 // and such cells are most of the non-empty ones; true without rows (a

@@ -1,20 +1,16 @@
 #include "mapping/EntryGrouping.h"
 
+#include "mapping/ColumnEvidence.h"
 #include "transactions/AmountHelper.h"
 
 #include <QHash>
 
 namespace {
 
-QString cellAt(const QStringList &cells, qsizetype column)
-{
-    return column >= 0 && column < cells.size() ? cells[column].trimmed() : QString();
-}
-
 qint64 cents(const QStringList &cells, qsizetype column)
 {
     double value = 0;
-    if (column < 0 || !TryParseAmount(CleanAmountText(cellAt(cells, column)), value, false))
+    if (column < 0 || !TryParseAmount(CleanAmountText(EvidenceCell(cells, column)), value, false))
         return 0;
     return qRound64(value * 100);
 }
@@ -35,7 +31,7 @@ bool GroupsBalance(const QList<QStringList> &rows, qsizetype entryColumn, qsizet
     QHash<QString, qint64> groups;
     QString key;
     for (const QStringList &cells : rows) {
-        key = cellAt(cells, entryColumn) + u'\x1f' + cellAt(cells, dateColumn);
+        key = EvidenceCell(cells, entryColumn) + u'\x1f' + EvidenceCell(cells, dateColumn);
         groups[key] += rowBalance(cells, money);
     }
     groups.remove(key);

@@ -185,9 +185,8 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     if (transactions) {
         dropTrailingSummaries(*transactions, firstAdded, addedLines, lines);
         added = int(addedLines.size());
-    }
-    if (transactions)
         amountMarks.creditsToMoneyIn(*transactions);
+    }
     if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (TDateHelper::RescanNeeded())

@@ -367,13 +367,8 @@ void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) con
 void TRowParser::readSideAmount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const
 {
     const bool debit = side == TRowSide::Debit;
+    const TMappedColumn &column = FAmount.set ? FAmount : debit ? FAmountOut : FAmountIn;
     double value = 0;
-    if (FAmount.set) {
-        if (readAmountCell(FAmount.cell(cells), value))
-            storeSignedAmount(t, debit ? -value : value);
-        return;
-    }
-    const TMappedColumn &column = debit ? FAmountOut : FAmountIn;
     if (readAmountCell(column.cell(cells), value))
         storeSignedAmount(t, debit ? -value : value);
 }
