@@ -8,8 +8,8 @@
 #include "bench_support.h"
 
 #include "app/HeapTuning.h"
-#include "app/main_window.h"
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,17 +3,17 @@
 // editor and the Language menu, and the main window, the mapper, the About box
 // and the notice in German, Russian and Polish; run by scripts/screenshots.sh
 // under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
-#include "app/main_window.h"
-#include "app/main_window_dialogs.h"
-#include "mapping/form_csv_mapper.h"
+#include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
+#include "gui/CSVMapperForm.h"
 #include "services/app3.h"
 #include "services/settings_helper.h"
-#include "services/converter_firstnotice.h"
+#include "gui/FirstNoticeForm.h"
 #include "services/desktop.h"
-#include "services/form_about.h"
-#include "services/form_selftranslate.h"
+#include "gui/AboutForm.h"
+#include "gui/SelfTranslateForm.h"
 #include "services/translator.h"
-#include "update/form_selfupdate.h"
+#include "gui/SelfUpdateForm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "app/ImportSession.h"
 #include "app/QuietStart.h"
 #include "app/StatementOptions.h"
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 #include "services/Clock.h"
 #include "services/TerminalText.h"
 #include "services/app3.h"

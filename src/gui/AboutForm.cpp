@@ -1,9 +1,9 @@
-#include "services/form_about.h"
+#include "gui/AboutForm.h"
 
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/WindowTexts.h"
 #include "services/desktop.h"
-#include "ui_form_about.h"
+#include "ui_AboutForm.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,11 +1,11 @@
-#include "mapping/form_csv_mapper.h"
+#include "gui/CSVMapperForm.h"
 
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "transactions/ColumnNames.h"
 #include "transactions/TransactionParser.h"
-#include "ui_form_csv_mapper.h"
+#include "ui_CSVMapperForm.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

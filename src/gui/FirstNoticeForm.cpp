@@ -1,11 +1,11 @@
-#include "services/converter_firstnotice.h"
+#include "gui/FirstNoticeForm.h"
 
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/Clock.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "services/app3.h"
-#include "ui_converter_firstnotice.h"
+#include "ui_FirstNoticeForm.h"
 
 #include <QLocale>
 #include <QPushButton>

@@ -1,11 +1,11 @@
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 
 #include "app/CommandLine.h"
 #include "app/LinesListModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
 #include "app/WindowSettings.h"
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/Clock.h"
 #include "services/HintHelper.h"
 #include "services/WindowTexts.h"
@@ -15,7 +15,7 @@
 #include "source/TextFileReader.h"
 #include "transactions/DateHelper.h"
 #include "update/InstallationReport.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
 #include "app/WindowSettings.h"
-#include "app/main_window_load.h"
+#include "gui/MainWindowLoad.h"
 #include "services/translator.h"
 
 #include <QMainWindow>
@@ -110,7 +110,7 @@ private:
     void showMappedAccounts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
-    // The Language menu (main_window_language.cpp).
+    // The Language menu (MainWindowLanguage.cpp).
     void connectLanguageMenu();
     void applyLanguageMenuTexts();
     void rebuildLanguageMenu();

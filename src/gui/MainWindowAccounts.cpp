@@ -1,10 +1,10 @@
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 
 #include "app/LinesListModel.h"
 #include "journal/JournalWords.h"
 #include "services/WindowTexts.h"
 #include "transactions/ParsedTransaction.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindowDialogs.h"
 
-#include "services/converter_firstnotice.h"
+#include "gui/FirstNoticeForm.h"
 #include "services/desktop.h"
-#include "services/form_about.h"
+#include "gui/AboutForm.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,15 +3,15 @@
 #include "app/LinesListModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
-#include "app/main_window.h"
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
 #include "journal/QBJParser.h"
-#include "mapping/form_csv_mapper.h"
+#include "gui/CSVMapperForm.h"
 #include "services/WindowTexts.h"
 #include "services/desktop.h"
 #include "services/settings_helper.h"
 #include "transactions/DateHelper.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // The Help menu: the online help, the update check and the About box.
-#include "app/main_window.h"
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/app3.h"
-#include "update/form_selfupdate.h"
+#include "gui/SelfUpdateForm.h"
 #include "update/self_updater.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 
 #include "services/WindowTexts.h"
 #include "services/app3.h"
-#include "services/form_selftranslate.h"
+#include "gui/SelfTranslateForm.h"
 #include "services/settings_helper.h"
 #include "services/translator.h"
 #include "services/translator_locales.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "app/main_window_load.h"
+#include "gui/MainWindowLoad.h"
 
 #include "app/ImportSession.h"
 

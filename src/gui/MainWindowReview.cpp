@@ -1,11 +1,11 @@
 // The main window's review list: check marks, sign changes, the selection
 // panel, "Show Dates:" and the row count.
 #include "app/ReviewTableModel.h"
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
 #include "transactions/DateHelper.h"
 #include "transactions/ParsedTransactionView.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The main window as a translated window: the starting language and every
 // pass of the translator over the window's texts.
 #include "app/ReviewTableModel.h"
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
-#include "ui_main_window.h"
+#include "ui_MainWindow.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -1,7 +1,7 @@
-#include "services/form_selftranslate.h"
+#include "gui/SelfTranslateForm.h"
 
-#include "app/main_window.h"
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/TranslationGrid.h"
 #include "services/TranslationKeys.h"
 #include "services/TranslationSubmission.h"
@@ -10,7 +10,7 @@
 #include "services/translator_file.h"
 #include "services/translator_locales.h"
 
-#include "ui_form_selftranslate.h"
+#include "ui_SelfTranslateForm.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "update/form_selfupdate.h"
+#include "gui/SelfUpdateForm.h"
 
-#include "ui_form_selfupdate.h"
+#include "ui_SelfUpdateForm.h"
 
 #include <QApplication>
 

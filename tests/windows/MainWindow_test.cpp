@@ -2,7 +2,7 @@
 
 #include "app/ReviewTableModel.h"
 #include "journal/JournalWords.h"
-#include "mapping/form_csv_mapper.h"
+#include "gui/CSVMapperForm.h"
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"

@@ -1,5 +1,5 @@
 #include "services/translator.h"
-#include "update/form_selfupdate.h"
+#include "gui/SelfUpdateForm.h"
 #include "update/InstallKind.h"
 #include "update/UpdateInfo.h"
 #include "support/TestHttpServer.h"

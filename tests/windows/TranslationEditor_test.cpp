@@ -4,7 +4,7 @@
 #include "services/WindowTexts.h"
 #include "services/app3.h"
 #include "services/desktop.h"
-#include "services/form_selftranslate.h"
+#include "gui/SelfTranslateForm.h"
 #include "services/settings_helper.h"
 #include "services/translator.h"
 #include "support/TestHttpServer.h"

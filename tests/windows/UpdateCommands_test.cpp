@@ -4,7 +4,7 @@
 #include "services/settings_helper.h"
 #include "services/translator.h"
 #include "support/TestHttpServer.h"
-#include "update/form_selfupdate.h"
+#include "gui/SelfUpdateForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window_dialogs.h"
+#include "gui/MainWindowDialogs.h"
 
 #include <QStringList>
 

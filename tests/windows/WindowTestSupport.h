@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "gui/MainWindow.h"
 #include "WindowTestDialogs.h"
 
 #include <QSignalSpy>
