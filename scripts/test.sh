@@ -5,5 +5,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" -DQUIRLON_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
-cd "${BUILD_DIR:-$root/build}"
-ctest --output-on-failure --parallel "$(nproc)"
+"$root/scripts/ctest.sh" "${BUILD_DIR:-$root/build}"

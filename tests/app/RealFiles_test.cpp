@@ -1,5 +1,6 @@
 #include "support/QuirlonProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/SharedData.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -68,6 +69,7 @@ QMap<QString, TEntryTotals> readJournalEntries(const QByteArray &bytes)
 
 TEST(RealFiles, JournalLineFilesConvertWithEveryEntryAndTotal)
 {
+    QUIRLON_REQUIRE_SHARED();
     const QJsonArray files = readJson(SharedPath(QStringLiteral("journals/manifest.json")))[u"files"].toArray();
     ASSERT_FALSE(files.isEmpty());
     TQuirlonRunner quirlon;
@@ -104,6 +106,7 @@ TEST(RealFiles, JournalLineFilesConvertWithEveryEntryAndTotal)
 // an amount per side): each row books both sides, and every entry balances.
 TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
 {
+    QUIRLON_REQUIRE_SHARED();
     struct Case
     {
         QString file;
@@ -163,6 +166,7 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
 
 TEST(RealFiles, BankExportsYieldTheirTransactionRows)
 {
+    QUIRLON_REQUIRE_SHARED();
     // Where the fixed rules read a file differently from a careful person.
     const QMap<QString, int> byTheRules = {
     };
@@ -182,6 +186,7 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
 
 TEST(RealFiles, EveryWorkbookLoadsAndConverts)
 {
+    QUIRLON_REQUIRE_SHARED();
     const QJsonArray files = readJson(SharedPath(QStringLiteral("workbooks/manifest.json")))[u"workbooks"].toArray();
     ASSERT_FALSE(files.isEmpty());
     TQuirlonRunner quirlon;

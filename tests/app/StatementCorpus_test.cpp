@@ -2,6 +2,7 @@
 #include "support/QuirlonProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/SharedData.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,7 @@ TJournalTotals totals(const TReadJournal &journal)
 
 TEST(StatementCorpus, EveryExportConvertsWithOnlyTheStatementAccountGiven)
 {
+    QUIRLON_REQUIRE_SHARED();
     const QString corpus = SharedPath(u"corpus"_s);
     const QStringList files = QDir(corpus).entryList(QDir::Files);
     QStringList measured;

@@ -3,6 +3,7 @@
 #include "support/JournalReader.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "support/SharedData.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -392,6 +393,7 @@ TEST_F(JournalChecksTest, WhatTheChecksCallBalancedIsWrittenBalanced)
 // one the checks accept is written balanced.
 TEST_F(JournalChecksTest, SharedJournalsThatAreReadyAreWrittenBalanced)
 {
+    QUIRLON_REQUIRE_SHARED();
     const QJsonArray files =
         QJsonDocument::fromJson(ReadFileBytes(SharedPath(u"journals/manifest.json"_s))).object().value(u"files").toArray();
     ASSERT_FALSE(files.isEmpty());

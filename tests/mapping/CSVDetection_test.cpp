@@ -6,6 +6,7 @@
 #include "support/MappingPrinters.h"
 #include "support/TestEnvironment.h"
 #include "transactions/DateHelper.h"
+#include "support/SharedData.h"
 
 #include <gtest/gtest.h>
 
@@ -397,6 +398,7 @@ TCSVConfig detectFile(const QString &path)
 
 TEST(CSVDetectionCorpus, DetectsTheLayoutOfRealExports)
 {
+    QUIRLON_REQUIRE_SHARED();
     for (const TCorpusCase &c : kCorpus) {
         SCOPED_TRACE(c.file);
         const TCSVConfig conf = detectFile(SharedPath(u"corpus/"_s + QString::fromLatin1(c.file)));

@@ -2,6 +2,7 @@
 
 #include "services/RegionalSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/SharedData.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,7 @@ TEST_F(TextFileReaderTest, ReadErrorKeepsTheLinesAndGivesTheMessage)
 
 TEST(CorpusFiles, AllReadWithTheAutomaticRule)
 {
+    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     const QDir corpus(SharedPath(u"corpus"_s));
     const QStringList files = corpus.entryList({u"*.csv"_s}, QDir::Files);

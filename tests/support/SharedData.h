@@ -37,6 +37,18 @@ inline bool SharedDataRequired()
         }                                                                                                              \
     } while (0)
 
+// GoogleTest: for a test whose shared part is an addition to its own cases;
+// false (a failure when required) when the shared folder is missing.
+#define QUIRLON_SHARED_AVAILABLE()                                                                                     \
+    ([] {                                                                                                              \
+        const QString why = MissingSharedData();                                                                       \
+        if (why.isEmpty())                                                                                             \
+            return true;                                                                                               \
+        if (SharedDataRequired())                                                                                      \
+            ADD_FAILURE() << why.toStdString();                                                                        \
+        return false;                                                                                                  \
+    }())
+
 // Qt Test: the same, for a window test function that reads ../shared.
 #define QUIRLON_REQUIRE_SHARED_QT()                                                                                    \
     do {                                                                                                               \

@@ -2,6 +2,7 @@
 #include "support/CorpusCells.h"
 #include "support/TestEnvironment.h"
 #include "transactions/AmountHelper.h"
+#include "support/SharedData.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -208,6 +209,7 @@ TEST(AmountHelper, NeverFailsHalfway)
 
 TEST(AmountHelper, RealStatementAmounts)
 {
+    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     const QList<TCorpusColumn> columns = ReadCorpusColumns();
     ASSERT_GE(columns.size(), 28);
@@ -282,7 +284,8 @@ TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
             plain += QChar(u"0123456789.,"[random.bounded(12)]);
         texts << plain << u'-' + plain << plain + u'-' << u'+' + plain << mutated(plain, noise, random);
     }
-    for (const TCorpusColumn &column : ReadCorpusColumns()) {
+    const QList<TCorpusColumn> real = QUIRLON_SHARED_AVAILABLE() ? ReadCorpusColumns() : QList<TCorpusColumn>();
+    for (const TCorpusColumn &column : real) {
         for (const QString &cell : column.amounts + column.dates)
             texts << cell << mutated(cell, noise, random) << mutated(cell, noise, random);
     }

@@ -2,6 +2,7 @@
 #include "support/TestEnvironment.h"
 #include "support/CorpusCells.h"
 #include "transactions/DateHelper.h"
+#include "support/SharedData.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -403,6 +404,7 @@ TEST_F(DateHelperTest, NeverFailsHalfway)
 
 TEST_F(DateHelperTest, RealStatementDatesConfirmTheirOrder)
 {
+    QUIRLON_REQUIRE_SHARED();
     // Files whose dates the rules do not read, or read without proving the
     // order a careful reader sees.
     const QHash<QString, QPair<int, QString>> exceptions = {
@@ -499,7 +501,8 @@ QStringList numericDateTexts()
 TEST_F(DateHelperTest, ShortcutsAgreeWithAllSteps)
 {
     QStringList texts = numericDateTexts();
-    for (const TCorpusColumn &column : ReadCorpusColumns())
+    const QList<TCorpusColumn> real = QUIRLON_SHARED_AVAILABLE() ? ReadCorpusColumns() : QList<TCorpusColumn>();
+    for (const TCorpusColumn &column : real)
         texts << column.dates << column.amounts;
     // Texts without a significant digit are refused at once.
     texts << u"20091224120000[0:GMT]"_s << u"2012:03:01"_s << u"2019.04.19."_s << u"24 lug 2024. 02:59:45"_s

@@ -4,6 +4,7 @@
 #include "transactions/DateHelper.h"
 #include "transactions/ParsedTransaction.h"
 #include "transactions/TransactionParser.h"
+#include "support/SharedData.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -667,6 +668,7 @@ TEST_F(TransactionParserTest, SmallBankFilesEndToEnd)
 // column, unsigned amounts with decimal commas, day-first dates.
 TEST_F(TransactionParserTest, RealExportWithCreditDebitColumn)
 {
+    QUIRLON_REQUIRE_SHARED();
     QStringList lines;
     QString error;
     ASSERT_TRUE(ReadTextFileLines(SharedPath(u"corpus/nl_knab.csv"_s), u"[auto]"_s, lines, error)) << error.toStdString();

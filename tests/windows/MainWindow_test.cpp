@@ -170,6 +170,7 @@ private Q_SLOTS:
     // selection, reverse signs by double-click and by "Change + / -".
     void reviewListSortsChecksAndNegates()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         TfmMain window;
         showWindow(window);
         QVERIFY(browse(window, {sharedFile(kBankFile)}));
@@ -241,6 +242,7 @@ private Q_SLOTS:
     // current profile and used by the re-parse.
     void mapperSavesTheProfileAndReparses()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         TfmMain window;
         showWindow(window);
         QVERIFY(browse(window, {sharedFile(kJournalFile)}));
@@ -298,6 +300,7 @@ private Q_SLOTS:
     // with that profile, sorted or not.
     void conversionMatchesTheQuietRun()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         const QString profile = QStringLiteral("Ledger export");
         const QString input = sharedFile(kJournalFile);
         QString profilePath;
@@ -347,6 +350,7 @@ private Q_SLOTS:
     // the quiet run given the same choices.
     void statementChoicesMakeTheFileReadyAndConvertAsTheCommandLine()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         const QString input = sharedFile(kCardFile);
         TfmMain window;
         showWindow(window);
@@ -404,6 +408,7 @@ private Q_SLOTS:
     // ready at once, and a box the user clears stays cleared.
     void aProfileCarriesTheStatementChoicesIntoTheBoxes()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         const QString input = sharedFile(kCardFile);
         const QString profile = QStringLiteral("Visa");
         {
@@ -467,6 +472,7 @@ private Q_SLOTS:
     // Settings are read at creation and written at close, key by key.
     void closeWritesTheSettingsTheNextStartReads()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         QString iniPath;
         QRect frame;
         {
@@ -511,6 +517,7 @@ private Q_SLOTS:
     // Bad input ends with a message and a window that still loads.
     void badInputLeavesAWorkingWindow()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         QVERIFY(writeBytes(profilesFolder() + QStringLiteral("/Junk.csvmap"), QByteArray("\x00\x01\x02PK\xff\xfe junk", 12)));
         const QString damaged = FConfig->filePath(QStringLiteral("damaged.xlsx"));
         QVERIFY(writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook at all", 32)));
@@ -567,6 +574,7 @@ private Q_SLOTS:
     // the window load like Browse.
     void hintsAndDroppedFiles()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         TfmMain window;
         showWindow(window);
         auto *help = control<QLabel>(&window, "laHelpHint");

@@ -140,6 +140,7 @@ private Q_SLOTS:
     // included; English again brings every English caption back.
     void switchingLanguageRetranslatesTheOpenWindows()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         QFETCH(QString, language);
         QFETCH(QString, fileMenu);
         QFETCH(QString, sourceTab);
@@ -192,6 +193,7 @@ private Q_SLOTS:
     // A switch while a load runs reaches the window once the load has ended.
     void switchDuringALoadAppliesWhenItEnds()
     {
+        QUIRLON_REQUIRE_SHARED_QT();
         TfmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -2,6 +2,7 @@
 
 #include "gui/MainWindow.h"
 #include "WindowTestDialogs.h"
+#include "support/SharedData.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -28,5 +29,5 @@ inline bool waitForWork(TfmMain &window, const std::function<void()> &start)
 
 inline QString sharedFile(const char *relative)
 {
-    return QStringLiteral(QUIRLON_SHARED_DIR "/") + QString::fromLatin1(relative);
+    return SharedDataDir() + u'/' + QString::fromLatin1(relative);
 }

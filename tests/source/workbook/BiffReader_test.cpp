@@ -5,6 +5,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "BiffBytes.h"
+#include "support/SharedData.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ TEST(BiffReader, RefusesDamagedEncryptedAndForeignFiles)
 
 TEST(BiffReader, ReadsRealWorkbooksAsLibreOfficeShowsThem)
 {
+    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     struct Case
     {

@@ -2,6 +2,7 @@
 #include "source/workbook/WorkbookReaderMessages.h"
 #include "support/TestEnvironment.h"
 #include "BiffBytes.h"
+#include "support/SharedData.h"
 
 #include <QFile>
 #include <functional>
@@ -102,6 +103,7 @@ TEST(CompoundFile, SeesOnlyTheStreamsBelowTheRoot)
 
 TEST(CompoundFile, ReadsTheWorkbookStreamOfARealFile)
 {
+    QUIRLON_REQUIRE_SHARED();
     QFile real(SharedPath(QStringLiteral("workbooks/poi_finance.xls")));
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     TCompoundFile file;

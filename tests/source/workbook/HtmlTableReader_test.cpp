@@ -3,6 +3,7 @@
 #include "source/workbook/WorkbookReaderMessages.h"
 #include "services/RegionalSettings.h"
 #include "support/TestEnvironment.h"
+#include "support/SharedData.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ TEST(HtmlTableReader, RefusesAFileWithoutATable)
 
 TEST(HtmlTableReader, ReadsARealBankExport)
 {
+    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     QFile file(SharedPath(QStringLiteral("workbooks/ktb_test_xls.xls")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/TestZip.h"
+#include "support/SharedData.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -173,6 +174,7 @@ QStringList contentLines(QString text)
 
 TEST(XlsxReader, MatchesWhatTheSpreadsheetShowsForRealWorkbooks)
 {
+    QUIRLON_REQUIRE_SHARED();
     // Workbooks without default short dates, whose reference export is the
     // text we must produce.
     const char *const workbooks[] = {
