@@ -7,14 +7,15 @@ build=${1:?usage: scripts/ctest.sh BUILD_DIR}
 log=$(mktemp --suffix=.xml)
 trap 'rm -f "$log"' EXIT
 cd "$build" || exit 1
-ctest --output-on-failure --parallel "$(nproc)" --output-junit "$log"
+# The whole output of passing tests, too: skips are counted from it.
+ctest --output-on-failure --parallel "$(nproc)" --output-junit "$log" --test-output-size-passed 100000000
 status=$?
 # Each skipped data test (or data row of a window test) prints the reason once.
 reason=$(grep -o 'shared data not found: [^<&"]*' "$log" | head -n 1)
 skipped=$(grep -o 'shared data not found: ' "$log" | wc -l)
 if ((skipped > 0)); then
-  echo "Data tests: $skipped skipped, $reason (the project's CI supplies it; see README)."
+  echo "Data test cases: $skipped skipped, $reason (the project's CI supplies it; see README)."
 else
-  echo "Data tests: none skipped."
+  echo "Data test cases: none skipped."
 fi
 exit $status
