@@ -23,8 +23,8 @@ QString NormalizeAccountType(const QString &rawType, const QString &defaultText)
 // Appends the document, one line per entry, to lines. Always true.
 bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines);
 
-// Streams the same document to fileName in the regional code page, every line
-// ending in CR LF. False when the file cannot be written; an existing file is
+// Streams the same document to fileName in pure ASCII (every other character
+// as a numeric character reference), every line ending in CR LF. False when the file cannot be written; an existing file is
 // then left as it was, and error (when given) holds the system's reason.
 bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error = nullptr);
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -397,6 +398,47 @@ private Q_SLOTS:
         const QByteArray expected = readBytes(quietJournal);
         QVERIFY(expected.contains("Visa Card"));
         QCOMPARE(readBytes(windowJournal), expected);
+    }
+
+    // The type and number chosen in an account's box of "Map Accounts:" are
+    // what Convert writes, as the Issues tab judged them.
+    void accountBoxesChoicesAreWhatTheFileGets()
+    {
+        const QString input = FConfig->filePath(QStringLiteral("journal.csv"));
+        QVERIFY(writeBytes(input, "Entry No,Date,Account Name,Debit,Credit,Memo\r\n"
+                                  "1,2024-01-05,Meals,4.50,,Coffee\r\n"
+                                  "1,2024-01-05,Checking,,4.50,Coffee\r\n"));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QVERIFY(window.session().IssueCount() > 0); // neither account has a type
+        auto choose = [&](const char *name, const QString &value) {
+            auto *box = control<QComboBox>(&window, name);
+            const int index = box->findData(value);
+            QVERIFY2(index >= 0, name);
+            box->setCurrentIndex(index);
+        };
+        QCOMPARE(control<QGroupBox>(&window, "gbAccount0")->title(), QStringLiteral("Meals"));
+        choose("cbAccountType0", QStringLiteral("Expense"));
+        choose("cbAccountType1", QStringLiteral("Bank"));
+        QCOMPARE(window.session().IssueCount(), 0);
+        auto *number = control<QComboBox>(&window, "cbAccountNumber0");
+        QCOMPARE(number->currentText(), QStringLiteral("10000001"));
+        number->lineEdit()->clear();
+        QTest::keyClicks(number->lineEdit(), QStringLiteral("5000"));
+        QTest::keyClick(number->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window.session().IssueCount(), 0);
+
+        const QString journal = FConfig->filePath(QStringLiteral("window.qbj"));
+        FDialogs->saveAnswers << journal;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QVERIFY2(FDialogs->messages.isEmpty(), qPrintable(FDialogs->messages.join(u'\n')));
+        const QByteArray written = readBytes(journal);
+        QVERIFY(written.contains("<AccountNumber>5000</AccountNumber>\r\n</AFXInfo>\r\n<Name>Meals</Name>"));
+        QVERIFY(written.contains("<AccountType>Expense</AccountType>\r\n<AccountNumber>5000</AccountNumber>"));
+        QVERIFY(written.contains("<AccountType>Bank</AccountType>\r\n<AccountNumber>10000002</AccountNumber>"));
+        QVERIFY(!written.contains("<AccountType></AccountType>"));
+        QVERIFY(!written.contains("10000001"));
     }
 
     // The choices filled in the boxes go into a profile saved from the
