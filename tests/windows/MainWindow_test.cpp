@@ -441,6 +441,41 @@ private Q_SLOTS:
         QVERIFY(!written.contains("10000001"));
     }
 
+    // A row whose amount cannot be read is a Critical issue naming it, and
+    // Convert waits; unticked, the row is left out and the rest converts.
+    void aRowThatCannotBeReadWaitsUntilUnticked()
+    {
+        const QString input = FConfig->filePath(QStringLiteral("bank.csv"));
+        QVERIFY(writeBytes(input, "Date,Description,Amount\r\n"
+                                  "2024-01-05,Rent,N/A\r\n"
+                                  "2024-01-06,Shop,-7.25\r\n"));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QTest::keyClicks(control<QLineEdit>(&window, "edStatementAccount"), QStringLiteral("Checking"));
+        QTest::keyClick(control<QLineEdit>(&window, "edStatementAccount"), Qt::Key_Return);
+        auto *type = control<QComboBox>(&window, "cbStatementType");
+        type->setCurrentIndex(type->findData(QStringLiteral("Bank")));
+        QCOMPARE(window.session().Issues(),
+                 QStringList{QStringLiteral("Row 1: Critical - Amount \"N/A\" in column \"Amount\" cannot be read")});
+
+        const QString journal = FConfig->filePath(QStringLiteral("bank.qbj"));
+        FDialogs->saveAnswers << journal;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.size(), 1);
+        QVERIFY(!QFileInfo::exists(journal));
+
+        auto *list = control<QTableView>(&window, "lvImport");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(control<QPushButton>(&window, "btUncheck"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.size(), 1);
+        const QByteArray written = readBytes(journal);
+        QCOMPARE(written.count("<JournalEntryAdd>"), 1);
+        QVERIFY(written.contains("<Amount>7.25</Amount>"));
+    }
+
     // The choices filled in the boxes go into a profile saved from the
     // mapper; a window that loads with that profile shows them in the boxes,
     // ready at once, and a box the user clears stays cleared.
