@@ -89,13 +89,14 @@ int convert(TImportSession &session, const QString &output, bool force)
     QStringList faults;
     addIssues(issues, JournalSeverity::Critical, session.ReadFaultIssues(&faults, kIssuesShown), faults);
     addIssues(issues, leftOut);
+    const QStringList undated = session.UndatedRowWarnings();
     if (const QString why = nothingToBook(session, list); !why.isEmpty()) {
+        addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
         ShowMessageBox(IssueReport(why + QStringLiteral(", so nothing was written to ") + output + u'.', issues),
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
     addIssues(issues, SummarizeIssues(list, kIssuesShown));
-    const QStringList undated = session.UndatedRowWarnings();
     addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
     if (!force && !session.IsReady()) {
         reportNotReady(issues);
