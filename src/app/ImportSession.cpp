@@ -35,8 +35,8 @@ TLoadMessages WindowLoadMessages()
 namespace {
 
 // A row whose date cell holds no digit ("", "Pending") has no date yet; a
-// date text that cannot be read is a different fault, which the journal
-// checks report on a booked row.
+// date text with digits that cannot be read is a different fault, which the
+// row itself names (ReadFaults).
 bool isUndated(const TParsedTransaction &t)
 {
     if (t.Date() != 0)

@@ -35,8 +35,9 @@ TTransactionComparer QBJTransactionComparer();
 // Sorts a list into journal order (stable).
 void SortJournalList(TJournalList &transactions);
 
-// Runs the line checks (date, account name, number and type, name type) at
-// and above level; true when at least one reported. issues may be null.
+// Runs the line checks (date, memo length, account name, number and type,
+// name type) at and above level; true when at least one reported. issues may
+// be null.
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level);
 
 // Clears issues (when given), checks every line and every entry and returns

@@ -43,8 +43,10 @@ public:
     TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName);
 
     // True when the row is a transaction (touched, with a date, amount or
-    // quantity). One side of a two-account row is a transaction only when it
-    // has an amount and an account ("..." marks a side booked on other rows).
+    // quantity, or an amount cell that cannot be read, which the row then
+    // names). One side of a two-account row is a transaction only when it
+    // has an account ("..." marks a side booked on other rows) and an amount
+    // or such a cell.
     bool fill(const QStringList &cells, TParsedTransaction &t, TRowSide side = TRowSide::Whole) const;
 
     // The lines each row books: the whole row, or its debit and credit side.
