@@ -4,7 +4,6 @@
 #include "services/TextScan.h"
 #include "transactions/AmountTables.h"
 
-#include <QList>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -292,6 +291,9 @@ QString cleanedMarks(const QString &text)
 bool isSpreadsheetError(const QString &text)
 {
     const QStringView s = TrimBlanks(text);
+    // Each starts with "#" or "E": most cells are ruled out by their first character.
+    if (s.isEmpty() || (s.front() != u'#' && s.front().toUpper() != u'E'))
+        return false;
     if (s.startsWith(view(SpreadsheetErrorPrefix), Qt::CaseInsensitive))
         return true;
     return std::any_of(std::begin(SpreadsheetErrorTexts), std::end(SpreadsheetErrorTexts),
@@ -314,7 +316,7 @@ bool isGroupSeparator(QChar c)
 // last kind of separator that does (the decimal mark, when there is one).
 struct TSeparatorUse
 {
-    QList<qsizetype> between; // positions between two digits
+    QVarLengthArray<qsizetype, 8> between; // positions between two digits
     bool last = true;          // no other separator between digits after it
 };
 
