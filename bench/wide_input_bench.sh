@@ -24,18 +24,7 @@ data="$BUILD_DIR/data"; mkdir -p "$data"
 export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
 export QT_QPA_PLATFORM=offscreen
 
-# "seconds cpuSeconds peakMB" of the fastest of RUNS runs (by CPU time, the
-# steadier measure where other work shares the machine).
-measureCpu() {
-  local t runs=""; t=$(mktemp)
-  for _ in $(seq "$RUNS"); do
-    /usr/bin/time -o "$t" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || true
-    runs+="$(tail -n 1 "$t")"$'\n'
-  done
-  rm -f "$t"
-  printf '%s' "$runs" | awk 'NF { cpu = $2 + $3; if (min == "" || cpu < min) { min = cpu; s = $1; mem = $4 } }
-    END { printf "%s %.2f %.0f", s, min, mem / 1024 }'
-}
+. "$root/bench/measure.sh"
 
 printf '| columns | s | CPU s | µs CPU per column | MB |\n'
 printf '|---|---|---|---|---|\n'

@@ -40,16 +40,30 @@ protected:
 
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
+    struct Refusal
+    {
+        const char *rule;
+        QStringList arguments; // the output is added
+        int exitCode;
+        const char *message;
+    };
+
+    // Each run ends with its code and message, and the output keeps what it held.
+    void expectRefused(std::initializer_list<Refusal> cases)
+    {
+        const QString out = path("out.qbj");
+        for (const Refusal &c : cases) {
+            SCOPED_TRACE(c.rule);
+            WriteFileBytes(out, "keep me");
+            const TRunResult run = quirlon.run(QStringList(c.arguments) << out);
+            EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
+            EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
+            EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
+        }
+    }
+
     TQuirlonRunner quirlon;
     QTemporaryDir dir;
-};
-
-struct Refusal
-{
-    const char *rule;
-    QStringList arguments; // the output is added
-    int exitCode;
-    const char *message;
 };
 
 } // namespace
@@ -59,7 +73,7 @@ struct Refusal
 TEST_F(CommandLineInputs, APartOfTheInputsIsNoConversion)
 {
     ASSERT_TRUE(QFile::link(path("good.csv"), path("link.csv")));
-    const Refusal cases[] = {
+    expectRefused({
         {"a missing input among good ones", {path("good.csv"), path("missing.csv")}, 2,
          "missing.csv: no such file.\nNothing was converted: name only files that can be read."},
         {"a folder among good ones", {path("folder.csv"), path("good.csv")}, 2, "folder.csv: it is a folder"},
@@ -68,16 +82,8 @@ TEST_F(CommandLineInputs, APartOfTheInputsIsNoConversion)
          "Nothing was converted, as " },
         {"the same file twice", {path("good.csv"), path("other.csv"), path("good.csv")}, 1, "is named twice"},
         {"the same file through a link", {path("good.csv"), path("link.csv")}, 1, "is named twice"},
-    };
+    });
     const QString out = path("out.qbj");
-    for (const Refusal &c : cases) {
-        SCOPED_TRACE(c.rule);
-        WriteFileBytes(out, "keep me");
-        const TRunResult run = quirlon.run(QStringList(c.arguments) << out);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
-        EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
-        EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
-    }
     const TRunResult both = quirlon.run({path("good.csv"), path("other.csv"), out});
     EXPECT_EQ(both.exitCode, 0) << both.err.constData();
     EXPECT_EQ(ReadFileBytes(out).count("<JournalEntryAdd>"), 2) << "two files, each booked once";
@@ -92,7 +98,7 @@ TEST_F(CommandLineInputs, AProfileArgumentNamesAProfileOrStopsTheRun)
     WriteFileBytes(dir.filePath(QStringLiteral("outside.csvmap")), kProfile);
     const QString outside = QDir(quirlon.profilesFolder()).relativeFilePath(dir.filePath(QStringLiteral("outside")));
     ASSERT_TRUE(outside.startsWith(QStringLiteral("../")));
-    const Refusal cases[] = {
+    expectRefused({
         {"a mistyped profile", {QStringLiteral("MyBnak"), path("headerless.csv")}, 1,
          "There is no profile named \"MyBnak\". Profiles: MyBank, Savings."},
         {"a mistyped profile with a dot", {QStringLiteral("My.Bank"), path("headerless.csv")}, 1,
@@ -104,18 +110,10 @@ TEST_F(CommandLineInputs, AProfileArgumentNamesAProfileOrStopsTheRun)
         {"a missing input is no profile", {path("missing.csv"), path("headerless.csv")}, 2,
          "missing.csv: no such file."},
         {"a missing input of its own is no profile", {QStringLiteral("NoSuchFile")}, 2, "No input file found."},
-    };
-    const QString out = path("out.qbj");
-    for (const Refusal &c : cases) {
-        SCOPED_TRACE(c.rule);
-        WriteFileBytes(out, "keep me");
-        const TRunResult run = quirlon.run(QStringList(c.arguments) << out);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.constData();
-        EXPECT_TRUE(run.err.contains(c.message)) << run.err.constData();
-        EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
-    }
+    });
 
     // The forms that work stay working.
+    const QString out = path("out.qbj");
     const TRunResult profiled = quirlon.run({QStringLiteral("MyBank"), path("headerless.csv"), out});
     EXPECT_EQ(profiled.exitCode, 0) << profiled.err.constData();
     EXPECT_TRUE(profiled.err.contains("profile \"MyBank\" used.")) << profiled.err.constData();
