@@ -871,10 +871,6 @@ bool hasReadFault(const TReviewRow &row)
     return row.Checked && row.Transaction && !row.Transaction->ReadFaults().isEmpty();
 }
 
-} // namespace
-
-namespace {
-
 // Appends a line while fewer than limit are there (a negative limit: always).
 void keepLine(QStringList *lines, qsizetype limit, int row, JournalSeverity severity, const QString &text)
 {

@@ -24,8 +24,9 @@ QString NormalizeAccountType(const QString &rawType, const QString &defaultText)
 bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines);
 
 // Streams the same document to fileName in pure ASCII (every other character
-// as a numeric character reference), every line ending in CR LF. False when the file cannot be written; an existing file is
-// then left as it was, and error (when given) holds the system's reason.
+// as a numeric character reference), every line ending in CR LF. False when
+// the file cannot be written; an existing file is then left as it was, and
+// error (when given) holds the system's reason.
 bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error = nullptr);
 
 // Journal order: numeric entry number, entry text, whole day, row.
