@@ -91,10 +91,14 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
 
 namespace {
 
-void writeExplanation(const TDetectionTrace &trace, const TCSVConfig &conf)
+void writeExplanation(const TDetectionTrace &trace, const TImportSession &session)
 {
-    if (trace.IsEmpty()) {
-        err() << "Nothing was detected: the mapping comes from a profile.\n";
+    const TCSVConfig &conf = session.conf();
+    if (trace.IsEmpty() && !session.CurrentProfileName().isEmpty()) {
+        err() << "Nothing was detected: the mapping comes from the profile \""
+              << VisibleControls(session.CurrentProfileName()) << "\".\n";
+    } else if (trace.IsEmpty()) {
+        err() << "Nothing was detected: the input holds no columns to detect.\n";
     } else {
         // Column names come from the input, so each line shows its controls.
         for (const QString &line : trace.Text(conf).split(u'\n', Qt::SkipEmptyParts))
@@ -116,7 +120,10 @@ int RunDetect(TImportSession &session, const QStringList &arguments, bool explai
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
     if (explain)
-        writeExplanation(trace, session.conf());
+        writeExplanation(trace, session);
+    // A mapping that reads no transaction is no profile to keep.
+    if (code == ExitNoTransactions)
+        return code;
     // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
     auto *file = qobject_cast<QFileDevice *>(out().device());

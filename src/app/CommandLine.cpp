@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kJournalExtension = QStringLiteral(".qbj");
@@ -42,21 +44,61 @@ void reportWritten(const QString &output, const TIssueSummary &issues)
                    issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
+// Adds lines of one severity to the summary: count of them all, the first
+// lines shown.
+void addIssues(TIssueSummary &summary, JournalSeverity severity, qsizetype count, const QStringList &lines)
+{
+    const bool critical = severity == JournalSeverity::Critical;
+    QStringList &shown = critical ? summary.Criticals : summary.Warnings;
+    (critical ? summary.CriticalCount : summary.WarningCount) += count;
+    for (const QString &line : lines)
+        if (shown.size() < kIssuesShown)
+            shown << line;
+}
+
+void addIssues(TIssueSummary &summary, const TIssueSummary &more)
+{
+    addIssues(summary, JournalSeverity::Critical, more.CriticalCount, more.Criticals);
+    addIssues(summary, JournalSeverity::Warning, more.WarningCount, more.Warnings);
+}
+
+// Why the journal would book nothing, or empty when it books something. A
+// journal without a single entry is no conversion.
+QString nothingToBook(const TImportSession &session, const QList<TParsedTransaction *> &list)
+{
+    if (session.ReviewRows().isEmpty())
+        return QStringLiteral("No transactions were loaded");
+    if (list.isEmpty())
+        return QStringLiteral("Every row was left out (rows without a date, rows with cells that cannot be read)");
+    if (std::all_of(list.cbegin(), list.cend(), [](const TParsedTransaction *t) { return t->Amount() == 0; }))
+        return QStringLiteral("No row has an amount to book: each is empty, zero or cannot be read");
+    return QString();
+}
+
+// The one place that decides how a conversion ends: each outcome that
+// writes nothing has its exit code here, in the order they are tested.
 int convert(TImportSession &session, const QString &output, bool force)
 {
+    // Forced, rows with cells that cannot be read are left out and named,
+    // never booked with a guessed amount or date.
+    TIssueSummary leftOut;
+    if (force)
+        leftOut.WarningCount = session.LeaveOutUnreadableRows(&leftOut.Warnings, kIssuesShown);
     const QList<TParsedTransaction *> list = session.PrepareTransactionList();
-    if (list.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No transactions were loaded, so nothing was written to ") + output + u'.',
+    TIssueSummary issues;
+    QStringList faults;
+    addIssues(issues, JournalSeverity::Critical, session.ReadFaultIssues(&faults, kIssuesShown), faults);
+    addIssues(issues, leftOut);
+    const QStringList undated = session.UndatedRowWarnings();
+    if (const QString why = nothingToBook(session, list); !why.isEmpty()) {
+        addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
+        ShowMessageBox(IssueReport(why + QStringLiteral(", so nothing was written to ") + output + u'.', issues),
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
-    TIssueSummary issues = SummarizeIssues(list, kIssuesShown);
-    for (const QString &warning : session.UndatedRowWarnings()) {
-        ++issues.WarningCount;
-        if (issues.Warnings.size() < kIssuesShown)
-            issues.Warnings << warning;
-    }
-    if (!force && !IsJournalReady(list, 9)) {
+    addIssues(issues, SummarizeIssues(list, kIssuesShown));
+    addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
+    if (!force && !session.IsReady()) {
         reportNotReady(issues);
         return ExitNotReady;
     }
@@ -137,6 +179,74 @@ bool isCommandLineQuiet(const QStringList &arguments)
     return !SetupConsumed() && arguments.size() >= 2 && lowerExtension(arguments.last()) == kJournalExtension;
 }
 
+namespace {
+
+// A profile is named by its name alone: "../other" or "/x" would reach a
+// file outside the profiles folder.
+bool holdsPath(const QString &argument)
+{
+    return argument.contains(u'/') || argument == u"." || argument == u"..";
+}
+
+bool hasInputExtension(const QString &argument)
+{
+    return QFileInfo(argument).fileName().contains(u'.') && SourceKindOf(argument) != TSourceKind::None;
+}
+
+QString profileList(const TImportSession &session)
+{
+    QStringList names = session.ProfileItems();
+    if (!names.isEmpty())
+        names.removeFirst(); // "[auto]"
+    if (names.isEmpty())
+        return QStringLiteral("There are no profiles in ") + session.ProfilesFolder() + u'.';
+    return QStringLiteral("Profiles: ") + names.join(QStringLiteral(", ")) + u'.';
+}
+
+// Why the first argument is no profile although it can only mean one, or
+// empty when it is a profile or an input.
+QString profileArgumentProblem(const QString &argument, bool aloneBeforeOutput, const TImportSession &session)
+{
+    if (holdsPath(argument))
+        return QFileInfo::exists(session.ProfilePath(argument))
+                   ? u'"' + argument + QStringLiteral("\" is no profile name: a profile is named by its name alone, "
+                                                     "without a folder. ") + profileList(session)
+                   : QString();
+    if (aloneBeforeOutput || QFileInfo::exists(argument) || hasInputExtension(argument))
+        return QString();
+    return QStringLiteral("There is no profile named \"") + argument + QStringLiteral("\". ") + profileList(session);
+}
+
+// Two names of one file would book its rows twice.
+QString repeatedInput(const QStringList &inputs)
+{
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        for (qsizetype k = 0; k < i; ++k)
+            if (IsSameFile(inputs.at(k), inputs.at(i)))
+                return QStringLiteral("The file ") + inputs.at(k) + QStringLiteral(" is named twice (also as ") +
+                       inputs.at(i) + QStringLiteral("), which would book its rows twice. Name each file once.");
+    return QString();
+}
+
+// Every input is checked before any is read: a run that converts only some
+// of the files it was given would pass for the whole.
+bool inputsReadable(const QStringList &inputs)
+{
+    QStringList problems;
+    for (const QString &input : inputs)
+        if (const QString problem = InputProblem(input); !problem.isEmpty())
+            problems << QStringLiteral("Cannot read ") + input + QStringLiteral(": ") + problem;
+    if (problems.isEmpty())
+        return true;
+    problems << (problems.size() == inputs.size()
+                     ? QStringLiteral("No input file found.")
+                     : QStringLiteral("Nothing was converted: name only files that can be read."));
+    ShowMessageBox(problems.join(u'\n'), MB_ICONERROR);
+    return false;
+}
+
+} // namespace
+
 TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImportSession &session)
 {
     TCommandLineFiles files;
@@ -144,14 +254,17 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
         return files;
     qsizetype first = 0;
     qsizetype last = arguments.size() - 1;
-    if (!arguments.first().isEmpty() && session.ProfileExists(arguments.first())) {
-        files.Profile = arguments.first();
+    const QString &argument = arguments.first();
+    if (!argument.isEmpty() && !holdsPath(argument) && session.ProfileExists(argument)) {
+        files.Profile = argument;
         first = 1;
     }
     if (first < last && lowerExtension(arguments.at(last)) == kJournalExtension) {
         files.Output = arguments.at(last);
         --last;
     }
+    if (files.Profile.isEmpty() && !argument.isEmpty())
+        files.Problem = profileArgumentProblem(argument, first == last, session);
     for (qsizetype i = first; i <= last; ++i)
         files.Inputs << arguments.at(i);
     return files;
@@ -160,33 +273,43 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force)
 {
     const TCommandLineFiles files = SplitCommandLineFiles(arguments, session);
-    if (!files.Output.isEmpty()) {
-        const QString problem = outputProblem(files, session);
-        if (!problem.isEmpty()) {
-            ShowMessageBox(problem, MB_ICONERROR);
-            return ExitUsage;
-        }
-        session.CollectIssueLines = false;
+    QString problem = files.Problem;
+    if (problem.isEmpty() && !files.Output.isEmpty())
+        problem = outputProblem(files, session);
+    if (problem.isEmpty())
+        problem = repeatedInput(files.Inputs);
+    if (!problem.isEmpty()) {
+        ShowMessageBox(problem, MB_ICONERROR);
+        return ExitUsage;
     }
+    if (files.Inputs.isEmpty()) {
+        ShowMessageBox(QStringLiteral("No input file found."), MB_ICONERROR);
+        return ExitNoInput;
+    }
+    if (!inputsReadable(files.Inputs))
+        return ExitNoInput;
+    if (!files.Output.isEmpty())
+        session.CollectIssueLines = false;
     if (!files.Profile.isEmpty()) {
         session.SelectProfile(files.Profile);
         session.ReloadCSVFile();
     }
-    int loaded = 0;
+    QStringList failed;
     for (const QString &input : files.Inputs) {
-        const QString problem = InputProblem(input);
-        if (!problem.isEmpty()) {
-            ShowMessageBox(QStringLiteral("Skipped ") + input + QStringLiteral(": ") + problem, MB_ICONINFORMATION);
-            continue;
-        }
         useCommandLineMessages(session, input);
         session.FileNameBox = input;
-        reportLoad(input, session.LoadSourceFile(input), !files.Output.isEmpty());
-        ++loaded;
+        const TLoadResult result = session.LoadSourceFile(input);
+        reportLoad(input, result, !files.Output.isEmpty());
+        if (result.Outcome == TLoadOutcome::Failed)
+            failed << input;
     }
-    if (loaded == 0) {
-        ShowMessageBox(QStringLiteral("No input file found."), MB_ICONERROR);
-        return ExitNoInput;
+    // A run without the inputs that could not be read would pass a part
+    // for the whole.
+    if (!failed.isEmpty() && files.Inputs.size() > 1) {
+        ShowMessageBox(QStringLiteral("Nothing was converted, as ") + failed.join(QStringLiteral(", ")) +
+                           QStringLiteral(" could not be read."),
+                       MB_ICONERROR);
+        return ExitNoTransactions;
     }
     if (files.Output.isEmpty())
         return session.ReviewRows().isEmpty() ? ExitNoTransactions : ExitOk;

@@ -35,8 +35,8 @@ TLoadMessages WindowLoadMessages()
 namespace {
 
 // A row whose date cell holds no digit ("", "Pending") has no date yet; a
-// date text that cannot be read is a different fault, which the journal
-// checks report on a booked row.
+// date text with digits that cannot be read is a different fault, which the
+// row itself names (ReadFaults).
 bool isUndated(const TParsedTransaction &t)
 {
     if (t.Date() != 0)
@@ -864,10 +864,64 @@ QStringList TImportSession::UndatedRowWarnings() const
     return warnings;
 }
 
+namespace {
+
+bool hasReadFault(const TReviewRow &row)
+{
+    return row.Checked && row.Transaction && !row.Transaction->ReadFaults().isEmpty();
+}
+
+// Appends a line while fewer than limit are there (a negative limit: always).
+void keepLine(QStringList *lines, qsizetype limit, int row, JournalSeverity severity, const QString &text)
+{
+    if (lines && (limit < 0 || lines->size() < limit))
+        AddIssue(lines, row, severity, text);
+}
+
+} // namespace
+
+qsizetype TImportSession::ReadFaultIssues(QStringList *lines, qsizetype limit) const
+{
+    qsizetype count = 0;
+    for (const TReviewRow &row : FRows) {
+        if (!hasReadFault(row))
+            continue;
+        for (const QString &fault : row.Transaction->ReadFaults())
+            keepLine(lines, limit, row.Transaction->Row(), JournalSeverity::Critical, fault);
+        count += row.Transaction->ReadFaults().size();
+    }
+    return count;
+}
+
+qsizetype TImportSession::LeaveOutUnreadableRows(QStringList *warnings, qsizetype limit)
+{
+    qsizetype count = 0;
+    for (TReviewRow &row : FRows) {
+        if (!hasReadFault(row))
+            continue;
+        journalChanged();
+        row.Checked = false;
+        keepLine(warnings, limit, row.Transaction->Row(), JournalSeverity::Warning,
+                 IssueRowLeftOut() + row.Transaction->ReadFaults().join(QStringLiteral("; ")));
+        ++count;
+    }
+    return count;
+}
+
+bool TImportSession::IsReady() const
+{
+    return std::none_of(FRows.cbegin(), FRows.cend(), hasReadFault) && IsJournalReady(PrepareTransactionList(), 9);
+}
+
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
     FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    // Cells that could not be read come first: they are what needs the user.
+    QStringList faults;
+    FIssueCount += int(ReadFaultIssues(CollectIssueLines ? &faults : nullptr));
+    if (!faults.isEmpty())
+        FIssues = faults + FIssues;
     if (CollectIssueLines)
         FIssues << FLoadWarnings;
     FIssueCount += int(FLoadWarnings.size());

@@ -182,6 +182,17 @@ public:
     int CheckForIssues();
     // One Warning for each unticked row without a date: it is not booked.
     QStringList UndatedRowWarnings() const;
+    // One Critical issue for each cell of a ticked row that could not be
+    // read (an amount that is no amount, a date that is no date): returns
+    // how many, and appends the first (at most limit, -1: all) to lines.
+    qsizetype ReadFaultIssues(QStringList *lines, qsizetype limit = -1) const;
+    // Unticks every row with such a cell and names each in a Warning: what
+    // a forced conversion leaves out instead of booking it wrong. Returns
+    // how many rows, and appends the first warnings as above.
+    qsizetype LeaveOutUnreadableRows(QStringList *warnings, qsizetype limit = -1);
+    // Convert may write: no ticked row holds a cell that could not be read,
+    // and the journal has no Critical issue.
+    bool IsReady() const;
     const QStringList &Issues() const { return FIssues; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"

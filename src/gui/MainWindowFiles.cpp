@@ -157,7 +157,7 @@ void TfmMain::Convert()
     const QList<TParsedTransaction *> list = FSession.PrepareTransactionList();
     if (list.isEmpty())
         return;
-    if (!IsJournalReady(list, 9)) {
+    if (!FSession.IsReady()) {
         // Two texts, as a language file holds no line break.
         ShowMessageBox(WindowText(txNotReady) + QStringLiteral("\r\n") + WindowText(txNotReadyAdvice), MB_ICONERROR);
         return;

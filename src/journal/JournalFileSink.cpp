@@ -1,25 +1,22 @@
 #include "journal/JournalFileSink.h"
 
-#include "services/CodePage.h"
-
 namespace {
 
 constexpr qsizetype chunkSize = 1 << 16;
+constexpr char16_t kDelete = 0x7F;
 
-QByteArray characterReference(char32_t character)
+void appendReference(QByteArray &buffer, char32_t character)
 {
-    return "&#x" + QByteArray::number(uint(character), 16).toUpper() + ';';
+    buffer.append("&#x", 3);
+    buffer.append(QByteArray::number(uint(character), 16).toUpper());
+    buffer.append(';');
 }
 
 } // namespace
 
-TJournalFileSink::TJournalFileSink(QIODevice &device, int codePage)
+TJournalFileSink::TJournalFileSink(QIODevice &device)
     : device(device)
-    , codePage(codePage)
-    , encoder(CodecNameForCodePage(codePage).constData())
 {
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
     buffer.reserve(chunkSize + 4096);
 }
 
@@ -38,8 +35,7 @@ bool TJournalFileSink::finish()
     return ok;
 }
 
-// Every code page we write keeps printable ASCII as it is, so most text
-// needs no converter; DEL is not safe in all of them. A plain loop without
+// Most text is printable ASCII and is copied as it is. A plain loop without
 // early exits, so the compiler can widen it.
 void TJournalFileSink::encode(QStringView text)
 {
@@ -49,7 +45,7 @@ void TJournalFileSink::encode(QStringView text)
     bool del = false;
     for (qsizetype i = 0; i < n; ++i) {
         seen |= in[i];
-        del |= in[i] == 0x7F;
+        del |= in[i] == kDelete;
     }
     if (seen >= 0x80 || del) {
         encodeByCharacter(text);
@@ -62,12 +58,13 @@ void TJournalFileSink::encode(QStringView text)
         out[i] = char(in[i]);
 }
 
+// DEL is ASCII, but a control character many tools mangle: it is named too.
 void TJournalFileSink::encodeByCharacter(QStringView text)
 {
     const char16_t *in = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] < 0x7F) {
+        if (in[i] < kDelete) {
             buffer.append(char(in[i]));
             continue;
         }
@@ -78,26 +75,8 @@ void TJournalFileSink::encodeByCharacter(QStringView text)
         } else if (QChar::isSurrogate(character)) {
             continue; // no character a reference could name
         }
-        buffer.append(encodedCharacter(character));
+        appendReference(buffer, character);
     }
-}
-
-// A character counts as carried when its bytes read back as the same
-// character: a converter's substitute or "best fit" look-alike does not.
-// (The converter's error flag is no guide: it outlives resetState.)
-const QByteArray &TJournalFileSink::encodedCharacter(char32_t character)
-{
-    auto known = encodedCharacters.constFind(character);
-    if (known != encodedCharacters.cend())
-        return *known;
-    // Built by hand: QString::fromUcs4 would take a U+FEFF for a byte-order mark and drop it.
-    const QChar units[2] = {QChar(QChar::highSurrogate(character)), QChar(QChar::lowSurrogate(character))};
-    const QString text = QChar::requiresSurrogates(character) ? QString(units, 2) : QString(QChar(char16_t(character)));
-    encoder.resetState();
-    QByteArray bytes = encoder.encode(text);
-    if (DecodeCodePage(bytes, codePage) != text)
-        bytes = characterReference(character);
-    return *encodedCharacters.insert(character, bytes);
 }
 
 // A short write is followed by one for the rest: the system either takes it

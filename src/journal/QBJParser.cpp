@@ -3,7 +3,6 @@
 #include "journal/JournalDocument.h"
 #include "journal/JournalFileSink.h"
 #include "journal/JournalWords.h"
-#include "services/RegionalSettings.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -133,7 +132,7 @@ bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, 
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    TJournalFileSink sink(file, RegionalSettings().AnsiCodePage);
+    TJournalFileSink sink(file);
     WriteJournalDocument(transactions, sink);
     if (!sink.finish()) {
         failed();

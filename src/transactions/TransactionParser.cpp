@@ -124,6 +124,20 @@ void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded
     }
 }
 
+// A date cell that holds digits but no date the calendar has
+// ("2024-02-30", "1900-01-01") is named; one without any digit ("",
+// "Pending") is a row that has no date yet. Run once the dates are final.
+void noteUnreadableDates(const QList<TParsedTransaction *> &transactions, qsizetype firstAdded,
+                         const QString &dateColumn)
+{
+    for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
+        TParsedTransaction *t = transactions.at(i);
+        const QString &text = t->RawDate();
+        if (t->Date() == 0 && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+            t->AddReadFault(UnreadableCellIssue(TransactionWords::UnreadableDate, text, dateColumn));
+    }
+}
+
 } // namespace
 
 int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList *header,
@@ -191,6 +205,8 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (TDateHelper::RescanNeeded())
         rereadDates(transactions, firstAdded);
+    if (transactions && !config.DateField.isEmpty())
+        noteUnreadableDates(*transactions, firstAdded, config.DateField);
     return added;
 }
 
