@@ -334,14 +334,15 @@ void TfmMain::showEvent(QShowEvent *event)
 
 void TfmMain::firstIdle()
 {
-    if (FFirstTimeRun) {
-        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
+    if (FFirstTimeRun)
         WindowDialogs().showFirstNotice(this);
-    }
     if (!FCommandLineFiles.isEmpty())
         LoadFiles(std::exchange(FCommandLineFiles, {}), false);
     else if (fileNameBoxText().isEmpty())
         Browse();
+    // Last, so a slow server keeps no file waiting; the post has a deadline.
+    if (FFirstTimeRun)
+        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent *event)
