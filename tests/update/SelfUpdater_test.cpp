@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/file.h>
 #include <unistd.h>
