@@ -6,6 +6,7 @@
 #include "app/SourceTableModel.h"
 #include "app/WindowSettings.h"
 #include "gui/MainWindowDialogs.h"
+#include "gui/PlainTextLabels.h"
 #include "services/Clock.h"
 #include "services/HintHelper.h"
 #include "services/WindowTexts.h"
@@ -93,6 +94,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
     fillOptionBoxes();
     fillAccountBoxes();
+    ShowLabelsAsPlainText(this);
     const int year = Clock().CurrentYear();
     ui->edYear->setRange(1900, year + 100);
     ui->edYear->setKeyboardTracking(false); // a typed year re-parses once, not per digit
@@ -332,14 +334,15 @@ void TfmMain::showEvent(QShowEvent *event)
 
 void TfmMain::firstIdle()
 {
-    if (FFirstTimeRun) {
-        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
+    if (FFirstTimeRun)
         WindowDialogs().showFirstNotice(this);
-    }
     if (!FCommandLineFiles.isEmpty())
         LoadFiles(std::exchange(FCommandLineFiles, {}), false);
     else if (fileNameBoxText().isEmpty())
         Browse();
+    // Last, so a slow server keeps no file waiting; the post has a deadline.
+    if (FFirstTimeRun)
+        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent *event)
