@@ -4,6 +4,7 @@
 #include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
+#include "app/QuietHistory.h"
 #include "journal/QBJParser.h"
 #include "services/desktop.h"
 
@@ -42,8 +43,10 @@ void reportWritten(const QString &output, const TIssueSummary &issues)
                    issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
-int convert(TImportSession &session, const QString &output, bool force)
+int convert(TImportSession &session, const QString &output, bool force, TQuietHistory &history)
 {
+    if (const int code = history.LeaveOutConverted(); code != ExitOk)
+        return code;
     const QList<TParsedTransaction *> list = session.PrepareTransactionList();
     if (list.isEmpty()) {
         ShowMessageBox(QStringLiteral("No transactions were loaded, so nothing was written to ") + output + u'.',
@@ -67,6 +70,7 @@ int convert(TImportSession &session, const QString &output, bool force)
                        MB_ICONERROR);
         return ExitWriteFailed;
     }
+    history.Written(output);
     reportWritten(output, issues);
     return ExitOk;
 }
@@ -173,6 +177,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         session.ReloadCSVFile();
     }
     int loaded = 0;
+    TQuietHistory history(session);
     for (const QString &input : files.Inputs) {
         const QString problem = InputProblem(input);
         if (!problem.isEmpty()) {
@@ -182,6 +187,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         useCommandLineMessages(session, input);
         session.FileNameBox = input;
         reportLoad(input, session.LoadSourceFile(input), !files.Output.isEmpty());
+        history.Loaded(input);
         ++loaded;
     }
     if (loaded == 0) {
@@ -190,5 +196,5 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
     }
     if (files.Output.isEmpty())
         return session.ReviewRows().isEmpty() ? ExitNoTransactions : ExitOk;
-    return convert(session, files.Output, force);
+    return convert(session, files.Output, force, history);
 }
