@@ -195,6 +195,7 @@ int main(int argc, char *argv[])
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // a first start: the notice shows
+    qputenv("XDG_DATA_HOME", QString(config.path() + QStringLiteral("/share")).toLocal8Bit());
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(quirlon); // the resources live in a static library
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quirlon.svg")));
