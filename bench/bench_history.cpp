@@ -3,6 +3,8 @@
 // of the whole journal, and both against a history of ten million rows of
 // other accounts and years. The file comes from bench/history_bench.sh
 // (HISTORY_BENCH_FILE); without it the benchmarks are skipped.
+// "bench_history --make-background PATH" only writes that ten-million-row
+// history to PATH, for the script's runs of the program.
 
 #include "bench_support.h"
 
@@ -54,6 +56,8 @@ QList<const TParsedTransaction *> rowsOf(const TImportSession &session)
 void fillBackground(const QString &path)
 {
     TConversionHistory history(path);
+    if (!history.IsOpen())
+        qFatal("background: %s", qPrintable(history.Problem()));
     const QList<THistoryRow> file = HistoryRowsOf(rowsOf(loadedSession()), THistoryRowKind::Statement);
     const qsizetype perAccount = kBackgroundRows / kBackgroundAccounts;
     QString problem;
@@ -143,6 +147,10 @@ BENCHMARK(BM_LookUpAllConverted)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--make-background") {
+        fillBackground(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

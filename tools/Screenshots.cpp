@@ -9,6 +9,7 @@
 #include "services/app3.h"
 #include "services/settings_helper.h"
 #include "gui/FirstNoticeForm.h"
+#include "gui/ForgetConversionsForm.h"
 #include "services/desktop.h"
 #include "gui/AboutForm.h"
 #include "gui/SelfTranslateForm.h"
@@ -189,6 +190,20 @@ void photographTranslation(QWidget *mainWindow)
     Translator().SetLanguage(QStringLiteral("en"));
 }
 
+// The File menu with the history's commands, and "Forget conversions...".
+void photographHistory(QWidget *mainWindow)
+{
+    auto *menu = mainWindow->findChild<QMenu *>(QStringLiteral("mnFile"));
+    menu->popup(mainWindow->mapToGlobal(QPoint(10, 30)));
+    save(menu, QStringLiteral("file-menu"));
+    menu->hide();
+    TfmForgetConversions dialog({{{QStringLiteral("Checking"), QStringLiteral("1200")}, 3, 412},
+                                 {THistoryAccount::JournalLines(), 1, 96}},
+                                mainWindow);
+    dialog.show();
+    save(&dialog, QStringLiteral("forget-conversions"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -226,6 +241,7 @@ int main(int argc, char *argv[])
     photographLoading(window, config.path());
     photographUpdate(&window);
     photographTranslation(&window);
+    photographHistory(&window);
     window.close();
     return 0;
 }

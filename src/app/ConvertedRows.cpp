@@ -2,8 +2,6 @@
 
 #include "app/ImportSession.h"
 #include "history/HistoryRows.h"
-#include "journal/JournalWords.h"
-#include "journal/QBJParser.h"
 #include "services/Clock.h"
 #include "services/WindowTexts.h"
 #include "services/settings_helper.h"
@@ -11,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <utility>
 
 namespace {
 
@@ -95,7 +94,8 @@ QList<bool> checkedInLoadOrder(const TImportSession &session)
     return checked;
 }
 
-void applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
+// True when a mark or a tick changed.
+bool applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
 {
     const QList<TParsedTransaction *> &loaded = session.transactions();
     QHash<const TParsedTransaction *, int> marks;
@@ -103,14 +103,17 @@ void applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
         if (conversionOfRow.at(i) >= 0)
             marks.insert(loaded.at(i), conversionOfRow.at(i));
     const bool untick = !session.History.IncludeConverted;
+    bool changed = false;
     for (TReviewRow &row : session.ReviewRows()) {
         const int mark = marks.value(row.Transaction, -1);
-        if (untick && mark >= 0 && row.ConvertedIn < 0)
-            row.Checked = false;
-        else if (untick && mark < 0 && row.ConvertedIn >= 0)
-            row.Checked = true;
+        if (mark == row.ConvertedIn)
+            continue;
+        if (untick && (mark < 0) != (row.ConvertedIn < 0))
+            row.Checked = mark < 0;
         row.ConvertedIn = mark;
+        changed = true;
     }
+    return changed;
 }
 
 } // namespace
@@ -131,7 +134,7 @@ THistoryLookup MarkConvertedRows(TImportSession &session)
 {
     THistoryLookup lookup;
     lookup.ConversionOfRow.fill(-1, session.transactions().size());
-    session.History.Problem.clear();
+    const QString problemBefore = std::exchange(session.History.Problem, {});
     const THistoryTarget target = targetOf(session);
     if (target.Use && !session.transactions().isEmpty()) {
         lookup.Keys = keysOf(session, target.Kind);
@@ -153,7 +156,7 @@ THistoryLookup MarkConvertedRows(TImportSession &session)
     }
     lookup.Marked = std::count_if(lookup.ConversionOfRow.cbegin(), lookup.ConversionOfRow.cend(),
                                   [](int index) { return index >= 0; });
-    applyMarks(session, lookup.ConversionOfRow);
+    lookup.Changed = applyMarks(session, lookup.ConversionOfRow) || session.History.Problem != problemBefore;
     return lookup;
 }
 

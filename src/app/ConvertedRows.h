@@ -15,6 +15,7 @@ struct THistoryLookup
     // History.Conversions, or -1.
     QList<int> ConversionOfRow;
     qsizetype Marked = 0;
+    bool Changed = false; // a mark, a tick or the history's problem changed
     // The rows' keys in load order, for a record of the same rows unchanged.
     QList<THistoryRow> Keys;
 };

@@ -79,9 +79,11 @@ void TfmMain::markConvertedRows()
     const TStatementChoices choices = FSession.EffectiveStatementChoices();
     FHistoryKey = THistoryAccount{choices.AccountName, choices.AccountNumber}.Key();
     const THistoryLookup lookup = MarkConvertedRows(FSession);
-    FReviewModel->refreshCells();
-    updateRowCount();
-    recheckIssues();
+    if (lookup.Changed) {
+        FReviewModel->refreshCells();
+        updateRowCount();
+        recheckIssues();
+    }
     if (lookup.Marked == 0 || lookup.Marked < lookup.ConversionOfRow.size())
         return;
     const THistoryConversion &latest =

@@ -293,9 +293,11 @@ bool TConversionHistory::Find(const THistoryAccount &account, const QList<THisto
     matches.ConversionOfRow.fill(-1, rows.size());
     if (!FOpen)
         return fail(FProblem, problem);
+    if (rows.isEmpty())
+        return true;
     qint64 owner = 0;
-    if (rows.isEmpty() || !accountId(account, owner, problem))
-        return rows.isEmpty();
+    if (!accountId(account, owner, problem))
+        return false;
     if (owner == 0)
         return true; // never converted
 

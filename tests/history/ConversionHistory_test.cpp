@@ -29,6 +29,25 @@ THistoryRow row(int day, qint64 cents, const QString &description, int occurrenc
     return {day, cents, description, occurrence};
 }
 
+void makeFile(const QString &path, const QStringList &statements)
+{
+    if (statements.isEmpty()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, '\x5a'));
+        return;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"maker"_s);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+    }
+    QSqlDatabase::removeDatabase(u"maker"_s);
+}
+
 QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
@@ -144,50 +163,25 @@ TEST_F(ConversionHistoryTest, ForgetsOneAccountOrAll)
 // A file the history cannot use is left exactly as it was, and says why.
 TEST_F(ConversionHistoryTest, AFileItCannotUseIsLeftUntouched)
 {
+    // The file is made by these statements; without any it is garbage.
     struct TCase
     {
         const char *name;
-        std::function<void(const QString &path)> make;
+        QStringList statements;
         const char *problem;
     };
     const TCase cases[] = {
-        {"damaged",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.write(QByteArray(8192, '\x5a'));
-         },
-         "not a database"},
+        {"damaged", {}, "not a database"},
         {"written by a newer version",
-         [](const QString &path) {
-             {
-                 QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"newer"_s);
-                 db.setDatabaseName(path);
-                 ASSERT_TRUE(db.open());
-                 QSqlQuery query(db);
-                 ASSERT_TRUE(query.exec(u"CREATE TABLE booked_days(day INTEGER, future BLOB)"_s));
-                 ASSERT_TRUE(query.exec(u"PRAGMA user_version = 2"_s));
-             }
-             QSqlDatabase::removeDatabase(u"newer"_s);
-         },
+         {u"CREATE TABLE booked_days(day INTEGER, future BLOB)"_s, u"PRAGMA user_version = 2"_s},
          "newer version"},
-        {"another program's database",
-         [](const QString &path) {
-             {
-                 QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
-                 db.setDatabaseName(path);
-                 ASSERT_TRUE(db.open());
-                 ASSERT_TRUE(QSqlQuery(db).exec(u"CREATE TABLE notes(text TEXT)"_s));
-             }
-             QSqlDatabase::removeDatabase(u"foreign"_s);
-         },
-         "not a Quirlon conversion history"},
+        {"another program's database", {u"CREATE TABLE notes(text TEXT)"_s}, "not a Quirlon conversion history"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString file = dir.filePath(u"history.sqlite"_s);
-        c.make(file);
+        makeFile(file, c.statements);
         const QByteArray before = bytesOf(file);
         {
             TConversionHistory history(file);
