@@ -4,7 +4,6 @@
 #include "history/HistoryRows.h"
 #include "services/Clock.h"
 #include "services/WindowTexts.h"
-#include "services/settings_helper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,18 +117,6 @@ bool applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
 
 } // namespace
 
-void THistoryUse::ReadSettings(const TStorage &store)
-{
-    Enabled = store.ReadBoolean(QStringLiteral("ConversionHistory"), true);
-    JournalLines = store.ReadBoolean(QStringLiteral("HistoryJournalLines"), false);
-}
-
-void THistoryUse::WriteSettings(TStorage &store) const
-{
-    store.WriteBoolean(QStringLiteral("ConversionHistory"), Enabled);
-    store.WriteBoolean(QStringLiteral("HistoryJournalLines"), JournalLines);
-}
-
 THistoryLookup MarkConvertedRows(TImportSession &session)
 {
     THistoryLookup lookup;
@@ -143,7 +130,6 @@ THistoryLookup MarkConvertedRows(TImportSession &session)
         THistoryMatches matches;
         QString problem;
         if (history.Find(target.Account, keys, matches, problem)) {
-            lookup.Asked = true;
             const QList<int> indexes = sessionIndexes(session.History, matches.Conversions);
             for (qsizetype i = 0; i < keys.size(); ++i)
                 if (const int found = matches.ConversionOfRow.at(i); found >= 0)

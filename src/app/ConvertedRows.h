@@ -10,7 +10,6 @@ class TImportSession;
 // What the history said of a session's rows.
 struct THistoryLookup
 {
-    bool Asked = false; // on, with an account to ask for, and the history could be read
     // Per transaction in load order: an index of the session's
     // History.Conversions, or -1.
     QList<int> ConversionOfRow;
