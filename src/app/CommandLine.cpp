@@ -4,6 +4,7 @@
 #include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
+#include "app/QuietHistory.h"
 #include "journal/QBJParser.h"
 #include "services/desktop.h"
 
@@ -77,8 +78,11 @@ QString nothingToBook(const TImportSession &session, const QList<TParsedTransact
 
 // The one place that decides how a conversion ends: each outcome that
 // writes nothing has its exit code here, in the order they are tested.
-int convert(TImportSession &session, const QString &output, bool force)
+int convert(TImportSession &session, const QString &output, bool force, TQuietHistory &history)
 {
+    // Rows converted before are left out first: they count as not booked.
+    if (const int code = history.LeaveOutConverted(); code != ExitOk)
+        return code;
     // Forced, rows with cells that cannot be read are left out and named,
     // never booked with a guessed amount or date.
     TIssueSummary leftOut;
@@ -109,6 +113,7 @@ int convert(TImportSession &session, const QString &output, bool force)
                        MB_ICONERROR);
         return ExitWriteFailed;
     }
+    history.Written(output);
     reportWritten(output, issues);
     return ExitOk;
 }
@@ -295,6 +300,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         session.ReloadCSVFile();
     }
     QStringList failed;
+    TQuietHistory history(session);
     for (const QString &input : files.Inputs) {
         useCommandLineMessages(session, input);
         session.FileNameBox = input;
@@ -302,6 +308,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         reportLoad(input, result, !files.Output.isEmpty());
         if (result.Outcome == TLoadOutcome::Failed)
             failed << input;
+        history.Loaded(input);
     }
     // A run without the inputs that could not be read would pass a part
     // for the whole.
@@ -313,5 +320,5 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
     }
     if (files.Output.isEmpty())
         return session.ReviewRows().isEmpty() ? ExitNoTransactions : ExitOk;
-    return convert(session, files.Output, force);
+    return convert(session, files.Output, force, history);
 }

@@ -929,6 +929,10 @@ int TImportSession::CheckForIssues()
     if (CollectIssueLines)
         FIssues << undated;
     FIssueCount += int(undated.size());
+    const QStringList history = HistoryWarnings();
+    if (CollectIssueLines)
+        FIssues << history;
+    FIssueCount += int(history.size());
     return FIssueCount;
 }
 

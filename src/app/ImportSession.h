@@ -3,6 +3,7 @@
 #include "app/LoadProgress.h"
 #include "app/LoadResult.h"
 #include "app/StatementJournal.h"
+#include "history/HistoryUse.h"
 #include "mapping/CSVConfig.h"
 #include "transactions/ParsedTransaction.h"
 
@@ -20,6 +21,9 @@ struct TReviewRow
 {
     TParsedTransaction *Transaction = nullptr;
     bool Checked = true;
+    // The earlier conversion that booked this row (an index of the
+    // session's History.Conversions), or -1.
+    int ConvertedIn = -1;
 };
 
 // The input options of the main window that loading reads.
@@ -193,6 +197,11 @@ public:
     // Convert may write: no ticked row holds a cell that could not be read,
     // and the journal has no Critical issue.
     bool IsReady() const;
+    // The conversion history: its settings, and what it said of the rows.
+    THistoryUse History;
+    // One Warning for each row converted before, and one when the history
+    // could not be used.
+    QStringList HistoryWarnings() const;
     const QStringList &Issues() const { return FIssues; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"

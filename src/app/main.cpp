@@ -3,6 +3,7 @@
 #include "app/ExportSheetCommand.h"
 #include "app/HeapTuning.h"
 #include "app/ImportSession.h"
+#include "app/QuietHistory.h"
 #include "app/QuietStart.h"
 #include "app/StatementOptions.h"
 #include "gui/MainWindow.h"
@@ -57,6 +58,7 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("force"), QStringLiteral("Write the journal despite Critical issues.")},
     });
     AddStatementOptions(parser);
+    AddHistoryOptions(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("[profile] input... [out.qbj]"));
 }
 

@@ -110,6 +110,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     applySettings(FSettings);
     TranslatorWithPath(CompanyStorage().StorageFolder()).Translate(this);
     connectControls();
+    connectHistory();
     qApp->installEventFilter(this);
 
     const TCommandLineFiles files = SplitCommandLineFiles(commandLine, FSession);
@@ -183,6 +184,7 @@ void TfmMain::applyTexts()
     ui->acAbout->setText(WindowText(txMenuAbout));
     FCancelButton->setText(WindowText(txCancel));
     applyLanguageMenuTexts();
+    applyHistoryTexts();
 }
 
 void TfmMain::fillOptionBoxes()

@@ -176,6 +176,8 @@ void TfmMain::Convert()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = SaveJournalFile(chosen, list);
     QApplication::restoreOverrideCursor();
+    if (written)
+        recordConversion(chosen);
     if (written && FOpenAfterSave)
         WindowDialogs().shellOpen(chosen);
     if (!written)
@@ -288,5 +290,6 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     updateRowCount();
     showMappedAccounts();
     showProfileChoices();
+    markConvertedRows();
     Q_EMIT workFinished();
 }
