@@ -10,7 +10,7 @@
 
 #include "app/ConvertedRows.h"
 #include "app/ImportSession.h"
-#include "history/HistoryRows.h"
+#include "journal/HistoryRows.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/ConvertedRows.h"
 
 #include "app/ImportSession.h"
-#include "history/HistoryRows.h"
+#include "journal/HistoryRows.h"
 #include "services/Clock.h"
 #include "services/WindowTexts.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/ConversionHistory.h"
+#include "journal/ConversionHistory.h"
 
 #include <QList>
 #include <QString>

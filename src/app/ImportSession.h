@@ -3,7 +3,7 @@
 #include "app/LoadProgress.h"
 #include "app/LoadResult.h"
 #include "app/StatementJournal.h"
-#include "history/HistoryUse.h"
+#include "journal/HistoryUse.h"
 #include "mapping/CSVConfig.h"
 #include "transactions/ParsedTransaction.h"
 

@@ -1,4 +1,4 @@
-#include "history/HistoryUse.h"
+#include "journal/HistoryUse.h"
 
 #include "services/settings_helper.h"
 

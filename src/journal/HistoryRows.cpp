@@ -1,4 +1,4 @@
-#include "history/HistoryRows.h"
+#include "journal/HistoryRows.h"
 
 #include "transactions/ParsedTransaction.h"
 

@@ -1,4 +1,4 @@
-#include "history/ConversionHistory.h"
+#include "journal/ConversionHistory.h"
 
 #include <QAtomicInt>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "history/ConversionHistory.h"
-#include "history/HistoryRows.h"
+#include "journal/ConversionHistory.h"
+#include "journal/HistoryRows.h"
 #include "support/TestEnvironment.h"
 #include "transactions/ParsedTransaction.h"
 
