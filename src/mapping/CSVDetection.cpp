@@ -2,10 +2,18 @@
 
 #include "mapping/AccountPairDetection.h"
 #include "mapping/CSVConfig.h"
+#include "mapping/ColumnEvidence.h"
 #include "mapping/DetectionTrace.h"
 #include "mapping/StatementColumnMatches.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
+#include "transactions/AmountHelper.h"
+#include "transactions/DateHelper.h"
+#include "transactions/DateTables.h"
+#include "transactions/StatedPeriod.h"
+#include "transactions/TransactionParser.h"
+
+#include <QDate>
 
 namespace {
 
@@ -40,6 +48,67 @@ void explainLayout(const TCSVConfig &conf, TDetectionTrace &trace)
         trace.Note(QStringLiteral("No header row: rows from line ") + QString::number(qMax(conf.StartLine, 1)));
 }
 
+// Dates without a year take theirs from the period a title line states.
+void explainStatedYear(const QStringList &lines, const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    const TStatedPeriod period = StatedPeriod(lines, TableLine(conf));
+    if (conf.DateField.isEmpty() || !period.End.isValid())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const int date = TColumnIndex(names).indexOf(conf.DateField);
+    const qsizetype first = TableLine(conf) + (conf.CHasHeader ? 1 : 0);
+    for (const QStringList &cells : EvidenceRows(lines, first, conf.CFieldSeparator, names.size())) {
+        const QString cell = EvidenceCell(cells, date);
+        double serial = 0;
+        if (!cell.isEmpty() && !TDateHelper::ConvertDate(cell, serial, conf.CDateFormat, -1)
+            && TDateHelper::ConvertDate(cell, serial, conf.CDateFormat, 0)) {
+            trace.Note(QStringLiteral("Dates without a year: the latest year that puts them on or before ")
+                       + period.End.toString(Qt::ISODate) + QStringLiteral(", the end of the period line ")
+                       + QString::number(period.Line) + QStringLiteral(" states"));
+            return;
+        }
+    }
+}
+
+// True when the text reads as a date in both day-month orders with two
+// different dates, so it proves neither; a date that proves one sets proves.
+bool leavesOrderOpen(const QString &cell, bool &proves)
+{
+    double monthFirst = 0, dayFirst = 0;
+    if (!TDateHelper::ConvertDate(cell, monthFirst, QStringLiteral("m/d/y"), 0)
+        || !TDateHelper::ConvertDate(cell, dayFirst, QStringLiteral("d/m/y"), 0))
+        return false;
+    const QDate date = QDate(1899, 12, 30).addDays(qint64(monthFirst));
+    proves = proves || (monthFirst == dayFirst && date.day() != date.month());
+    return monthFirst != dayFirst;
+}
+
+// No date proves the day-month order and the amounts have a decimal comma:
+// the rows read day first.
+void explainDayFirst(const QStringList &lines, const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    if (conf.DateField.isEmpty() || TDateHelper::GetDateFormatIndex(conf.CDateFormat) == DateDayFirstFormatIndex)
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const TColumnIndex index(names);
+    const int date = index.indexOf(conf.DateField);
+    const int money[] = {index.indexOf(conf.AmountField), index.indexOf(conf.AmountInField),
+                         index.indexOf(conf.AmountOutField)};
+    const TLearntDateOrderScope keepOrder;
+    bool open = false, proves = false, decimalComma = false;
+    for (const QStringList &cells :
+         EvidenceRows(lines, TableLine(conf) + (conf.CHasHeader ? 1 : 0), conf.CFieldSeparator, names.size())) {
+        open = leavesOrderOpen(EvidenceCell(cells, date), proves) || open;
+        for (const int column : money)
+            decimalComma = decimalComma || (column >= 0 && WrittenWithDecimalComma(EvidenceCell(cells, column)));
+    }
+    if (open && !proves && decimalComma)
+        trace.Note(QStringLiteral("Dates: none proves the day-month order; the amounts' decimal comma puts the "
+                                  "day first"));
+}
+
 } // namespace
 
 void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf, TDetectionTrace *trace)
@@ -55,9 +124,12 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
         explainLayout(conf, *trace);
     }
 
+    QString namedType;
+    bool inOutNamed = false;
     if (conf.CHasHeader) {
         MatchHeaderColumns(lines, conf, trace);
-        const QString namedType = conf.ColumnTypeField;
+        namedType = conf.ColumnTypeField;
+        inOutNamed = !conf.AmountInField.isEmpty() && !conf.AmountOutField.isEmpty();
         DetectColumnsByContent(lines, conf, trace);
         // The account columns tell the sides of a two-account row; a column
         // of D/C letters found by content there belongs to something else.
@@ -68,5 +140,15 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf, trace);
         DetectAccountPairByContent(lines, conf);
     }
+    PreferFilledDateColumn(lines, conf, trace);
     DropRepeatedIndicator(lines, conf, trace);
+    if (conf.ColumnTypeField != namedType)
+        DropPlaceholderIndicator(lines, conf, trace);
+    // Journal lines carry no running balance.
+    if (conf.CreditAccountField.isEmpty() && conf.EntryField.isEmpty())
+        ProveMoneyByBalance(lines, conf, inOutNamed, trace);
+    if (trace) {
+        explainStatedYear(lines, conf, *trace);
+        explainDayFirst(lines, conf, *trace);
+    }
 }

@@ -44,9 +44,16 @@ bool isFlagWord(const QString &value)
                 set.insert(list.mid(start, comma - start));
         return set;
     }();
+    static const QSet<QString> wholeValues = [] {
+        const QStringList values = LayoutWords::WholeFlagWords.split(u',', Qt::SkipEmptyParts);
+        return QSet<QString>(values.begin(), values.end());
+    }();
     if (value.size() >= LayoutWords::FlagWords.size())
         return false;
-    return texts.contains(value) || texts.contains(value.section(u' ', 0, 0));
+    if (texts.contains(value) || texts.contains(value.section(u' ', 0, 0)) || wholeValues.contains(value))
+        return true;
+    // Only ASCII letters were upper-cased for the lists above.
+    return !value.isEmpty() && value.front().unicode() >= 0x80 && wholeValues.contains(value.toUpper());
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
@@ -340,5 +347,31 @@ void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectio
     if (trace)
         trace->PassedOver(&TCSVConfig::ColumnTypeField, conf.ColumnTypeField,
                           u"the amounts carry their own signs, which it only repeats"_s);
+    conf.ColumnTypeField.clear();
+}
+
+void DropPlaceholderIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
+{
+    if (conf.ColumnTypeField.isEmpty() || lines.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const int typeColumn = TColumnIndex(names).indexOf(conf.ColumnTypeField);
+    if (typeColumn < 0)
+        return;
+    const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
+    QString only;
+    for (const QStringList &cells : rows) {
+        const QString cell = EvidenceCell(cells, typeColumn);
+        const bool symbol = cell.size() == 1 && !cell.front().isLetterOrNumber();
+        if (!symbol || (!only.isEmpty() && cell != only))
+            return;
+        only = cell;
+    }
+    if (only.isEmpty())
+        return;
+    if (trace)
+        trace->PassedOver(&TCSVConfig::ColumnTypeField, conf.ColumnTypeField,
+                          u"every row holds \""_s + only + u"\": a placeholder, no debit/credit mark"_s);
     conf.ColumnTypeField.clear();
 }

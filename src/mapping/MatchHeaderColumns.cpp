@@ -242,7 +242,11 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTr
         explainKeywords(names, found, matches, *trace);
     restoreUnrivalled(rows, firstRejected, found, names, trace);
     foldLoneMoneyColumn(found, rows, names, trace);
-    ChooseBalancedEntry(names, excluded, rows, found);
+    const bool entryNamed = MemberFound(&TCSVConfig::EntryField, found);
+    ChooseBalancedEntry(names, excluded, rows, found, trace);
+    // An entry column found by its groups makes the file a journal's too.
+    if (!entryNamed)
+        RunJournalRound(names, excluded, found);
 
     const auto &fields = HeaderFields();
     for (size_t f = 0; f < fields.size(); ++f)

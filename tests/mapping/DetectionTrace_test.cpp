@@ -80,6 +80,37 @@ const TExplainCase kCases[] = {
      {u"BALANCE = \"Field5\": content: in every row it is the balance before plus the row's amount"_s,
       u"AMOUNT = \"Field3\": content: the first column holding an amount in each row"_s,
       u"  passed over \"Field4\": the running balance before each row"_s}},
+    {"money in and out told apart by the running balance",
+     {u"01/02/2023,Salary,1500.00,,2500.00"_s, u"01/03/2023,Coffee,,4.50,2495.50"_s,
+      u"01/04/2023,Rent,,700.00,1795.50"_s},
+     {u"BALANCE = \"Field5\": content: from row to row it changes by the money columns' amount"_s,
+      u"IN = \"Field3\": content: the running balance \"Field5\" rises by it in 2 of 2 steps"_s,
+      u"OUT = \"Field4\": content: the running balance \"Field5\" falls by it"_s}},
+    {"the amount that moves the balance",
+     {u"Datum;Text;Betrag;Betrag netto;Saldo"_s, u"02.01.2020;Verkauf;49,37;47,59;4.626,81"_s,
+      u"02.01.2020;Verkauf;28,82;27,63;4.654,44"_s, u"03.01.2020;Verkauf;35,78;34,39;4.688,83"_s},
+     {u"AMOUNT = \"Betrag netto\": content: it moves the running balance \"Saldo\""_s,
+      u"  passed over \"Betrag\": the running balance \"Saldo\" does not follow it"_s}},
+    {"net and gross without a balance",
+     {u"Date,Description,Gross,Net"_s, u"01/02/2020,Sale,49.37,47.59"_s, u"01/03/2020,Sale,28.82,27.63"_s},
+     {u"  passed over \"Gross\": net and gross amounts, and no running balance proves which moves the "
+      u"account: the amount stays the column named for it"_s}},
+    {"a placeholder where a debit/credit mark could stand",
+     {u"01/02/2023,Coffee,4.50,-"_s, u"01/03/2023,Salary,1500.00,-"_s},
+     {u"  passed over \"Field4\": every row holds \"-\": a placeholder, no debit/credit mark"_s}},
+    {"a date column with gaps and dates without a year",
+     {u"Statement 2024\u5e7401\u6708"_s, u"\u4ea4\u6613\u65e5,\u8bb0\u8d26\u65e5,Memo,Amount"_s,
+      u",12/29,Repayment,-1.23"_s, u"01/02,01/03,Cinema,56.78"_s},
+     {u"Dates without a year: the latest year that puts them on or before 2024-01-31, the end of the period "
+      u"line 1 states"_s,
+      u"DATE = \"\u8bb0\u8d26\u65e5\": content: a date in every row that \"\u4ea4\u6613\u65e5\" dates, and in "
+      u"its gaps"_s,
+      u"  passed over \"\u4ea4\u6613\u65e5\": it is empty on rows that other dates fill"_s}},
+    {"the entry of journal lines by its balanced groups, and a line id passed over",
+     {u"Entry No,DocNumber,Date,Account,Debit,Credit"_s, u"1,D-17,2023-01-31,Rent,700.00,"_s,
+      u"2,D-17,2023-01-31,Bank,,700.00"_s, u"3,D-18,2023-02-01,Office,45.00,"_s, u"4,D-18,2023-02-01,Bank,,45.00"_s},
+     {u"ENTRY = \"DocNumber\": content: its groups of lines (by date) balance"_s,
+      u"  passed over \"Entry No\": a line id: its value differs on every line"_s}},
 };
 
 } // namespace
