@@ -1,5 +1,8 @@
 #include "transactions/SummaryRows.h"
 
+#include "mapping/CSVConfig.h"
+#include "source/LineSplitter.h"
+#include "transactions/ParsedTransaction.h"
 #include "transactions/TransactionWords.h"
 
 #include <algorithm>
@@ -47,4 +50,37 @@ bool RepeatsHeader(const QStringList &cells, const QStringList &headerCells)
         named = named || !headerCells[i].trimmed().isEmpty();
     }
     return named;
+}
+
+TStatementSections::TStatementSections(const TCSVConfig &config, const QStringList &lines, qsizetype first,
+                                       qsizetype firstAdded)
+    : FActive(config.EntryField.isEmpty() && config.CreditAccountField.isEmpty()), FLines(lines),
+      FSeparator(config.CFieldSeparator), FSectionFirst(firstAdded)
+{
+    if (config.CHasHeader && first > 0)
+        SplitDelimitedLine(lines.at(first - 1), FHeaderCells, FSeparator);
+}
+
+bool TStatementSections::isRepeatedHeader(const QStringList &cells) const
+{
+    return RepeatsHeader(cells, FHeaderCells);
+}
+
+bool TStatementSections::opensWithBalance(const QStringList &cells, qsizetype added) const
+{
+    return FActive && added == FSectionFirst && IsSummaryRow(cells);
+}
+
+void TStatementSections::close(QList<TParsedTransaction *> &transactions, QList<qsizetype> &addedLines,
+                               qsizetype firstAdded)
+{
+    QStringList cells;
+    while (FActive && transactions.size() > FSectionFirst) {
+        SplitDelimitedLine(FLines.at(addedLines.last()), cells, FSeparator);
+        if (!IsSummaryRow(cells))
+            break;
+        delete transactions.takeLast();
+        addedLines.removeLast();
+    }
+    FSectionFirst = qMax(transactions.size(), firstAdded);
 }

@@ -8,12 +8,9 @@
 #include "transactions/SummaryRows.h"
 #include "transactions/TransactionRowParser.h"
 #include "transactions/TransactionWords.h"
-
-#include <QHash>
+#include "transactions/TypeColumnSides.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -71,50 +68,6 @@ void dropTrailingSummaries(QList<TParsedTransaction *> &transactions, qsizetype 
     }
 }
 
-// A statement's sections (a second one repeats the header) each may open
-// with a balance row and close with balance and total rows, dated or not.
-// Journal lines are left alone: there an opening balance is an entry.
-class TSectionEnds
-{
-public:
-    TSectionEnds(const TCSVConfig &config, const QStringList &lines, qsizetype first, qsizetype firstAdded)
-        : FActive(config.EntryField.isEmpty() && config.CreditAccountField.isEmpty()), FLines(lines),
-          FSeparator(config.CFieldSeparator), FSectionFirst(firstAdded)
-    {
-        if (config.CHasHeader && first > 0)
-            SplitDelimitedLine(lines.at(first - 1), FHeaderCells, FSeparator);
-    }
-
-    // True when the row is the header again: the section before it ends.
-    bool isRepeatedHeader(const QStringList &cells) const { return RepeatsHeader(cells, FHeaderCells); }
-    // True when the row opens its section with a balance.
-    bool opensWithBalance(const QStringList &cells, qsizetype added) const
-    {
-        return FActive && added == FSectionFirst && IsSummaryRow(cells);
-    }
-    // Drops the balance and total rows the section ends with; the next
-    // section starts after them.
-    void close(QList<TParsedTransaction *> &transactions, QList<qsizetype> &addedLines, qsizetype firstAdded)
-    {
-        QStringList cells;
-        while (FActive && transactions.size() > FSectionFirst) {
-            SplitDelimitedLine(FLines.at(addedLines.last()), cells, FSeparator);
-            if (!IsSummaryRow(cells))
-                break;
-            delete transactions.takeLast();
-            addedLines.removeLast();
-        }
-        FSectionFirst = qMax(transactions.size(), firstAdded);
-    }
-
-private:
-    bool FActive;
-    const QStringList &FLines;
-    QChar FSeparator;
-    QStringList FHeaderCells;
-    qsizetype FSectionFirst; // the first transaction of the current section
-};
-
 // The texts a type column uses for debits and credits, as first seen, and
 // its distinct values while they are few.
 struct TTypeTexts
@@ -122,7 +75,6 @@ struct TTypeTexts
     QString debit;
     QString credit;
     QStringList values; // upper-cased; more than a pair holds stops the count
-    static constexpr qsizetype kPair = 2;
 
     void remember(const TParsedTransaction &t)
     {
@@ -132,88 +84,14 @@ struct TTypeTexts
             debit = t.TransType();
         else if (t.TransactionType() == 2 && credit.isEmpty())
             credit = t.TransType();
-        if (values.size() <= kPair) {
-            const QString upper = t.TransType().toUpper();
-            if (!values.contains(upper))
-                values.append(upper);
-        }
+        if (values.size() <= 2 && !values.contains(t.TransType(), Qt::CaseInsensitive))
+            values.append(t.TransType().toUpper());
     }
     // A type column that only ever names credits: the unmarked rows are the debits.
     bool onlyCredits() const { return debit.isEmpty() && !credit.isEmpty(); }
-    // The known pair the two values form, debit first; null when they form none.
-    const std::array<QString, 2> *flagPair() const
-    {
-        if (values.size() != kPair)
-            return nullptr;
-        for (const auto &pair : TransactionWords::FlagPairs)
-            if (values.contains(pair[0]) && values.contains(pair[1]))
-                return &pair;
-        return nullptr;
-    }
+    // The known letter pair the values form, debit first; null when none.
+    const std::array<QString, 2> *flagPair() const { return KnownFlagPair(values); }
 };
-
-// Rows whose type names neither side take the side every typed row of their
-// category takes ("不计收支" on a closed purchase among purchases); where
-// their category has no such rows they stay credits, as any other word.
-class TNeutralRows
-{
-public:
-    explicit TNeutralRows(const QStringList &names)
-    {
-        for (qsizetype c = 0; c < names.size() && FColumn < 0; ++c)
-            if (TransactionWords::CategoryColumnNames.contains(names[c].trimmed().toUpper()))
-                FColumn = c;
-    }
-
-    void remember(const TParsedTransaction &t, qsizetype index, const QStringList &cells)
-    {
-        if (FColumn < 0 || t.TransType().isEmpty())
-            return;
-        const QString category = cells.value(FColumn).trimmed();
-        if (TransactionWords::NeutralTypeWords.contains(t.TransType()))
-            FNeutral.append({index, category});
-        else
-            FSides[category] |= t.TransactionType() == 1 ? kDebit : kCredit;
-    }
-    // Rows from index on were dropped.
-    void forgetFrom(qsizetype index)
-    {
-        FNeutral.removeIf([index](const auto &row) { return row.first >= index; });
-    }
-    void apply(QList<TParsedTransaction *> &transactions) const
-    {
-        for (const auto &[index, category] : FNeutral) {
-            if (index >= transactions.size() || FSides.value(category) != kDebit)
-                continue;
-            TParsedTransaction *t = transactions.at(index);
-            t->SetTransactionType(1);
-            t->SetAmount(-std::fabs(t->Amount()));
-        }
-    }
-
-private:
-    static constexpr int kDebit = 1;
-    static constexpr int kCredit = 2;
-    qsizetype FColumn = -1;
-    QHash<QString, int> FSides; // category: the sides its typed rows take
-    QList<QPair<qsizetype, QString>> FNeutral;
-};
-
-// A type column of a known letter pair: each row takes the side the pair
-// gives its letter, where the letter alone reads the other way.
-void applyFlagPair(const std::array<QString, 2> &pair, QList<TParsedTransaction *> &transactions,
-                   qsizetype firstAdded)
-{
-    for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
-        TParsedTransaction *t = transactions.at(i);
-        const QString upper = t->TransType().toUpper();
-        const int side = upper == pair[0] ? 1 : upper == pair[1] ? 2 : 0;
-        if (side == 0 || side == t->TransactionType())
-            continue;
-        t->SetTransactionType(side);
-        t->SetAmount(side == 1 ? -std::fabs(t->Amount()) : std::fabs(t->Amount()));
-    }
-}
 
 // Amounts marked DR and CR both read as negative. A file that marks both
 // kinds tells money out from money in by the mark, so CR is money in; a
@@ -299,7 +177,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     parser.setPeriodEnd(periodEnd);
     TTypeTexts typeTexts;
     TAmountMarks amountMarks;
-    TSectionEnds sections(config, lines, first, firstAdded);
+    TStatementSections sections(config, lines, first, firstAdded);
     TNeutralRows neutralRows(names);
     QStringList cells;
     QList<qsizetype> addedLines; // the line of each added row
@@ -353,7 +231,7 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         neutralRows.apply(*transactions);
     }
     if (transactions && typeTexts.flagPair())
-        applyFlagPair(*typeTexts.flagPair(), *transactions, firstAdded);
+        ApplyFlagPair(*typeTexts.flagPair(), *transactions, firstAdded);
     else if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
     if (decimalComma)
