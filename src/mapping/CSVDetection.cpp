@@ -52,7 +52,8 @@ void explainLayout(const TCSVConfig &conf, TDetectionTrace &trace)
 void explainStatedYear(const QStringList &lines, const TCSVConfig &conf, TDetectionTrace &trace)
 {
     const TStatedPeriod period = StatedPeriod(lines, TableLine(conf));
-    if (conf.DateField.isEmpty() || !period.End.isValid())
+    if (conf.DateField.isEmpty() || !period.End.isValid()
+        || TDateHelper::GetYearIfMissing() != TDateHelper::GetCurrentYear())
         return;
     QStringList names;
     BuildColumnNames(lines, names, conf);

@@ -9,6 +9,7 @@
 #include "source/LineSplitter.h"
 #include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
+#include "transactions/SummaryRows.h"
 
 #include <QSet>
 
@@ -284,6 +285,10 @@ bool containsOpeningBalance(const QString &line)
     return TMatchHelper::MatchLine(line, LayoutWords::OpeningBalance, false);
 }
 
+// The first rows may be a statement's balance ("Saldo iniziale" in the balance
+// column), which would pass for the first money column.
+constexpr qsizetype kLeadingRows = 5;
+
 } // namespace
 
 bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
@@ -303,6 +308,8 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetecti
         if (containsOpeningBalance(lines[row]))
             continue;
         SplitDelimitedLine(lines[row], cells, conf.CFieldSeparator);
+        if (row < firstRow + kLeadingRows && IsSummaryRow(cells))
+            continue;
         while (cells.size() < names.size())
             cells.append(QString());
         if (typing.typeRow(cells))

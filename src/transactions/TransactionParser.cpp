@@ -173,7 +173,9 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     const qsizetype firstAdded = transactions ? transactions->size() : 0;
     const qsizetype lastLine = lines.size() - 1;
     const qsizetype first = firstDataLine(config);
-    const QDate periodEnd = StatedPeriod(lines, TableLine(config)).End;
+    // A year set other than this one is the user's word for such dates.
+    const bool yearChosen = TDateHelper::GetYearIfMissing() != TDateHelper::GetCurrentYear();
+    const QDate periodEnd = yearChosen ? QDate() : StatedPeriod(lines, TableLine(config)).End;
     parser.setPeriodEnd(periodEnd);
     TTypeTexts typeTexts;
     TAmountMarks amountMarks;

@@ -471,6 +471,11 @@ TEST_F(CSVDetection, ContentProvesWhatNamesLeaveOpen)
         QList<QPair<TField, QString>> expected; // fields checked; an empty column means unmapped
     };
     const Case cases[] = {
+        {"headerless: a balance row first is no money column",
+         {u"01.01.2019;Saldo iniziale;;;1.000,00"_s, u"02.01.2019;Pagamento POS;20,00;;980,00"_s,
+          u"03.01.2019;Bonifico;;300,00;1.280,00"_s, u"04.01.2019;Pagamento POS;5,00;;1.275,00"_s},
+         {{&TCSVConfig::AmountOutField, u"Field3"_s}, {&TCSVConfig::AmountInField, u"Field4"_s},
+          {&TCSVConfig::BalanceField, u"Field5"_s}}},
         {"headerless: money in before money out, proved by the balance",
          {u"01/02/2023,Salary,1500.00,,2500.00"_s, u"01/03/2023,Coffee,,4.50,2495.50"_s,
           u"01/04/2023,Rent,,700.00,1795.50"_s, u"01/05/2023,Refund,20.00,,1815.50"_s},

@@ -927,6 +927,13 @@ TEST_F(TransactionParserTest, DatesWithoutAYearTakeTheYearATitleStates)
             EXPECT_EQ(int(transactions[i]->Date()), int(dayOf(c.dates[i].year(), c.dates[i].month(), c.dates[i].day())))
                 << i;
     }
+
+    // A year the user set for such dates wins over the title's.
+    transactions.clear();
+    ResetTransactionModel();
+    TDateHelper::SetYearIfMissing(2015);
+    ASSERT_EQ(parse({u"Statement 2019"_s, u"Date,Amount"_s, u"12/29,1.00"_s}, config), 1);
+    EXPECT_EQ(int(transactions[0]->Date()), int(dayOf(2015, 12, 29)));
 }
 
 // A type value that names neither side: the row goes the way the typed rows
