@@ -125,17 +125,15 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
         explainLayout(conf, *trace);
     }
 
-    QString namedType;
-    bool inOutNamed = false;
+    TCSVConfig byName = conf; // what the header's names decided
     if (conf.CHasHeader) {
         MatchHeaderColumns(lines, conf, trace);
-        namedType = conf.ColumnTypeField;
-        inOutNamed = !conf.AmountInField.isEmpty() && !conf.AmountOutField.isEmpty();
+        byName = conf;
         DetectColumnsByContent(lines, conf, trace);
         // The account columns tell the sides of a two-account row; a column
         // of D/C letters found by content there belongs to something else.
         if (!conf.CreditAccountField.isEmpty())
-            conf.ColumnTypeField = namedType;
+            conf.ColumnTypeField = byName.ColumnTypeField;
         conf.ReadyWithoutReview = true;
     } else {
         conf.ReadyWithoutReview = DetectColumnsByContent(lines, conf, trace);
@@ -143,11 +141,11 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
     }
     PreferFilledDateColumn(lines, conf, trace);
     DropRepeatedIndicator(lines, conf, trace);
-    if (conf.ColumnTypeField != namedType)
+    if (conf.ColumnTypeField != byName.ColumnTypeField)
         DropPlaceholderIndicator(lines, conf, trace);
     // Journal lines carry no running balance.
     if (conf.CreditAccountField.isEmpty() && conf.EntryField.isEmpty())
-        ProveMoneyByBalance(lines, conf, inOutNamed, trace);
+        ProveMoneyByBalance(lines, conf, byName, trace);
     if (trace) {
         explainStatedYear(lines, conf, *trace);
         explainDayFirst(lines, conf, *trace);

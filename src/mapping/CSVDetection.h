@@ -33,10 +33,11 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetecti
 // written sign is the one to trust).
 void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
 // A running balance (the named one, or a free column the money moves) proves
-// the money columns: two columns not told apart by their names are swapped
-// when the balance falls by the one taken as money in; an amount column
-// the balance does not follow gives way to one it does.
-void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, bool inOutNamed,
+// the money columns: two columns not told apart by their names (byName: the
+// mapping header names gave) are swapped when the balance falls by the one
+// taken as money in; an amount column the balance does not follow gives way
+// to one it does.
+void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, const TCSVConfig &byName,
                          TDetectionTrace *trace = nullptr);
 // A date column with gaps gives way to another date column dated on every
 // row it is and in its gaps too, unless its name says it is the booking

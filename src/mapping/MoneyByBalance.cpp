@@ -166,7 +166,7 @@ void explainNetAndGross(const TMoneyLayout &layout)
 
 } // namespace
 
-void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, bool inOutNamed, TDetectionTrace *trace)
+void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, const TCSVConfig &byName, TDetectionTrace *trace)
 {
     if (lines.isEmpty() || (conf.AmountField.isEmpty() && conf.AmountInField.isEmpty()))
         return;
@@ -176,13 +176,15 @@ void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, bool inOutN
     const QList<QStringList> rows = EvidenceRows(lines, first, conf.CFieldSeparator, names.size());
     const TMoneyLayout layout{names, rows, conf, trace};
     qsizetype balance = layout.balanceColumn();
-    if (balance < 0 && !conf.AmountField.isEmpty())
+    // A named amount is not given up for columns only arithmetic relates.
+    if (balance < 0 && !conf.AmountField.isEmpty() && byName.AmountField.isEmpty())
         balance = balanceMovedByAnother(layout);
     if (balance < 0) {
         explainNetAndGross(layout);
         return;
     }
     const bool inOut = conf.AmountField.isEmpty() && conf.AmountInField != conf.AmountOutField;
+    const bool inOutNamed = !byName.AmountInField.isEmpty() && !byName.AmountOutField.isEmpty();
     if (inOut && !inOutNamed)
         orientInOut(layout, balance);
     else if (!inOut && !conf.AmountField.isEmpty())

@@ -67,6 +67,15 @@ protected:
         return seen;
     }
 
+    // The signed amounts of the transactions read, in order.
+    QList<double> amountsRead() const
+    {
+        QList<double> amounts;
+        for (const TParsedTransaction *t : transactions)
+            amounts << t->Amount();
+        return amounts;
+    }
+
     QList<TParsedTransaction *> transactions;
 };
 
@@ -824,10 +833,7 @@ TEST_F(TransactionParserTest, LetterPairsOfATypeColumnReadAsThePairSays)
         for (qsizetype i = 0; i < c.types.size(); ++i)
             lines << u"01/0"_s + QString::number(i + 1) + u"/2020,"_s + c.types[i] + u',' + amounts[i];
         ASSERT_EQ(parse(lines, config), 3);
-        QList<double> read;
-        for (const TParsedTransaction *t : transactions)
-            read << t->Amount();
-        EXPECT_EQ(read, c.amounts);
+        EXPECT_EQ(amountsRead(), c.amounts);
     }
 }
 
@@ -841,10 +847,7 @@ TEST_F(TransactionParserTest, CreditMarkBeforeTheAmountReadsLikeOneAfterIt)
     const QStringList lines = {u"Date,Memo,Amount"_s, u"01/05/2020,Fee,45.20 DR"_s, u"01/06/2020,Salary,CR 100.00"_s,
                                u"01/07/2020,Refund,12.00 CR"_s, u"01/08/2020,Card,DR 7.50"_s};
     ASSERT_EQ(parse(lines, config), 4);
-    QList<double> amounts;
-    for (const TParsedTransaction *t : transactions)
-        amounts << t->Amount();
-    EXPECT_EQ(amounts, (QList<double>{-45.2, 100, 12, -7.5}));
+    EXPECT_EQ(amountsRead(), (QList<double>{-45.2, 100, 12, -7.5}));
 }
 
 // Opening and closing balances, totals and carried-forward lines stand at
@@ -952,8 +955,5 @@ TEST_F(TransactionParserTest, ANeutralTypeFollowsTheRowsOfItsCategory)
         u"2023-01-18 10:17:29,转账红包,Friend,收入,28.50"_s,
     };
     ASSERT_EQ(parse(lines, config), 4);
-    QList<double> amounts;
-    for (const TParsedTransaction *t : transactions)
-        amounts << t->Amount();
-    EXPECT_EQ(amounts, (QList<double>{-9.9, -82, 16.03, 28.5}));
+    EXPECT_EQ(amountsRead(), (QList<double>{-9.9, -82, 16.03, 28.5}));
 }
