@@ -30,12 +30,14 @@ int columnOf(QString TCSVConfig::*member, const TFoundColumns &found)
     return -1;
 }
 
-// Gives column to member, taking it from whichever field held it.
+// Gives column to member (through its first field), taking it from
+// whichever field held it and the member's other fields their columns.
 void giveColumn(int column, QString TCSVConfig::*member, TFoundColumns &found)
 {
-    for (int &taken : found)
-        if (taken == column)
-            taken = -1;
+    const auto &fields = HeaderFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (found[f] == column || fields[f].Member == member)
+            found[f] = -1;
     found[fieldOf(member)] = column;
 }
 
@@ -224,7 +226,8 @@ TEntryChoice journalEntry(const QStringList &names, const QList<qsizetype> &name
 {
     for (const qsizetype column : named)
         if (!isLineId(rows, column) && GroupsBalance(rows, column, found[0], money))
-            return {column, QStringLiteral("named for it, and its groups of lines balance")};
+            return {column, column == named.first() ? QString()
+                                                    : QStringLiteral("named for it, and its groups of lines balance")};
     for (const qsizetype column : unnamedGroupings(names, named, found))
         if (repeatsValues(rows, column) && GroupsBalance(rows, column, found[0], money))
             return {column, QStringLiteral("content: its groups of lines (by date) balance")};
@@ -267,11 +270,12 @@ void ChooseBalancedEntry(const QStringList &names, const QStringList &excluded, 
     const TEntryChoice choice = journalEntry(names, candidates, rows, found, money);
     if (trace)
         explainLineIds(names, candidates, rows, *trace);
-    for (size_t f = 0; f < found.size(); ++f)
-        if (HeaderFields()[f].Member == &TCSVConfig::EntryField)
-            found[f] = -1;
-    if (choice.Column < 0)
+    if (choice.Column < 0) {
+        for (size_t f = 0; f < found.size(); ++f)
+            if (HeaderFields()[f].Member == &TCSVConfig::EntryField)
+                found[f] = -1;
         return;
+    }
     giveColumn(int(choice.Column), &TCSVConfig::EntryField, found);
     if (trace && !choice.Why.isEmpty())
         trace->Chose(&TCSVConfig::EntryField, names[choice.Column], choice.Why);

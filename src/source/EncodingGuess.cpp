@@ -85,7 +85,7 @@ const TDetectorName kDetectorNames[] = {
 // close call it often gets wrong, so the text itself must show the need.
 bool isEuropeanPage(int codePage)
 {
-    static constexpr std::array pages = {1250, 1252, 1254, 1257, 28591, 28592, 28599, 28605, 10000};
+    static constexpr std::array pages = {1250, 1252, 1254, 1257, 28592};
     return std::find(pages.begin(), pages.end(), codePage) != pages.end();
 }
 
