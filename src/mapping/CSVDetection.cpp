@@ -11,9 +11,16 @@
 #include "transactions/DateHelper.h"
 #include "transactions/DateTables.h"
 #include "transactions/StatedPeriod.h"
+#include "transactions/SummaryRows.h"
 #include "transactions/TransactionParser.h"
+#include "transactions/TransactionWords.h"
+#include "transactions/TypeColumnSides.h"
 
 #include <QDate>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -110,6 +117,85 @@ void explainDayFirst(const QStringList &lines, const TCSVConfig &conf, TDetectio
                                   "day first"));
 }
 
+QString lineList(const QList<qsizetype> &indexes)
+{
+    QStringList numbers;
+    for (const qsizetype i : indexes)
+        numbers << QString::number(i + 1);
+    return numbers.join(QStringLiteral(", "));
+}
+
+// The balance and total rows at the ends of a statement and of each section
+// (a repeated header starts the next), and the repeated headers: no rows.
+void explainNonTransactionRows(const QStringList &lines, const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    if (!conf.EntryField.isEmpty() || !conf.CreditAccountField.isEmpty())
+        return;
+    const qsizetype first = TableLine(conf) + (conf.CHasHeader ? 1 : 0);
+    QStringList header, cells;
+    if (conf.CHasHeader && first > 0)
+        SplitDelimitedLine(lines[first - 1], header, conf.CFieldSeparator);
+    QList<qsizetype> summaries, repeats, section;
+    const auto isSummary = [&](qsizetype line) {
+        SplitDelimitedLine(lines[line], cells, conf.CFieldSeparator);
+        return IsSummaryRow(cells);
+    };
+    const auto closeSection = [&] {
+        qsizetype start = 0, end = section.size();
+        while (start < end && isSummary(section[start]))
+            summaries << section[start++];
+        while (end > start && isSummary(section[end - 1]))
+            summaries << section[--end];
+        section.clear();
+    };
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        if (!lines[i].contains(conf.CFieldSeparator))
+            continue;
+        SplitDelimitedLine(lines[i], cells, conf.CFieldSeparator);
+        if (RepeatsHeader(cells, header)) {
+            closeSection();
+            repeats << i;
+        } else {
+            section << i;
+        }
+    }
+    closeSection();
+    std::sort(summaries.begin(), summaries.end());
+    if (!summaries.isEmpty())
+        trace.Note(QStringLiteral("Not transactions: the balance and total rows at the ends of the statement or "
+                                  "of a section, line ") + lineList(summaries));
+    if (!repeats.isEmpty())
+        trace.Note(QStringLiteral("Not transactions: the header repeated on line ") + lineList(repeats));
+}
+
+// Values of the debit/credit column that read as a pair, or that name
+// neither side.
+void explainTypeValues(const QStringList &lines, const TCSVConfig &conf, TDetectionTrace &trace)
+{
+    if (conf.ColumnTypeField.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const int column = TColumnIndex(names).indexOf(conf.ColumnTypeField);
+    QStringList values;
+    for (const QStringList &cells :
+         EvidenceRows(lines, TableLine(conf) + (conf.CHasHeader ? 1 : 0), conf.CFieldSeparator, names.size())) {
+        const QString value = EvidenceCell(cells, column).toUpper();
+        if (!value.isEmpty() && !values.contains(value))
+            values << value;
+    }
+    if (const auto *pair = KnownFlagPair(values))
+        trace.Note(u"Debit/credit column \""_s + conf.ColumnTypeField + u"\": \""_s + (*pair)[0] + u"\" and \""_s
+                   + (*pair)[1] + u"\" read as a pair, \""_s + (*pair)[0] + u"\" is money out"_s);
+    const auto category = std::find_if(names.begin(), names.end(), [](const QString &name) {
+        return TransactionWords::CategoryColumnNames.contains(name.trimmed().toUpper());
+    });
+    for (const QString &value : std::as_const(values))
+        if (category != names.end() && TransactionWords::NeutralTypeWords.contains(value))
+            trace.Note(u"Debit/credit column \""_s + conf.ColumnTypeField + u"\": rows marked \""_s + value
+                       + u"\" take the side of the marked rows of their category (\""_s + *category + u"\")"_s);
+}
+
 } // namespace
 
 void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf, TDetectionTrace *trace)
@@ -149,5 +235,7 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
     if (trace) {
         explainStatedYear(lines, conf, *trace);
         explainDayFirst(lines, conf, *trace);
+        explainNonTransactionRows(lines, conf, *trace);
+        explainTypeValues(lines, conf, *trace);
     }
 }

@@ -10,6 +10,7 @@
 #include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
 #include "transactions/SummaryRows.h"
+#include "transactions/TransactionWords.h"
 
 #include <QSet>
 
@@ -55,6 +56,16 @@ bool isFlagWord(const QString &value)
         return true;
     // Only ASCII letters were upper-cased for the lists above.
     return !value.isEmpty() && value.front().unicode() >= 0x80 && wholeValues.contains(value.toUpper());
+}
+
+// A letter of a known pair ("A" of Cargo/Abono): no reason to withdraw an
+// indicator, though it alone never makes one.
+bool isPairLetter(const QString &value)
+{
+    for (const auto &pair : TransactionWords::FlagPairs)
+        if (value == pair[0] || value == pair[1])
+            return true;
+    return false;
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
@@ -143,7 +154,7 @@ private:
     void withdrawTypeColumnUnlessFlag(qsizetype p, const QString &value)
     {
         const QString &name = FNames[p];
-        if (!isUsed(p) || !isTypeColumn(p) || isFlagWord(value))
+        if (!isUsed(p) || !isTypeColumn(p) || isFlagWord(value) || isPairLetter(value))
             return;
         const QString upperName = asciiUpper(name);
         if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))

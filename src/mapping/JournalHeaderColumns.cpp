@@ -73,6 +73,25 @@ void claimAccountNeighbours(const QStringList &names, QStringList &excluded, TFo
 
 } // namespace
 
+void ExplainAccountNeighbours(const QStringList &names, const TFoundColumns &found, TDetectionTrace &trace)
+{
+    const int account = columnOf(&TCSVConfig::AccountField, found);
+    const struct
+    {
+        QString TCSVConfig::*Member;
+        const QString *Keywords;
+        const char *What;
+    } neighbours[] = {{&TCSVConfig::AccountIDField, &AccountNumberBesideMatches, "number"},
+                      {&TCSVConfig::AccountTypeField, &AccountTypeBesideMatches, "type"}};
+    for (const auto &neighbour : neighbours) {
+        const int column = columnOf(neighbour.Member, found);
+        if (account >= 0 && column >= 0 && TMatchHelper::Match(names[column], *neighbour.Keywords, true, true))
+            trace.Chose(neighbour.Member, names[column],
+                        QStringLiteral("a bare name beside the account column \"") + names[account]
+                            + QStringLiteral("\" of journal lines: that account's ") + QLatin1String(neighbour.What));
+    }
+}
+
 void RunJournalRound(const QStringList &names, QStringList &excluded, TFoundColumns &found)
 {
     if (!MemberFound(&TCSVConfig::EntryField, found))

@@ -16,6 +16,8 @@ class TDetectionTrace;
 void ClaimAccountPair(const QStringList &names, QStringList &excluded, TFoundColumns &found);
 // The named columns of a journal-line file, once its entry column is known.
 void RunJournalRound(const QStringList &names, QStringList &excluded, TFoundColumns &found);
+// Says which bare names beside the account column became its number and type.
+void ExplainAccountNeighbours(const QStringList &names, const TFoundColumns &found, TDetectionTrace &trace);
 // Of the columns named like an entry number, the one that groups the lines
 // into balanced entries; in a journal-line file also a column named
 // otherwise whose groups balance, and never a per-line id.
