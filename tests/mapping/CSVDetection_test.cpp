@@ -129,6 +129,16 @@ TEST_F(CSVDetection, FindsTheHeaderRowByItsRules)
     }
 }
 
+// A summary block above the transactions, laid out like them, holds only
+// balance and total rows: its header is not the table's, dated or not.
+TEST_F(CSVDetection, ASummaryBlockWithDatedBalancesIsNotTheTable)
+{
+    const QStringList lines = {u"Datum;Text;Betrag;Saldo"_s, u"01.01.2019;Anfangssaldo;;1.000,00"_s,
+                               u"31.12.2019;Endsaldo;;1.250,00"_s, QString(), u"Datum;Text;Betrag;Saldo"_s,
+                               u"02.01.2019;Miete;-750,00;250,00"_s, u"15.01.2019;Gehalt;1.000,00;1.250,00"_s};
+    EXPECT_EQ(FindHeaderRow(lines, u';'), 4);
+}
+
 TEST_F(CSVDetection, HeaderScoringEndsAfterIndex1000)
 {
     for (const int index : {999, 1000, 1001}) {
