@@ -40,14 +40,14 @@ struct TSample
 };
 
 // Both parts bounded: lines past the bound are not looked at.
-TSample sampleOf(const QByteArray &bytes)
+TSample sampleOf(QByteArrayView bytes)
 {
     TSample sample;
     qsizetype line = 0;
     for (qsizetype start = 0; start < bytes.size() && sample.Other.size() < kSampleBytes; ++line) {
         qsizetype end = bytes.indexOf('\n', start);
         end = end < 0 ? bytes.size() : end + 1;
-        const QByteArrayView text(bytes.constData() + start, end - start);
+        const QByteArrayView text = bytes.sliced(start, end - start);
         if (line < kHeadLines)
             sample.Head.append(text.first(qMin(text.size(), kSampleBytes)));
         if (hasHighByte(text))
@@ -223,7 +223,7 @@ QString whyText(const TProposal &proposal, const TReading &guess, const TReading
 
 } // namespace
 
-TCodePageGuess GuessCodePage(const QByteArray &bytes)
+TCodePageGuess GuessCodePage(QByteArrayView bytes)
 {
     const TSample sample = sampleOf(bytes);
     if (sample.Other.isEmpty())

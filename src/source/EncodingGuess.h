@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The code page of text that carries no byte-order mark and is not UTF-8,
@@ -19,4 +19,4 @@ struct TCodePageGuess
 // 8-bit text (where a detector often picks a cousin of the right page) it
 // must read strictly better by one of the two. Looks at a bounded sample, so
 // large files cost no more than small ones.
-TCodePageGuess GuessCodePage(const QByteArray &bytes);
+TCodePageGuess GuessCodePage(QByteArrayView bytes);

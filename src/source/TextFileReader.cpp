@@ -168,7 +168,7 @@ QStringList decodeAuto(const QByteArray &bytes, QString *why)
         return splitLines(decodeAs(TTextEncoding::Western, bytes));
     if (text.isValidUtf8())
         return splitLines(decodeAs(TTextEncoding::UTF8, bytes));
-    const TCodePageGuess guess = GuessCodePage(text.toByteArray());
+    const TCodePageGuess guess = GuessCodePage(text);
     if (guess.CodePage == 0)
         return splitLines(decodeAs(TTextEncoding::Western, bytes));
     if (why)

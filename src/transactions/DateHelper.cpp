@@ -320,13 +320,11 @@ void TDateHelper::SetConfirmedDateFormat(const QString &s)
     st.orderProven = true;
 }
 
-bool TDateHelper::LeanDayFirst()
+void TDateHelper::LeanDayFirst()
 {
     TDateState &st = state();
-    if (st.orderProven || GetDateFormatIndex(st.PreferredDateFormat) == DateDayFirstFormatIndex)
-        return false;
-    st.ConfirmedDateFormat = dayFirstFormat();
-    return true;
+    if (!st.orderProven && GetDateFormatIndex(st.PreferredDateFormat) != DateDayFirstFormatIndex)
+        st.ConfirmedDateFormat = dayFirstFormat();
 }
 
 TDateHelper::TOrderLearnt TDateHelper::OrderLearnt()

@@ -44,8 +44,7 @@ public:
     // A file whose dates prove no order but whose amounts are written with
     // a decimal comma comes from where the day goes first: that order is
     // confirmed (without counting as proven) unless it is preferred already.
-    // True when it was.
-    static bool LeanDayFirst();
+    static void LeanDayFirst();
 
     // What the dates read so far taught (the confirmed order, whether a date
     // proved it, whether a dot date was read day-first), to be put back.
