@@ -4,6 +4,7 @@
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
+#include "mapping/DetectionTrace.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -129,7 +130,7 @@ struct TImportSession::TUndo
     TCSVConfig Conf;
     int ProfileIndex = -1;
     int IssueCount = 0;
-    QString LastLabel, FileNameBox;
+    QString LastLabel, FileNameBox, SourceEncoding;
     QList<TReviewRow> Rows;
     QList<TParsedTransaction *> Transactions;
     QList<TParsedAccount *> MappedAccounts;
@@ -202,6 +203,7 @@ void TImportSession::beginUndo()
     u.LoadList = FLoadList;
     u.Issues = FIssues;
     u.SourceWarnings = FSourceWarnings;
+    u.SourceEncoding = FSourceEncoding;
     u.LoadWarnings = FLoadWarnings;
     u.IssueCount = FIssueCount;
     u.Conf = FConf;
@@ -241,6 +243,7 @@ void TImportSession::rollBack()
     FLoadList = std::move(u.LoadList);
     FIssues = std::move(u.Issues);
     FSourceWarnings = std::move(u.SourceWarnings);
+    FSourceEncoding = u.SourceEncoding;
     FLoadWarnings = std::move(u.LoadWarnings);
     FIssueCount = u.IssueCount;
     FConf = u.Conf;
@@ -323,11 +326,13 @@ TLoadResult TImportSession::LoadTextFile(const QString &fileName)
         QStringList lines;
         QString error;
         qsizetype unclosedQuoteLine = 0;
-        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine))
+        QString encoding;
+        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine, &encoding))
             return failedLoad(error, MB_ICONERROR);
         if (!report(TLoadStage::Reading, lines.size(), lines.size()))
             return TLoadResult();
         replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
+        FSourceEncoding = encoding;
         return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
     });
 }
@@ -380,6 +385,7 @@ void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuo
 {
     FSourceLines = std::move(lines);
     FSourceWarnings.clear();
+    FSourceEncoding.clear();
     if (unclosedQuoteLine > 0)
         AddIssue(&FSourceWarnings, 0, JournalSeverity::Warning,
                  MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
@@ -395,6 +401,8 @@ void TImportSession::applyParseOptions()
 void TImportSession::detectMapping()
 {
     DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    if (DetectionTrace && !FSourceEncoding.isEmpty())
+        DetectionTrace->Note(FSourceEncoding);
 }
 
 // False when the named profile cannot serve as a mapping; the reason is in

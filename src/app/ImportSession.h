@@ -247,6 +247,7 @@ private:
     QStringList FLoadList;
     QStringList FIssues;
     QStringList FSourceWarnings; // about the current source lines, kept for re-parses
+    QString FSourceEncoding;     // why their code page was told by content, for --explain
     QStringList FLoadWarnings;   // about every source of the listed rows
     int FIssueCount = 0;
     QString FProfilesFolder;

@@ -16,7 +16,8 @@ using TByteTable = std::array<char16_t, 256>;
 
 bool isSingleBytePage(int codePage)
 {
-    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258) || codePage == 20866
+           || (codePage >= 28591 && codePage <= 28605);
 }
 
 // What the converter makes of each byte alone; empty when a byte does not
@@ -60,7 +61,13 @@ QByteArray CodecNameForCodePage(int codePage)
     case 936: return "GBK";
     case 949: return "windows-949";
     case 950: return "Big5";
-    default: return "windows-" + QByteArray::number(codePage);
+    case 20866: return "KOI8-R";
+    case 51932: return "EUC-JP";
+    case 54936: return "GB18030";
+    default:
+        if (codePage >= 28591 && codePage <= 28605)
+            return "ISO-8859-" + QByteArray::number(codePage - 28590);
+        return "windows-" + QByteArray::number(codePage);
     }
 }
 

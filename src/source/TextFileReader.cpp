@@ -1,6 +1,7 @@
 #include "source/TextFileReader.h"
 
 #include "services/CodePage.h"
+#include "source/EncodingGuess.h"
 #include "source/LineSplitter.h"
 #include "source/SourceMessages.h"
 
@@ -152,17 +153,27 @@ std::optional<QStringConverter::Encoding> wideByteOrder(QByteArrayView bytes)
 // The automatic rule. A file with a byte-order mark says what it is. Without
 // one the bytes decide: NULs in alternate places make UTF-16, valid UTF-8
 // with multi-byte sequences makes UTF-8 (8-bit text almost never is valid
-// UTF-8 by chance), anything else is read in the regional 8-bit code page.
-QStringList decodeAuto(QByteArrayView bytes)
+// UTF-8 by chance), and other text is read in the code page its bytes show,
+// or else in the regional 8-bit code page.
+QStringList decodeAuto(const QByteArray &bytes, QString *why)
 {
     if (const auto marked = decodeMarked(bytes))
         return splitLines(*marked);
     if (const auto wide = wideByteOrder(bytes))
         return splitLines(untilNul(decodeWith(*wide, bytes)));
     // Only the text before a NUL is read, so only it has to be valid.
-    const QByteArrayView text = bytes.first(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
-    const bool utf8 = hasNonAscii(text) && text.isValidUtf8();
-    return splitLines(decodeAs(utf8 ? TTextEncoding::UTF8 : TTextEncoding::Western, bytes));
+    const QByteArrayView text =
+        QByteArrayView(bytes).first(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+    if (!hasNonAscii(text))
+        return splitLines(decodeAs(TTextEncoding::Western, bytes));
+    if (text.isValidUtf8())
+        return splitLines(decodeAs(TTextEncoding::UTF8, bytes));
+    const TCodePageGuess guess = GuessCodePage(text);
+    if (guess.CodePage == 0)
+        return splitLines(decodeAs(TTextEncoding::Western, bytes));
+    if (why)
+        *why = guess.Why;
+    return splitLines(untilNul(DecodeCodePage(bytes, guess.CodePage)));
 }
 
 // ---- .TXT columns ------------------------------------------------------------
@@ -208,13 +219,13 @@ TTextEncoding EncodingFromChoice(const QString &encodingChoice)
     return TTextEncoding::None;
 }
 
-QStringList DecodeTextLines(const QByteArray &bytes, TTextEncoding encoding)
+QStringList DecodeTextLines(const QByteArray &bytes, TTextEncoding encoding, QString *encodingNote)
 {
     switch (encoding) {
     case TTextEncoding::None:
         return QStringList();
     case TTextEncoding::Auto:
-        return decodeAuto(bytes);
+        return decodeAuto(bytes, encodingNote);
     default:
         return splitLines(decodeAs(encoding, bytes));
     }
@@ -234,7 +245,7 @@ void ConvertSpaceColumnsToTabs(QStringList &lines)
 }
 
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
-                       QString &error, qsizetype *unclosedQuoteLine)
+                       QString &error, qsizetype *unclosedQuoteLine, QString *encodingNote)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -246,7 +257,7 @@ bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, Q
         error = MsgCannotOpenFile;
         return false;
     }
-    QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice));
+    QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice), encodingNote);
     const qsizetype unclosed = JoinQuotedLines(read);
     if (unclosedQuoteLine)
         *unclosedQuoteLine = unclosed;

@@ -4,8 +4,11 @@
 #include "source/LineSplitter.h"
 #include "transactions/DateHelper.h"
 #include "transactions/ParsedTransaction.h"
+#include "transactions/StatedPeriod.h"
+#include "transactions/SummaryRows.h"
 #include "transactions/TransactionRowParser.h"
 #include "transactions/TransactionWords.h"
+#include "transactions/TypeColumnSides.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,12 +17,23 @@ namespace {
 
 // Lines between two looks at the stop request.
 constexpr qsizetype kStopCheckLines = 1024;
+// Rows looked at for how the amounts are written.
+constexpr qsizetype kNumberStyleRows = 200;
 
 qsizetype firstDataLine(const TCSVConfig &config)
 {
     const qsizetype headerLines = config.CHasHeader ? 1 : 0;
     return config.StartLine > 1 ? config.StartLine + headerLines - 1 : headerLines;
 }
+
+} // namespace
+
+qsizetype TableLine(const TCSVConfig &config)
+{
+    return config.StartLine > 1 ? config.StartLine - 1 : 0;
+}
+
+namespace {
 
 bool allCellsEmpty(const QStringList &cells)
 {
@@ -54,11 +68,13 @@ void dropTrailingSummaries(QList<TParsedTransaction *> &transactions, qsizetype 
     }
 }
 
-// The texts a type column uses for debits and credits, as first seen.
+// The texts a type column uses for debits and credits, as first seen, and
+// its distinct values while they are few.
 struct TTypeTexts
 {
     QString debit;
     QString credit;
+    QStringList values; // upper-cased; more than a pair holds stops the count
 
     void remember(const TParsedTransaction &t)
     {
@@ -68,9 +84,13 @@ struct TTypeTexts
             debit = t.TransType();
         else if (t.TransactionType() == 2 && credit.isEmpty())
             credit = t.TransType();
+        if (values.size() <= 2 && !values.contains(t.TransType(), Qt::CaseInsensitive))
+            values.append(t.TransType().toUpper());
     }
     // A type column that only ever names credits: the unmarked rows are the debits.
     bool onlyCredits() const { return debit.isEmpty() && !credit.isEmpty(); }
+    // The known letter pair the values form, debit first; null when none.
+    const std::array<QString, 2> *flagPair() const { return KnownFlagPair(values); }
 };
 
 // Amounts marked DR and CR both read as negative. A file that marks both
@@ -87,6 +107,12 @@ struct TAmountMarks
             debit = true;
         else if (mark == TAmountMark::Credit)
             credits.append(transaction);
+    }
+
+    // Rows from index on were dropped.
+    void forgetFrom(qsizetype index)
+    {
+        credits.removeIf([index](qsizetype i) { return i >= index; });
     }
 
     void creditsToMoneyIn(QList<TParsedTransaction *> &transactions) const
@@ -110,12 +136,13 @@ void reverseUnmarkedSigns(QList<TParsedTransaction *> &transactions, qsizetype f
 
 // The file proved another day-month order: read its dates again with it.
 // Rows of files loaded before keep the order their own file proved.
-void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded)
+void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded, const QDate &periodEnd)
 {
     TDateHelper::SetConfirmedAsPreferredDateFormat();
     if (!transactions)
         return;
     TDateRunReader dates(TDateHelper::GetCurrentDateFormat());
+    dates.setPeriodEnd(periodEnd);
     for (qsizetype i = firstAdded; i < transactions->size(); ++i) {
         TParsedTransaction *t = transactions->at(i);
         double date = 0;
@@ -155,16 +182,23 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     if (headerCallback)
         headerCallback(names);
 
-    const TRowParser parser(names, config, fileName);
+    TRowParser parser(names, config, fileName);
     const QList<TRowSide> sides = parser.sides();
     const qsizetype firstAdded = transactions ? transactions->size() : 0;
     const qsizetype lastLine = lines.size() - 1;
     const qsizetype first = firstDataLine(config);
+    // A year set other than this one is the user's word for such dates.
+    const bool yearChosen = TDateHelper::GetYearIfMissing() != TDateHelper::GetCurrentYear();
+    const QDate periodEnd = yearChosen ? QDate() : StatedPeriod(lines, TableLine(config)).End;
+    parser.setPeriodEnd(periodEnd);
     TTypeTexts typeTexts;
     TAmountMarks amountMarks;
+    TStatementSections sections(config, lines, first, firstAdded);
+    TNeutralRows neutralRows(names);
     QStringList cells;
     QList<qsizetype> addedLines; // the line of each added row
     int added = 0;
+    bool decimalComma = false;
     for (qsizetype i = first; i <= lastLine; ++i) {
         if (stop && i % kStopCheckLines == 0 && stop())
             return added;
@@ -180,14 +214,23 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
             break;
         if (rowCallback)
             rowCallback(int(i), names, fileName, config, cells);
+        if (!decimalComma && i < first + kNumberStyleRows)
+            decimalComma = parser.writesDecimalComma(cells);
         if (!transactions)
             continue;
+        if (sections.isRepeatedHeader(cells)) {
+            sections.close(*transactions, addedLines, firstAdded);
+            amountMarks.forgetFrom(transactions->size());
+            neutralRows.forgetFrom(transactions->size());
+            continue;
+        }
 
         for (const TRowSide side : sides) {
             auto t = std::make_unique<TParsedTransaction>();
-            if (!parser.fill(cells, *t, side))
+            if (!parser.fill(cells, *t, side) || sections.opensWithBalance(cells, transactions->size()))
                 continue;
             typeTexts.remember(*t);
+            neutralRows.remember(*t, transactions->size(), cells);
             amountMarks.remember(parser.signedAmountMark(cells, *t), transactions->size());
             transactions->append(t.release());
             transactions->last()->SetRow(int(transactions->size()));
@@ -197,14 +240,20 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
     }
 
     if (transactions) {
+        sections.close(*transactions, addedLines, firstAdded);
         dropTrailingSummaries(*transactions, firstAdded, addedLines, lines);
         added = int(addedLines.size());
         amountMarks.creditsToMoneyIn(*transactions);
+        neutralRows.apply(*transactions);
     }
-    if (transactions && typeTexts.onlyCredits())
+    if (transactions && typeTexts.flagPair())
+        ApplyFlagPair(*typeTexts.flagPair(), *transactions, firstAdded);
+    else if (transactions && typeTexts.onlyCredits())
         reverseUnmarkedSigns(*transactions, firstAdded);
+    if (decimalComma)
+        TDateHelper::LeanDayFirst();
     if (TDateHelper::RescanNeeded())
-        rereadDates(transactions, firstAdded);
+        rereadDates(transactions, firstAdded, periodEnd);
     if (transactions && !config.DateField.isEmpty())
         noteUnreadableDates(*transactions, firstAdded, config.DateField);
     return added;

@@ -19,6 +19,10 @@ using TParseHeaderCallback = std::function<void(const QStringList &header)>;
 // caller throws the partial result away).
 using TParseStopCallback = std::function<bool()>;
 
+// The 0-based line the table starts at (its header, or its first row): the
+// lines above it are titles.
+qsizetype TableLine(const TCSVConfig &config);
+
 // Turns the source lines into transactions appended to transactions, and
 // returns how many were added. Leading blank lines are removed from lines.
 // header (may be null) receives the column names. The callbacks are

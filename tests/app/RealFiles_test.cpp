@@ -127,9 +127,8 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
     const Case cases[] = {
         // No header: the account pair and the entry number are told by content.
         {cresus, {}, manifest[cresus][u"entries"].toInt(), manifest[cresus][u"posting_lines"].toInt(), 12978825, 1},
-        // Shift_JIS is not told from other 8-bit text by itself.
-        {kaikei, {QStringLiteral("--encoding"), QStringLiteral("japanese")}, manifest[kaikei][u"entries"].toInt(),
-         manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
+        // Shift_JIS, told by its bytes.
+        {kaikei, {}, manifest[kaikei][u"entries"].toInt(), manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
         // By entry number and date every row with an amount books two lines;
         // the importer whose counts the manifest gives joins the opening
         // balances into one entry and merges lines by rules of its own.

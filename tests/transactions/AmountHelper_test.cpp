@@ -238,6 +238,8 @@ TEST(AmountHelper, CleanAmountTextNormalisesMarks)
     } cases[] = {
         {u" (12.00) "_s, u"-12.00"_s, "parentheses"},
         {u"100.00 dr"_s, u"100.00-"_s, "DR to trailing minus"},
+        {u"DR 100.00"_s, u"100.00-"_s, "a mark before the number reads like one after it"},
+        {u"CR100.00"_s, u"100.00-"_s, "unspaced, before the number"},
         {u"1.234,56"_s, u"1234.56"_s, "decimal comma before two digits"},
         {u"12 KT"_s, u"12 "_s, "KT dropped"},
         {u"POS 12"_s, u" 12"_s, "POS dropped"},
@@ -386,4 +388,21 @@ TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
     }
     for (const QString &text : std::as_const(texts))
         ASSERT_EQ(CleanAmountText(text), CleanAmountTextByAllRules(text)) << text.toStdString();
+}
+
+TEST(AmountHelper, BankMarkBeforeOrAfterTheAmount)
+{
+    const struct
+    {
+        QString text;
+        TAmountMark expected;
+    } cases[] = {
+        {u"12.00 CR"_s, TAmountMark::Credit}, {u"CR 12.00"_s, TAmountMark::Credit}, {u"cr12.00"_s, TAmountMark::Credit},
+        {u"45.20DR."_s, TAmountMark::Debit},  {u"DR 45.20"_s, TAmountMark::Debit},  {u"DB 1.00"_s, TAmountMark::Debit},
+        {u"12.00"_s, TAmountMark::None},      {u"CRUISE 12"_s, TAmountMark::None},  {u"CR"_s, TAmountMark::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(AmountBankMark(c.text), c.expected);
+    }
 }
