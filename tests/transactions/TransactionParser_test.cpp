@@ -885,6 +885,8 @@ TEST_F(TransactionParserTest, UnreadableCellsOfEveryMoneyColumnAreNamed)
         << "both sides stay, each naming the cell, rather than vanish as zero";
     EXPECT_EQ(transactions.at(sides)->ReadFaults().size(), 1);
     EXPECT_EQ(transactions.at(sides + 1)->ReadFaults().size(), 1);
+}
+
 // A type column of letters that name the other side in some languages: the
 // pair of values says which is which.
 TEST_F(TransactionParserTest, LetterPairsOfATypeColumnReadAsThePairSays)
