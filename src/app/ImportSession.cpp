@@ -4,6 +4,7 @@
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
+#include "services/CancelPoint.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -230,11 +231,11 @@ void TImportSession::rollBack()
     }
     u.Replaced.clear();
     FRows = std::move(u.Rows);
+    // Their row numbers are as they were: a load numbers only the
+    // transactions it adds after them.
     FTransactions = std::move(u.Transactions);
     FMappedAccounts = std::move(u.MappedAccounts);
     FMappedAccountSet = QSet<TParsedAccount *>(FMappedAccounts.begin(), FMappedAccounts.end());
-    for (qsizetype i = 0; i < FTransactions.size(); ++i)
-        FTransactions.at(i)->SetRow(static_cast<int>(i) + 1);
     FSourceLines = std::move(u.SourceLines);
     FSourceHeader = std::move(u.SourceHeader);
     FSourceRowLines = std::move(u.SourceRowLines);
@@ -252,7 +253,16 @@ void TImportSession::rollBack()
     CategoryMapping = std::move(u.Category);
 }
 
-TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
+// The engine's long loops ask this at their cancel points; a request seen
+// there stops the load as a report would.
+bool TImportSession::stopRequested()
+{
+    if (!FStopped && Cancel.requested())
+        FStopped = true;
+    return FStopped;
+}
+
+TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load, const std::function<bool()> &keep)
 {
     if (FUndo)
         return load(); // inside a load already: the outer one decides
@@ -260,12 +270,19 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
     Cancel.clear(); // a request left from before this load is not for it
     journalChanged();
     beginUndo();
-    TLoadResult result = load();
+    TLoadResult result;
+    {
+        const TCancelScope cancelPoints([this] { return stopRequested(); });
+        result = load();
+    }
     if (FStopped) {
         rollBack();
         journalChanged();
         result = {};
         result.Outcome = TLoadOutcome::Cancelled;
+    } else if (keep && !keep()) {
+        rollBack(); // the result stays: it says why nothing changed
+        journalChanged();
     } else {
         // Committed: the rows a re-parse replaced go now, last to first.
         for (auto it = FUndo->Replaced.rbegin(); it != FUndo->Replaced.rend(); ++it)
@@ -296,10 +313,37 @@ TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
                 break;
             }
         }
-        if (!FStopped)
-            refreshAfterLoad();
+        if (FStopped)
+            return result;
+        if (result.Outcome != TLoadOutcome::Failed)
+            FileNameBox = fileName;
+        refreshAfterLoad();
         return result;
     });
+}
+
+QList<TLoadResult> TImportSession::LoadSourceFiles(const QStringList &files, bool clearFirst)
+{
+    QList<TLoadResult> results;
+    const auto anyRead = [&results] {
+        return std::any_of(results.cbegin(), results.cend(),
+                           [](const TLoadResult &result) { return result.Outcome != TLoadOutcome::Failed; });
+    };
+    const TLoadResult last = guarded(
+        [&] {
+            if (clearFirst)
+                releaseRows();
+            for (const QString &file : files) {
+                results << LoadSourceFile(file);
+                if (FStopped)
+                    break;
+            }
+            return results.isEmpty() ? TLoadResult() : results.last();
+        },
+        anyRead);
+    if (last.cancelled())
+        results = {last};
+    return results;
 }
 
 void TImportSession::refreshAfterLoad()
@@ -372,6 +416,7 @@ TLoadResult TImportSession::LoadClipboardText(const QString &text)
         const TListSeparatorScope tab(u'\t');
         releaseRows();
         replaceSourceLines(splitExportedLines(text));
+        FileNameBox.clear();
         return LoadTransactions(QStringLiteral("Clipboard"), &FSourceLines, CurrentProfileName(), true);
     });
 }

@@ -132,7 +132,7 @@ void TReviewTableModel::refreshCells()
 
 void TReviewTableModel::beginSessionChange()
 {
-    if (FChanging)
+    if (FChangeDepth++ > 0)
         return;
     beginResetModel();
     FChanging = true;
@@ -141,7 +141,7 @@ void TReviewTableModel::beginSessionChange()
 
 void TReviewTableModel::endSessionChange()
 {
-    if (!FChanging)
+    if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
     beginResetModel();
     FChanging = false;

@@ -57,10 +57,9 @@ void TLoadRunner::stopRunning()
 
 void TLoadRunner::waitForIdle()
 {
-    if (FThread) {
-        FThread->wait();
+    FPending = nullptr;
+    if (FThread)
         threadEnded();
-    }
 }
 
 void TLoadRunner::startNext()
@@ -69,6 +68,7 @@ void TLoadRunner::startNext()
         return;
     TWork work = std::move(FPending);
     FPending = nullptr;
+    FRunning = true;
     Q_EMIT aboutToStart();
     FResults.clear();
     FCancelRequested.store(false, std::memory_order_relaxed);
@@ -96,6 +96,7 @@ void TLoadRunner::threadEnded()
     delete FThread;
     FThread = nullptr;
     FProgressTimer.stop();
+    FRunning = false;
     Q_EMIT finished(FResults);
     startNext();
 }

@@ -31,14 +31,20 @@ public:
     explicit TLoadRunner(TImportSession &session, QObject *parent = nullptr);
     ~TLoadRunner() override;
 
-    bool busy() const { return FThread != nullptr; }
+    // True from the moment work is taken up (before aboutToStart) until
+    // after finished: whatever the window does while it prepares or shows
+    // the work finds it busy.
+    bool busy() const { return FRunning; }
+    // Work waits to run after the running one.
+    bool pending() const { return bool(FPending); }
     // True once Cancel was pressed for the running work; work that runs
     // several loads stops between them.
     bool cancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
     void run(TWork work);
     // Stops the running work and drops the one waiting after it.
     void cancel();
-    // Blocks until the running work ended (closing the window).
+    // Blocks until the running work ended (closing the window); finished
+    // is emitted for it, and no waiting work starts after it.
     void waitForIdle();
 
 Q_SIGNALS:
@@ -56,6 +62,7 @@ private:
 
     TImportSession &FSession;
     QThread *FThread = nullptr;
+    bool FRunning = false;
     TWork FPending;
     QList<TLoadResult> FResults;
     QTimer FProgressTimer; // shows the newest progress a few times a second
