@@ -1,6 +1,7 @@
 #include "services/CancelPoint.h"
 
 #include "app/ImportSession.h"
+#include "app/StatementJournal.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVConfig.h"
 #include "mapping/CSVDetection.h"
@@ -105,6 +106,17 @@ TEST(CancelPoint, LongStepsStopWhenTheirLoadWasCancelled)
     {
         TCancelledLoad cancelled;
         EXPECT_LT(CheckJournalEntries(journal, &issues, 1), all);
+        EXPECT_GT(cancelled.asked, 0);
+    }
+
+    SCOPED_TRACE("a statement's two-line entries");
+    TStatementChoices choices;
+    choices.AccountName = u"Checking"_s;
+    choices.AccountType = u"Bank"_s;
+    ASSERT_EQ(TStatementJournal(choices, journal).Lines().size(), 2 * journal.size());
+    {
+        TCancelledLoad cancelled;
+        EXPECT_LT(TStatementJournal(choices, journal).Lines().size(), 2 * journal.size());
         EXPECT_GT(cancelled.asked, 0);
     }
 
