@@ -6,10 +6,10 @@
 // shows what it held before; the label names the stage the click met. The
 // first benchmark times one whole load of each file for scale.
 //   bench/cancel_bench.sh            # builds and runs this
+#include "SilentDialogs.h"
 #include "bench_support.h"
 
 #include "gui/MainWindow.h"
-#include "gui/MainWindowDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,17 +55,6 @@ QString generatedFile(TBenchFile kind)
                           {QStringLiteral(QUIRLON_BENCH_DIR "/make_bench_workbook.py"), QStringLiteral("100000"), path});
     return path;
 }
-
-// Answers no dialog: a benchmark has nobody to press a button.
-class TSilentDialogs : public TWindowDialogs
-{
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    int messageBox(QWidget *, const QString &, uint16_t, const QString &) override { return 1; }
-    void showFirstNotice(QWidget *) override {}
-};
 
 TfmMain &window()
 {
