@@ -275,7 +275,9 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load, co
         const TCancelScope cancelPoints([this] { return stopRequested(); });
         result = load();
     }
-    if (FStopped) {
+    // A Cancel pressed during the last steps, after their last report, still
+    // counts: nothing of the load has been shown yet.
+    if (stopRequested()) {
         rollBack();
         journalChanged();
         result = {};
@@ -765,7 +767,10 @@ void TImportSession::UpdateAccountMapping()
     // at hand instead of asking the hash for each row.
     TParsedAccount *lastAccount = nullptr;
     TParsedAccount *lastTarget = nullptr;
+    qsizetype seen = 0;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // a cancelled load: its rows go, the kept ones were merged before
         TParsedAccount *account = t->Account();
         if (!account)
             continue;
@@ -839,7 +844,10 @@ void TImportSession::FillPayeeCategoryMapping()
     MappingCleanup(PayeeMapping);
     QSet<QString> payeeSet;
     QSet<QString> categorySet;
+    qsizetype seen = 0;
     for (const TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // the grids come back with the rest of the cancelled load
         if (!t->Payee().isEmpty())
             payeeSet.insert(t->Payee());
         if (!t->RawJustCategory().isEmpty())
@@ -855,9 +863,13 @@ void TImportSession::FillPayeeCategoryMapping()
             if (!present.contains(name))
                 grid.Rows.append({name, QString()});
     };
-    addMissing(PayeeCategoryMapping, payeeSet);
-    addMissing(PayeeMapping, payeeSet);
-    addMissing(CategoryMapping, categorySet);
+    // Each sorts its names, a long step on a million payees.
+    for (const auto &[grid, names] : {std::pair{&PayeeCategoryMapping, &payeeSet}, std::pair{&PayeeMapping, &payeeSet},
+                                      std::pair{&CategoryMapping, &categorySet}}) {
+        if (CancelRequested())
+            return;
+        addMissing(*grid, *names);
+    }
 }
 
 // ---- conversion and issues -------------------------------------------------

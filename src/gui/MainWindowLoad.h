@@ -31,15 +31,12 @@ public:
     explicit TLoadRunner(TImportSession &session, QObject *parent = nullptr);
     ~TLoadRunner() override;
 
-    // True from the moment work is taken up (before aboutToStart) until
-    // after finished: whatever the window does while it prepares or shows
-    // the work finds it busy.
+    // True from the moment work is taken up, before aboutToStart, until its
+    // worker has ended: whatever the window does while it prepares the work
+    // finds it busy.
     bool busy() const { return FRunning; }
     // Work waits to run after the running one.
     bool pending() const { return bool(FPending); }
-    // True once Cancel was pressed for the running work; work that runs
-    // several loads stops between them.
-    bool cancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
     void run(TWork work);
     // Stops the running work and drops the one waiting after it.
     void cancel();

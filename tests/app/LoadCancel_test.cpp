@@ -118,6 +118,21 @@ TEST_F(LoadCancelTest, ACancelAtAnyStageLeavesTheSessionAsItWas)
     EXPECT_EQ(session.ReviewRows().size(), 10003);
 }
 
+// Cancel pressed after the last progress report, while the payee lists and
+// the accounts are filled: nothing has been shown yet, so it still counts.
+TEST_F(LoadCancelTest, ACancelAfterTheLastReportStillCounts)
+{
+    loadAndReview();
+    const TSessionState before = stateOf(session);
+    session.OnProgress = [this](const TLoadProgress &p) {
+        if (p.Stage == TLoadStage::Checking && p.Done == p.Total && p.Total > 0)
+            session.Cancel.request(); // as the window's Cancel button does, from its own thread
+        return true;
+    };
+    EXPECT_TRUE(session.LoadSourceFile(big).cancelled());
+    EXPECT_TRUE(stateOf(session) == before);
+}
+
 TEST_F(LoadCancelTest, ACancelledReparseKeepsTheRowsItWouldReplace)
 {
     loadAndReview();
