@@ -64,6 +64,10 @@ private:
     QList<TLoadResult> FResults;
     QTimer FProgressTimer; // shows the newest progress a few times a second
     std::mutex FProgressLock;
+    // The worker hands its results and the session over through this lock:
+    // QThread::wait() orders them too, but through a lock of Qt's own that
+    // ThreadSanitizer cannot see.
+    std::mutex FHandOffLock;
     TLoadProgress FProgress;
     bool FProgressFresh = false;
     std::atomic<bool> FCancelRequested{false};

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
@@ -357,6 +358,9 @@ private Q_SLOTS:
         QTRY_VERIFY(number->hasFocus());
         QTest::keyClicks(number, QStringLiteral("1200"));
         QGuiApplication::clipboard()->setText(QString::fromLatin1(kOtherRows));
+        // The Issues list in view, so a model that went live would be read.
+        auto *tabs = control<QTabWidget>(&window, "pcMain");
+        tabs->setCurrentWidget(control<QWidget>(&window, "tsIssues"));
         TLoadGate gate(window.session(), TLoadStage::Parsing);
         control<QAction>(&window, "acPaste")->trigger();
         QTRY_VERIFY(gate.held());
@@ -366,7 +370,8 @@ private Q_SLOTS:
         QCOMPARE(control<QTableView>(&window, "lvImport")->model()->rowCount(), 0);
         QCOMPARE(control<QTableView>(&window, "CSVView")->model()->rowCount(), 0);
         QCOMPARE(control<QListView>(&window, "meFileSource")->model()->rowCount(), 0);
-        QTest::qWait(50); // the window keeps running its events meanwhile
+        QVERIFY(tabs->currentWidget() == control<QWidget>(&window, "tsIssues"));
+        QTest::qWait(50); // the window keeps painting meanwhile
         QCOMPARE(issues->rowCount(), 0);
 
         QVERIFY(waitForWork(window, [&] { gate.release(); }));
