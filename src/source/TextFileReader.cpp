@@ -52,7 +52,7 @@ QString untilNul(QString text)
 }
 
 // Where a piece of at most `size` bytes ends so that no character is cut:
-// before a UTF-8 continuation byte's lead, after a whole UTF-16 unit that is
+// at the first byte of a UTF-8 character, after a whole UTF-16 unit that is
 // not the first half of a pair.
 qsizetype pieceEnd(QStringConverter::Encoding encoding, QByteArrayView bytes, qsizetype size)
 {

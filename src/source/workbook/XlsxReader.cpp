@@ -367,8 +367,9 @@ private:
             return false;
         QXmlStreamReader xml(part.get());
         qint64 length = 0;
+        qsizetype tokens = 0;
         while (!xml.atEnd()) {
-            if (CancelRequestedAt(FSharedStrings.size()))
+            if (CancelRequestedAt(tokens++))
                 return fail(error, WorkbookReaderMessages::cancelled());
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
                 if (FSharedStrings.size() >= WorkbookLimits::kMaxSharedStrings)
