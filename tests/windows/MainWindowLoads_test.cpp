@@ -53,6 +53,11 @@ const QByteArray kProse = "Dear customer,\r\nyour statement follows by post.\r\n
 
 constexpr int kPatienceMs = 10000;
 
+// Review list columns (the transaction table's order).
+constexpr int kDateColumn = 1;
+constexpr int kDebitColumn = 7;
+constexpr int kCreditColumn = 8;
+
 // Holds the window's next load at its first report of a stage until Cancel
 // is pressed or the test lets it go, so the window is caught in the middle of
 // a load on any machine. A load nobody releases goes on after a while, so a
@@ -187,9 +192,12 @@ class TestMainWindowLoads : public QObject
         list->selectionModel()->select(model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QTest::mouseClick(control<QPushButton>(&window, "btUncheck"), Qt::LeftButton);
         QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-        const QString before = model->index(2, 7).data().toString() + u'|' + model->index(2, 8).data().toString();
-        doubleClick(list->viewport(), list->visualRect(model->index(2, 1)).center());
-        QVERIFY(model->index(2, 7).data().toString() + u'|' + model->index(2, 8).data().toString() != before);
+        const auto sides = [model]() -> QString {
+            return model->index(2, kDebitColumn).data().toString() + u'|' + model->index(2, kCreditColumn).data().toString();
+        };
+        const QString before = sides();
+        doubleClick(list->viewport(), list->visualRect(model->index(2, kDateColumn)).center());
+        QVERIFY(sides() != before);
         QVERIFY(!window.session().Issues().isEmpty()); // account types missing: there is something to put back
     }
 
