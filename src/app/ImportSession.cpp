@@ -5,6 +5,7 @@
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
 #include "mapping/DetectionTrace.h"
+#include "services/CancelPoint.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -232,11 +233,11 @@ void TImportSession::rollBack()
     }
     u.Replaced.clear();
     FRows = std::move(u.Rows);
+    // Their row numbers are as they were: a load numbers only the
+    // transactions it adds after them.
     FTransactions = std::move(u.Transactions);
     FMappedAccounts = std::move(u.MappedAccounts);
     FMappedAccountSet = QSet<TParsedAccount *>(FMappedAccounts.begin(), FMappedAccounts.end());
-    for (qsizetype i = 0; i < FTransactions.size(); ++i)
-        FTransactions.at(i)->SetRow(static_cast<int>(i) + 1);
     FSourceLines = std::move(u.SourceLines);
     FSourceHeader = std::move(u.SourceHeader);
     FSourceRowLines = std::move(u.SourceRowLines);
@@ -255,7 +256,16 @@ void TImportSession::rollBack()
     CategoryMapping = std::move(u.Category);
 }
 
-TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
+// The engine's long loops ask this at their cancel points; a request seen
+// there stops the load as a report would.
+bool TImportSession::stopRequested()
+{
+    if (!FStopped && Cancel.requested())
+        FStopped = true;
+    return FStopped;
+}
+
+TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load, const std::function<bool()> &keep)
 {
     if (FUndo)
         return load(); // inside a load already: the outer one decides
@@ -263,12 +273,21 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
     Cancel.clear(); // a request left from before this load is not for it
     journalChanged();
     beginUndo();
-    TLoadResult result = load();
-    if (FStopped) {
+    TLoadResult result;
+    {
+        const TCancelScope cancelPoints([this] { return stopRequested(); });
+        result = load();
+    }
+    // A Cancel pressed during the last steps, after their last report, still
+    // counts: nothing of the load has been shown yet.
+    if (stopRequested()) {
         rollBack();
         journalChanged();
         result = {};
         result.Outcome = TLoadOutcome::Cancelled;
+    } else if (keep && !keep()) {
+        rollBack(); // the result stays: it says why nothing changed
+        journalChanged();
     } else {
         // Committed: the rows a re-parse replaced go now, last to first.
         for (auto it = FUndo->Replaced.rbegin(); it != FUndo->Replaced.rend(); ++it)
@@ -299,10 +318,37 @@ TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
                 break;
             }
         }
-        if (!FStopped)
-            refreshAfterLoad();
+        if (FStopped)
+            return result;
+        if (result.Outcome != TLoadOutcome::Failed)
+            FileNameBox = fileName;
+        refreshAfterLoad();
         return result;
     });
+}
+
+QList<TLoadResult> TImportSession::LoadSourceFiles(const QStringList &files, bool clearFirst)
+{
+    QList<TLoadResult> results;
+    const auto anyRead = [&results] {
+        return std::any_of(results.cbegin(), results.cend(),
+                           [](const TLoadResult &result) { return result.Outcome != TLoadOutcome::Failed; });
+    };
+    const TLoadResult last = guarded(
+        [&] {
+            if (clearFirst)
+                releaseRows();
+            for (const QString &file : files) {
+                results << LoadSourceFile(file);
+                if (FStopped)
+                    break;
+            }
+            return results.isEmpty() ? TLoadResult() : results.last();
+        },
+        anyRead);
+    if (last.cancelled())
+        results = {last};
+    return results;
 }
 
 void TImportSession::refreshAfterLoad()
@@ -377,6 +423,7 @@ TLoadResult TImportSession::LoadClipboardText(const QString &text)
         const TListSeparatorScope tab(u'\t');
         releaseRows();
         replaceSourceLines(splitExportedLines(text));
+        FileNameBox.clear();
         return LoadTransactions(QStringLiteral("Clipboard"), &FSourceLines, CurrentProfileName(), true);
     });
 }
@@ -728,7 +775,10 @@ void TImportSession::UpdateAccountMapping()
     // at hand instead of asking the hash for each row.
     TParsedAccount *lastAccount = nullptr;
     TParsedAccount *lastTarget = nullptr;
+    qsizetype seen = 0;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // a cancelled load: its rows go, the kept ones were merged before
         TParsedAccount *account = t->Account();
         if (!account)
             continue;
@@ -802,7 +852,10 @@ void TImportSession::FillPayeeCategoryMapping()
     MappingCleanup(PayeeMapping);
     QSet<QString> payeeSet;
     QSet<QString> categorySet;
+    qsizetype seen = 0;
     for (const TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // the grids come back with the rest of the cancelled load
         if (!t->Payee().isEmpty())
             payeeSet.insert(t->Payee());
         if (!t->RawJustCategory().isEmpty())
@@ -818,9 +871,13 @@ void TImportSession::FillPayeeCategoryMapping()
             if (!present.contains(name))
                 grid.Rows.append({name, QString()});
     };
-    addMissing(PayeeCategoryMapping, payeeSet);
-    addMissing(PayeeMapping, payeeSet);
-    addMissing(CategoryMapping, categorySet);
+    // Each sorts its names, a long step on a million payees.
+    for (const auto &[grid, names] : {std::pair{&PayeeCategoryMapping, &payeeSet}, std::pair{&PayeeMapping, &payeeSet},
+                                      std::pair{&CategoryMapping, &categorySet}}) {
+        if (CancelRequested())
+            return;
+        addMissing(*grid, *names);
+    }
 }
 
 // ---- conversion and issues -------------------------------------------------

@@ -3,6 +3,7 @@
 #include "journal/QBJParser.h"
 #include "journal/JournalWords.h"
 #include "mapping/CSVConfig.h"
+#include "services/CancelPoint.h"
 #include "transactions/TransactionWords.h"
 
 #include <QHash>
@@ -135,8 +136,11 @@ public:
     {
         countReferences(rows);
         lines.reserve(rows.size() * 2);
-        for (const TParsedTransaction *row : rows)
+        for (const TParsedTransaction *row : rows) {
+            if (CancelRequestedAt(lines.size() / 2))
+                return; // a cancelled load's checks: it is thrown away
             addEntry(*row, lines);
+        }
     }
 
 private:

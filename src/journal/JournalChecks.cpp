@@ -1,6 +1,7 @@
 #include "journal/JournalWords.h"
 #include "journal/NumberText.h"
 #include "journal/QBJParser.h"
+#include "services/CancelPoint.h"
 
 #include <QHash>
 
@@ -178,7 +179,10 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
 
     const TParsedTransaction *previous = nullptr;
     TWalk walk;
+    qsizetype checked = 0;
     for (const TParsedTransaction *t : transactions) {
+        if (CancelRequestedAt(checked++))
+            return count; // the load that asked is being undone
         walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
         if (previous) {
             const bool sameEntry = t->Entry() == previous->Entry();

@@ -5,6 +5,7 @@
 #include "mapping/DetectionTrace.h"
 #include "mapping/LayoutWords.h"
 #include "mapping/MatchHelper.h"
+#include "services/CancelPoint.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
 #include "transactions/AmountHelper.h"
@@ -316,6 +317,8 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetecti
     TContentTyping typing(names, conf, setAside, trace);
     QStringList cells;
     for (qsizetype row = firstRow; row < lines.size(); ++row) {
+        if (CancelRequestedAt(row - firstRow))
+            return false; // the load that asked is being undone
         if (containsOpeningBalance(lines[row]))
             continue;
         SplitDelimitedLine(lines[row], cells, conf.CFieldSeparator);

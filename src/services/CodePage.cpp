@@ -1,11 +1,13 @@
 #include "services/CodePage.h"
 
+#include "services/CancelPoint.h"
 #include "services/RegionalSettings.h"
 
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 namespace {
 
 using TByteTable = std::array<char16_t, 256>;
+constexpr qsizetype kDecodeBlock = qsizetype(1) << 20;
 
 bool isSingleBytePage(int codePage)
 {
@@ -89,8 +92,15 @@ QString DecodeCodePage(const QByteArray &bytes, int codePage)
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = (*table)[in[i]];
+        // In blocks: a cancelled load stops within one of them (a short
+        // text, such as a name, is always decoded whole).
+        for (qsizetype start = 0; start < bytes.size(); start += kDecodeBlock) {
+            if (start > 0 && CancelRequested())
+                return {};
+            const qsizetype end = std::min(bytes.size(), start + kDecodeBlock);
+            for (qsizetype i = start; i < end; ++i)
+                out[i] = (*table)[in[i]];
+        }
         return text;
     }
     QStringDecoder decoder(CodecNameForCodePage(codePage).constData());

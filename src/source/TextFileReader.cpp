@@ -1,5 +1,6 @@
 #include "source/TextFileReader.h"
 
+#include "services/CancelPoint.h"
 #include "services/CodePage.h"
 #include "source/EncodingGuess.h"
 #include "source/LineSplitter.h"
@@ -51,13 +52,47 @@ QString untilNul(QString text)
     return text;
 }
 
+// Where a piece of at most `size` bytes ends so that no character is cut:
+// at the first byte of a UTF-8 character, after a whole UTF-16 unit that is
+// not the first half of a pair.
+qsizetype pieceEnd(QStringConverter::Encoding encoding, QByteArrayView bytes, qsizetype size)
+{
+    if (size >= bytes.size())
+        return bytes.size();
+    if (encoding == QStringConverter::Utf8) {
+        qsizetype end = size;
+        while (end > size - 3 && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        return end;
+    }
+    qsizetype end = size & ~qsizetype(1);
+    const auto unitBefore = [&](qsizetype at) {
+        const uchar first = uchar(bytes[at - 2]), second = uchar(bytes[at - 1]);
+        return encoding == QStringConverter::Utf16BE ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    if (QChar::isHighSurrogate(unitBefore(end)))
+        end -= 2;
+    return end;
+}
+
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
     // A mark inside the text stays a character, as the mark itself is
-    // skipped (or not) by the callers.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless
-                                         | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    // skipped (or not) by the callers. In pieces, cut between characters,
+    // so a cancelled load stops within one; the text is the same.
+    constexpr qsizetype kPiece = qsizetype(4) << 20;
+    QString text;
+    text.reserve(encoding == QStringConverter::Utf8 ? bytes.size() : bytes.size() / 2);
+    while (!bytes.isEmpty()) {
+        if (!text.isEmpty() && CancelRequested())
+            return {};
+        const qsizetype end = pieceEnd(encoding, bytes, kPiece);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless
+                                             | QStringConverter::Flag::ConvertInitialBom);
+        text += decoder.decode(bytes.first(end));
+        bytes = bytes.sliced(end);
+    }
+    return text;
 }
 
 QByteArrayView withoutBom(QByteArrayView bytes, const QByteArray &bom)
@@ -111,6 +146,8 @@ QStringList splitLines(QStringView text)
         const bool carriageReturn = c == u'\r';
         if (c != u'\n' && !carriageReturn)
             continue;
+        if (CancelRequestedAt(lines.size()))
+            return lines; // thrown away by the cancelled load
         lines.append(text.mid(start, i - start).toString());
         if (carriageReturn && i + 1 < size && text[i + 1] == u'\n')
             ++i;
@@ -258,7 +295,11 @@ bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, Q
         return false;
     }
     QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice), encodingNote);
+    if (CancelRequested())
+        return false;
     const qsizetype unclosed = JoinQuotedLines(read);
+    if (CancelRequested())
+        return false;
     if (unclosedQuoteLine)
         *unclosedQuoteLine = unclosed;
     DropLeadingBlankLines(read);
