@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 
+#include "app/IssueGroups.h"
 #include "app/ReviewRows.h"
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
@@ -126,6 +127,7 @@ struct TImportSession::TUndo
 {
     QStringList SourceLines, SourceHeader, LoadList, Issues, SourceWarnings, LoadWarnings;
     QList<int> SourceRowLines;
+    QList<TIssueGroup> IssueGroups;
     TCSVConfig Conf;
     int ProfileIndex = -1;
     int IssueCount = 0;
@@ -201,6 +203,7 @@ void TImportSession::beginUndo()
     u.SourceRowLines = FSourceRowLines;
     u.LoadList = FLoadList;
     u.Issues = FIssues;
+    u.IssueGroups = FIssueGroups;
     u.SourceWarnings = FSourceWarnings;
     u.LoadWarnings = FLoadWarnings;
     u.IssueCount = FIssueCount;
@@ -240,6 +243,7 @@ void TImportSession::rollBack()
     FSourceRowLines = std::move(u.SourceRowLines);
     FLoadList = std::move(u.LoadList);
     FIssues = std::move(u.Issues);
+    FIssueGroups = std::move(u.IssueGroups);
     FSourceWarnings = std::move(u.SourceWarnings);
     FLoadWarnings = std::move(u.LoadWarnings);
     FIssueCount = u.IssueCount;
@@ -394,7 +398,11 @@ void TImportSession::applyParseOptions()
 
 void TImportSession::detectMapping()
 {
-    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    if (Options.FieldSeparator.isNull())
+        DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    else
+        DetectCSVConfigWithSeparator(FSourceLines, TDateHelper::GetCurrentDateFormat(), Options.FieldSeparator, FConf,
+                                     DetectionTrace);
 }
 
 // False when the named profile cannot serve as a mapping; the reason is in
@@ -420,6 +428,8 @@ bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &resu
     }
     FConf = loaded;
     FConf.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    if (!Options.FieldSeparator.isNull())
+        FConf.CFieldSeparator = Options.FieldSeparator; // the user's choice wins over the profile's
     result.UsedProfile = ProfileName;
     return true;
 }
@@ -867,14 +877,21 @@ QStringList TImportSession::UndatedRowWarnings() const
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
-    FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    FIssueGroups.clear();
+    const TStatementChoices choices = EffectiveStatementChoices();
+    TIssueGrouper grouper({IsStatementLayout(FConf), choices.HasStatementAccount()});
+    TJournalIssueSink found;
     if (CollectIssueLines)
-        FIssues << FLoadWarnings;
-    FIssueCount += int(FLoadWarnings.size());
+        found = [&grouper](const TJournalIssue &issue) { grouper.Add(issue); };
+    FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1, found);
     const QStringList undated = UndatedRowWarnings();
-    if (CollectIssueLines)
-        FIssues << undated;
-    FIssueCount += int(undated.size());
+    FIssueCount += int(FLoadWarnings.size() + undated.size());
+    if (CollectIssueLines) {
+        FIssues << FLoadWarnings << undated;
+        for (const QString &line : std::as_const(FLoadWarnings) + undated)
+            grouper.AddLine(line);
+        FIssueGroups = grouper.Groups();
+    }
     return FIssueCount;
 }
 

@@ -1,10 +1,12 @@
 // The main window's file commands and the loads they start: Browse, Enter in
 // the file name box, Paste, drop, re-parse, Review Mapping and Convert.
+#include "app/IssueGroupsModel.h"
 #include "app/LinesListModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
 #include "gui/MainWindow.h"
 #include "gui/MainWindowDialogs.h"
+#include "journal/JournalSummary.h"
 #include "journal/QBJParser.h"
 #include "gui/CSVMapperForm.h"
 #include "services/WindowTexts.h"
@@ -31,6 +33,18 @@ QString openFilter()
 
 const QString kSaveFilter = QStringLiteral("(*.qbj) (*.qbj *.QBJ)");
 
+// "Field Separator": Auto Detect leaves the separator to detection (or the profile).
+QChar chosenSeparator(const Ui::TfmMain &ui)
+{
+    if (ui.rbSeparatorComma->isChecked())
+        return u',';
+    if (ui.rbSeparatorSemicolon->isChecked())
+        return u';';
+    if (ui.rbSeparatorTab->isChecked())
+        return u'\t';
+    return {};
+}
+
 } // namespace
 
 void TfmMain::Browse()
@@ -56,6 +70,7 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
 {
     if (files.isEmpty())
         return;
+    FNextWorkIsNewSource = true;
     ui->edFileName->setText(QDir::toNativeSeparators(QFileInfo(files.last()).absoluteFilePath()));
     FOpenFolder = QFileInfo(files.last()).absolutePath();
     FOpenFileName.clear();
@@ -82,10 +97,15 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
 void TfmMain::fileNameEntered()
 {
     const QString file = fileNameBoxText();
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile()) {
         LoadFiles({file}, true);
-    else
-        Browse();
+        return;
+    }
+    if (QFileInfo(file).isDir()) { // the dialog opens inside the folder typed
+        FOpenFolder = QFileInfo(file).absoluteFilePath();
+        FOpenFileName.clear();
+    }
+    Browse();
 }
 
 void TfmMain::reloadFromDisk()
@@ -105,6 +125,7 @@ void TfmMain::PasteFromClipboard()
         return;
     }
     ui->edFileName->clear();
+    FNextWorkIsNewSource = true;
     runWork([text](TImportSession &session) {
         session.ClearListView();
         TLoadResult result = session.LoadClipboardText(text);
@@ -167,10 +188,12 @@ void TfmMain::Convert()
         FSaveFolder = QFileInfo(box).absolutePath();
     const QString proposal = QDir(FSaveFolder.isEmpty() ? QDir::homePath() : FSaveFolder)
                                  .filePath(ProposeOutputFileName(box));
-    QString chosen = WindowDialogs().saveFileName(this, WindowText(txSaveDialogTitle), proposal, kSaveFilter);
-    if (chosen.isEmpty())
+    const QString answer = WindowDialogs().saveFileName(this, WindowText(txSaveDialogTitle), proposal, kSaveFilter);
+    if (answer.isEmpty())
         return;
-    chosen = ForceJournalExtension(chosen);
+    const QString chosen = ForceJournalExtension(answer);
+    if (!mayWrite(answer, chosen))
+        return;
     FSaveFolder = QFileInfo(chosen).absolutePath();
     FSavePath = chosen;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -178,9 +201,35 @@ void TfmMain::Convert()
     QApplication::restoreOverrideCursor();
     if (written && FOpenAfterSave)
         WindowDialogs().shellOpen(chosen);
-    if (!written)
+    if (written)
+        showConverted(chosen, list);
+    else
         ShowMessageBox(WindowText(txJournalNotWritten).arg(QDir::toNativeSeparators(chosen)), MB_ICONERROR);
     FSession.MemorizeAccountMapping();
+}
+
+// The dialog asked about the name it returned; a name the extension changed
+// is asked about here, before an existing file of that name is replaced.
+bool TfmMain::mayWrite(const QString &chosen, const QString &forced)
+{
+    if (forced == chosen || !QFileInfo::exists(forced))
+        return true;
+    return ShowMessageBox(WindowText(txReplaceFile).arg(QDir::toNativeSeparators(forced)),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TfmMain::showConverted(const QString &fileName, const QList<TParsedTransaction *> &list)
+{
+    const TJournalSummary summary = SummarizeJournal(list);
+    FConvertedFolder = QFileInfo(fileName).absolutePath();
+    const QString text = WindowText(txConverted)
+                             .arg(QFileInfo(fileName).fileName(), QString::number(summary.Entries),
+                                  FormatJournalTotal(summary.TotalCents))
+                             .toHtmlEscaped();
+    FConvertedLabel->setText(text + QStringLiteral(" <a href=\"folder\">") + WindowText(txOpenFolder).toHtmlEscaped() +
+                             QStringLiteral("</a>"));
+    FConvertedLabel->setToolTip(QDir::toNativeSeparators(fileName));
+    FConvertedLabel->show();
 }
 
 // ---- running work ------------------------------------------------------------
@@ -193,9 +242,10 @@ void TfmMain::runWork(TLoadRunner::TWork work)
 void TfmMain::syncOptions()
 {
     TInputOptions &options = FSession.Options;
-    options.InputDateFormat = ui->cbInputDateFormat->currentText();
+    options.InputDateFormat = ChoiceValue(ui->cbInputDateFormat);
     options.NoBodyDetection = ui->ckNoBodyDetection->isChecked();
-    options.Encoding = ui->InputEncoding->currentText();
+    options.Encoding = ChoiceValue(ui->InputEncoding);
+    options.FieldSeparator = chosenSeparator(*ui);
     options.SwitchPayeeMemo = ui->SwitchPayeeMemo->isChecked();
     FSession.SelectProfileIndex(ui->cbProfiles->currentIndex());
     FSession.FileNameBox = fileNameBoxText();
@@ -204,6 +254,10 @@ void TfmMain::syncOptions()
 
 void TfmMain::workStarting()
 {
+    FWorkIsNewSource = std::exchange(FNextWorkIsNewSource, false);
+    if (FWorkIsNewSource)
+        beginNewSource();
+    FConvertedLabel->hide();
     syncOptions();
     FReviewModel->beginSessionChange();
     FSourceModel->beginSessionChange();
@@ -282,11 +336,15 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     }
     if (cancelled)
         ui->sbMain->showMessage(WindowText(txLoadCancelled), 10000);
-    ui->lvImport->resizeColumnsToContents();
+    applyReviewColumns(true);
     ui->CSVView->resizeColumnsToContents();
     updateSelectionPanel();
     updateRowCount();
     showMappedAccounts();
-    showProfileChoices();
+    if (std::exchange(FWorkIsNewSource, false))
+        endNewSource(results);
+    else
+        showProfileChoices();
+    showStatementState();
     Q_EMIT workFinished();
 }

@@ -50,3 +50,7 @@ inline QString IssueNameTypeMissing() { return QStringLiteral("Name Type for \"{
 inline QString IssueNameTypeUnknown() { return QStringLiteral("Name Type \"{type}\" for \"{payee}\" is not recognized"); }
 inline QString IssueEntryDatesDiffer() { return QStringLiteral("Dates must be the same within an entry."); }
 inline QString IssueEntryUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within entry #"); }
+// What the unbalanced entries of a list have in common, said once for all of them.
+inline QString IssueEntriesUnbalanced() { return QStringLiteral("Debits and Credits are not balanced"); }
+// Lines without an entry number form one entry per date: the date names it.
+inline QString IssueDateUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within the lines of {date} without an entry number"); }

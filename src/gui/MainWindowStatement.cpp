@@ -1,0 +1,82 @@
+// The statement account belongs to the file: a new source starts from its
+// own profile's choices, a statement shows the boxes that book it (and says
+// what to type), a journal shows its own accounts, and the status bar says
+// where the rows are booked.
+#include "app/IssueGroupsModel.h"
+#include "gui/MainWindow.h"
+#include "services/WindowTexts.h"
+#include "ui_MainWindow.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace {
+
+// Rows of the statement form (loStatement) that only a statement needs.
+constexpr int kStatementFormRows = 7;
+
+QString bookedAccountText(const TStatementChoices &choices)
+{
+    QString text = choices.AccountName;
+    if (!choices.AccountNumber.isEmpty())
+        text += (text.isEmpty() ? QStringLiteral("#") : QStringLiteral(" #")) + choices.AccountNumber;
+    if (!choices.AccountType.isEmpty())
+        text += QStringLiteral(" (") + choices.AccountType + u')';
+    return text;
+}
+
+} // namespace
+
+bool TfmMain::statementRows() const
+{
+    return !std::as_const(FSession).ReviewRows().isEmpty() && IsStatementLayout(FSession.conf());
+}
+
+void TfmMain::showStatementState()
+{
+    const bool rows = !std::as_const(FSession).ReviewRows().isEmpty();
+    const bool statement = statementRows();
+    const TStatementChoices &choices = FSession.StatementChoices;
+    // Before a load the boxes wait for what the user types; a journal names
+    // its own accounts, and its boxes are the accounts it names.
+    const bool statementBoxes = statement || !rows;
+    for (int row = 0; row < kStatementFormRows && row < ui->loStatement->rowCount(); ++row)
+        ui->loStatement->setRowVisible(row, statementBoxes);
+    ui->loStatement->setRowVisible(1, statement && !choices.HasStatementAccount());
+    ui->saMappedAccounts->setVisible(rows && !statement && !FSession.mappedAccounts().isEmpty());
+
+    FBookedToLabel->setVisible(rows);
+    if (!statement)
+        FBookedToLabel->setText(WindowText(txBookedToFileAccounts));
+    else if (choices.HasStatementAccount())
+        FBookedToLabel->setText(WindowText(txBookedTo).arg(bookedAccountText(choices)));
+    else
+        FBookedToLabel->setText(WindowText(txBookedToNothing));
+}
+
+// The work about to start loads a new source: the boxes' choices belong to
+// the source shown until now, so the load checks with the new profile's.
+void TfmMain::beginNewSource()
+{
+    FChoicesBeforeLoad = FSession.StatementChoices;
+    FSession.StatementChoices = {};
+    FSession.StatementChoicesComplete = false;
+}
+
+void TfmMain::endNewSource(const QList<TLoadResult> &results)
+{
+    const bool replaced = std::any_of(results.begin(), results.end(), [](const TLoadResult &result) {
+        return result.Outcome == TLoadOutcome::Found || result.Outcome == TLoadOutcome::NothingFound;
+    });
+    const bool cancelled = std::any_of(results.begin(), results.end(),
+                                       [](const TLoadResult &result) { return result.cancelled(); });
+    FSession.StatementChoices = replaced ? FSession.EffectiveStatementChoices() : FChoicesBeforeLoad;
+    FSession.StatementChoicesComplete = true;
+    FProfileChoices = StatementChoicesFromConfig(FSession.conf());
+    showChoicesInBoxes(FSession.StatementChoices);
+    // A load that failed still checked the rows shown, without their choices.
+    if (!replaced && !cancelled)
+        recheckIssues();
+    if (replaced && statementRows() && !FSession.StatementChoices.HasStatementAccount())
+        focusBox(ui->edStatementAccount);
+}
