@@ -7,7 +7,7 @@
 #include "bench_support.h"
 
 #include "app/ImportSession.h"
-#include "app/LinesListModel.h"
+#include "app/IssueGroupsModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
 
@@ -31,7 +31,7 @@ struct TWindowData
     TImportSession session;
     TReviewTableModel review{session};
     TSourceTableModel source{session};
-    std::unique_ptr<TLinesListModel> issues{NewIssuesListModel(session)};
+    TIssueGroupsModel issues{session};
 };
 
 // Freed before the process-wide registries its transactions leave.
@@ -111,16 +111,16 @@ void BM_LoadIntoModels(benchmark::State &state)
     timedOnce(state, [&] {
         w.review.beginSessionChange();
         w.source.beginSessionChange();
-        w.issues->beginSessionChange();
+        w.issues.beginSessionChange();
         const TLoadResult result = w.session.LoadSourceFile(file);
         w.review.endSessionChange();
         w.source.endSessionChange();
-        w.issues->endSessionChange();
+        w.issues.endSessionChange();
         if (!result.found())
             state.SkipWithError("no transactions loaded");
     });
     state.counters["rows"] = w.review.rowCount();
-    state.counters["issue_lines"] = w.issues->rowCount();
+    state.counters["issue_groups"] = w.issues.rowCount();
     ReportRowsAndPeak(state, w.review.rowCount());
 }
 

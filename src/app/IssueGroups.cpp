@@ -51,11 +51,6 @@ TParsedLine parseLine(const QString &line)
     return parsed;
 }
 
-QString groupKey(JournalSeverity severity, const QString &text)
-{
-    return QString::number(int(severity)) + u'\x1f' + text;
-}
-
 } // namespace
 
 bool AdviceFocusesABox(TIssueAdvice advice)
@@ -102,13 +97,13 @@ TIssueAdvice TIssueGrouper::adviceFor(TJournalCheck check) const
     return TIssueAdvice::SeeRows;
 }
 
-TIssueGroup &TIssueGrouper::groupFor(const QString &key, JournalSeverity severity, const QString &text,
-                                     TIssueAdvice advice)
+TIssueGroup &TIssueGrouper::groupFor(JournalSeverity severity, const QString &text, TIssueAdvice advice)
 {
-    const auto found = FIndex.constFind(key);
-    if (found != FIndex.cend())
+    QHash<QString, qsizetype> &index = FIndex[severity == JournalSeverity::Critical ? 0 : 1];
+    const auto found = index.constFind(text);
+    if (found != index.cend())
         return FGroups[found.value()];
-    FIndex.insert(key, FGroups.size());
+    index.insert(text, FGroups.size());
     TIssueGroup &group = FGroups.emplace_back();
     group.Severity = severity;
     group.Text = text;
@@ -121,13 +116,13 @@ void TIssueGrouper::Add(const TJournalIssue &issue)
     const TIssueAdvice advice = adviceFor(issue.Check);
     if (issue.Check == TJournalCheck::EntryUnbalanced) {
         const QString text = IssueEntriesUnbalanced();
-        TIssueGroup &group = groupFor(groupKey(issue.Severity, text), issue.Severity, text, advice);
+        TIssueGroup &group = groupFor(issue.Severity, text, advice);
         ++group.Count;
         group.Entries << (issue.Entry.isEmpty() ? IssueDateText(issue.Date) : u'#' + issue.Entry);
         group.Rows << issue.Rows;
         return;
     }
-    TIssueGroup &group = groupFor(groupKey(issue.Severity, issue.Text), issue.Severity, issue.Text, advice);
+    TIssueGroup &group = groupFor(issue.Severity, issue.Text, advice);
     ++group.Count;
     if (issue.Row > 0)
         group.Rows << issue.Row;
@@ -139,7 +134,7 @@ void TIssueGrouper::AddLine(const QString &line)
     TIssueAdvice advice = parsed.Row > 0 ? TIssueAdvice::SeeRows : TIssueAdvice::SeeSource;
     if (parsed.Text == IssueUndatedRowLeftOut())
         advice = TIssueAdvice::DateToBook;
-    TIssueGroup &group = groupFor(groupKey(parsed.Severity, parsed.Text), parsed.Severity, parsed.Text, advice);
+    TIssueGroup &group = groupFor(parsed.Severity, parsed.Text, advice);
     ++group.Count;
     if (parsed.Row > 0)
         group.Rows << parsed.Row;

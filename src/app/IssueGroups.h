@@ -61,12 +61,14 @@ public:
     QList<TIssueGroup> Groups() const;
 
 private:
-    TIssueGroup &groupFor(const QString &key, JournalSeverity severity, const QString &text, TIssueAdvice advice);
+    TIssueGroup &groupFor(JournalSeverity severity, const QString &text, TIssueAdvice advice);
     TIssueAdvice adviceFor(TJournalCheck check) const;
 
     TIssueContext FContext;
     QList<TIssueGroup> FGroups;
-    QHash<QString, qsizetype> FIndex; // group key -> position in FGroups
+    // Per severity (Critical, Warning), a group's text -> its position in
+    // FGroups; looked up for each of a million issues, so by the text alone.
+    QHash<QString, qsizetype> FIndex[2];
 };
 
 // "1–9, 12, 15–20": consecutive rows as ranges, at most maxParts parts; the

@@ -119,3 +119,9 @@ void TIssueGroupsModel::endSessionChange()
     FChanging = false;
     endResetModel();
 }
+
+void TIssueGroupsModel::refreshTexts()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}

@@ -22,6 +22,8 @@ public:
 
     void beginSessionChange();
     void endSessionChange();
+    // The texts changed language; the groups are the same.
+    void refreshTexts();
 
 private:
     const TImportSession &FSession;

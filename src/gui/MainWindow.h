@@ -100,7 +100,6 @@ private:
     // header's menu, widths that leave the view readable.
     void connectReviewColumns();
     void applyReviewColumns(bool rowsChanged);
-    void fitReviewColumns();
     void rebuildColumnsMenu();
     void chooseReviewColumn(int column, bool shown);
     QList<int> selectedReviewRows() const;
@@ -190,6 +189,9 @@ private:
 
 // Rows one text line high, fixed, for the report-style tables.
 void CompactRows(QTableView *table);
+// Columns as wide as what they show, none wider than its share of the view
+// (a long memo does not push the amounts out of sight).
+void FitColumnsToView(QTableView *table);
 // The choice boxes show translated texts; their items' values are the words
 // the settings and the engine use ("D/M/Y", "[auto]").
 QString ChoiceValue(const QComboBox *box);

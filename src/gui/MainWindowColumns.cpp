@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QTableView>
 
 void TfmMain::connectReviewColumns()
 {
@@ -52,14 +53,14 @@ void TfmMain::applyReviewColumns(bool rowsChanged)
         }
     }
     if (rowsChanged)
-        fitReviewColumns();
+        FitColumnsToView(ui->lvImport);
 }
 
-void TfmMain::fitReviewColumns()
+void FitColumnsToView(QTableView *table)
 {
-    ui->lvImport->resizeColumnsToContents();
-    QHeaderView *header = ui->lvImport->horizontalHeader();
-    const int view = ui->lvImport->viewport()->width();
+    table->resizeColumnsToContents();
+    QHeaderView *header = table->horizontalHeader();
+    const int view = table->viewport()->width();
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column))
             header->resizeSection(column, StartingColumnWidth(header->sectionSize(column),

@@ -258,6 +258,7 @@ void TfmMain::workStarting()
     if (FWorkIsNewSource)
         beginNewSource();
     FConvertedLabel->hide();
+    FBookedToLabel->hide(); // the rows it spoke of are being replaced
     syncOptions();
     FReviewModel->beginSessionChange();
     FSourceModel->beginSessionChange();
@@ -337,7 +338,7 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     if (cancelled)
         ui->sbMain->showMessage(WindowText(txLoadCancelled), 10000);
     applyReviewColumns(true);
-    ui->CSVView->resizeColumnsToContents();
+    FitColumnsToView(ui->CSVView);
     updateSelectionPanel();
     updateRowCount();
     showMappedAccounts();

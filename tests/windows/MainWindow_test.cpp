@@ -22,12 +22,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -624,6 +626,43 @@ private Q_SLOTS:
         // A new load forgets what the last Convert said.
         QVERIFY(browse(window, {statement}));
         QVERIFY(!converted->isVisible());
+    }
+
+    // The save dialog puts the extension on a name typed without one before
+    // it asks whether to replace the file of that name.
+    void theSaveDialogAddsTheExtensionBeforeAsking()
+    {
+        const QString folder = FConfig->filePath(QStringLiteral("out"));
+        QVERIFY(writeBytes(folder + QStringLiteral("/march.qbj"), "earlier"));
+        QString question;
+        QTimer drive;
+        connect(&drive, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!question.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                if (name->text() == QStringLiteral("march"))
+                    return; // typed already; the question follows
+                name->setText(QStringLiteral("march"));
+                // Not from within this timer: the question's own loop must let it fire again.
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            }
+        });
+        drive.start(20);
+        TWindowDialogs real;
+        const QString chosen = real.saveFileName(nullptr, QStringLiteral("Save data to..."),
+                                                 folder + QStringLiteral("/bank.qbj"), QStringLiteral("(*.qbj)"));
+        drive.stop();
+        QVERIFY(chosen.isEmpty());
+        QVERIFY2(question.contains(QStringLiteral("march.qbj")), qPrintable(question));
+        QCOMPARE(readBytes(folder + QStringLiteral("/march.qbj")), QByteArray("earlier"));
     }
 
     // "Field Separator" decides how lines are cut: commas in the memos make

@@ -169,8 +169,10 @@ private Q_SLOTS:
         const QString rows = WindowText(txRowsRead).arg(24578).arg(200000);
         QVERIFY(progress->minimumWidth() > progress->fontMetrics().horizontalAdvance(rows));
 
-        // A damaged workbook fails to load: the file bar and the tabs stay put.
+        // The file bar is as tall as its box, with no band around it, and a
+        // damaged workbook that fails to load moves neither it nor the tabs.
         const QRect fileBar = control<QWidget>(&window, "paFileBar")->geometry();
+        QCOMPARE(fileBar.height(), control<QWidget>(&window, "paFileBar")->sizeHint().height());
         const QRect tabs = control<QWidget>(&window, "pcMain")->geometry();
         const QString damaged = FConfig->filePath(QStringLiteral("damaged.xlsx"));
         QVERIFY(writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook at all", 32)));
