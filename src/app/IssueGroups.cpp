@@ -9,14 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The severity word of an issue line, as AddIssue writes it.
-QString severityWord(JournalSeverity severity)
-{
-    QStringList line;
-    AddIssue(&line, 0, severity, QString());
-    return line.first();
-}
-
 struct TParsedLine
 {
     int Row = 0;
@@ -28,8 +20,8 @@ struct TParsedLine
 // Warning about the source as it stands.
 TParsedLine parseLine(const QString &line)
 {
-    static const QString critical = severityWord(JournalSeverity::Critical);
-    static const QString warning = severityWord(JournalSeverity::Warning);
+    static const QString critical = IssueSeverityPrefix(JournalSeverity::Critical);
+    static const QString warning = IssueSeverityPrefix(JournalSeverity::Warning);
     TParsedLine parsed;
     QStringView rest(line);
     if (rest.startsWith(u"Row ")) {
@@ -53,17 +45,12 @@ TParsedLine parseLine(const QString &line)
 
 } // namespace
 
-bool AdviceFocusesABox(TIssueAdvice advice)
+// As AddIssue writes it, taken from it rather than copied.
+QString IssueSeverityPrefix(JournalSeverity severity)
 {
-    switch (advice) {
-    case TIssueAdvice::TypeStatementAccount:
-    case TIssueAdvice::ChooseStatementType:
-    case TIssueAdvice::ChoosePayeeNames:
-    case TIssueAdvice::ChooseAccountType:
-        return true;
-    default:
-        return false;
-    }
+    QStringList line;
+    AddIssue(&line, 0, severity, QString());
+    return line.first();
 }
 
 TIssueGrouper::TIssueGrouper(const TIssueContext &context) : FContext(context) {}

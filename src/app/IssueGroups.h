@@ -27,9 +27,6 @@ enum class TIssueAdvice {
     SeeSource,            // a message about the source, without rows
 };
 
-// True when the advice is a box of the window, not rows of the list.
-bool AdviceFocusesABox(TIssueAdvice advice);
-
 struct TIssueGroup
 {
     JournalSeverity Severity = JournalSeverity::Critical;
@@ -70,6 +67,9 @@ private:
     // FGroups; looked up for each of a million issues, so by the text alone.
     QHash<QString, qsizetype> FIndex[2];
 };
+
+// "Critical - ", "Warning - ": how an issue line names its severity.
+QString IssueSeverityPrefix(JournalSeverity severity);
 
 // "1–9, 12, 15–20": consecutive rows as ranges, at most maxParts parts; the
 // rest is counted by moreText ("%1" stands for how many rows are left).

@@ -30,13 +30,6 @@ constexpr TAdviceText kAdviceTexts[] = {
     {TIssueAdvice::SeeSource, txAdviceSeeSource},
 };
 
-QString severityPrefix(JournalSeverity severity)
-{
-    QStringList line;
-    AddIssue(&line, 0, severity, QString());
-    return line.first();
-}
-
 QString placesText(const TIssueGroup &group, int maxParts)
 {
     const QString more = WindowText(txIssueMore);
@@ -53,7 +46,7 @@ QString placesText(const TIssueGroup &group, int maxParts)
 
 QString IssueGroupHeadline(const TIssueGroup &group)
 {
-    QString line = severityPrefix(group.Severity) + group.Text;
+    QString line = IssueSeverityPrefix(group.Severity) + group.Text;
     if (group.Count > 1)
         line += QStringLiteral(" (") + QString::number(group.Count) + u')';
     const QString places = placesText(group, kListedParts);

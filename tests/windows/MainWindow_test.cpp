@@ -125,25 +125,7 @@ class TestMainWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
-    void resetProcessState()
-    {
-        // Every test starts from a fresh process's state: the registries
-        // number accounts in the journal, so a conversion compared with a
-        // fresh quiet run must not inherit another test's accounts.
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-        SetNoBodyDetection(false);
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetMainWindowTexts();
-        // English whatever the machine's locale; the window keeps it, as no
-        // language is stored.
-        ResetTranslator();
-        Translator().SetLanguage(QStringLiteral("en"));
-    }
+    void resetProcessState() { ResetWindowTestProcess(FClock); }
 
     // Review Mapping with the window's real mapper: "Do not use" for Memo,
     // a profile name typed in; waits until the window re-parsed with it.

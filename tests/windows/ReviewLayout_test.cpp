@@ -1,14 +1,7 @@
 #include "WindowTestSupport.h"
 
-#include "services/Clock.h"
-#include "services/RegionalSettings.h"
 #include "services/WindowTexts.h"
-#include "services/WindowTranslation.h"
 #include "services/settings_helper.h"
-#include "services/translator.h"
-#include "transactions/DateHelper.h"
-#include "transactions/ParsedTransaction.h"
-#include "transactions/ParsedTransactionView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -102,15 +95,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {});
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetMainWindowTexts();
-        ResetTranslator();
-        Translator().SetLanguage(QStringLiteral("en"));
+        ResetWindowTestProcess(FClock);
         auto dialogs = std::make_unique<TWindowTestDialogs>();
         FDialogs = dialogs.get();
         SetWindowDialogs(std::move(dialogs));
