@@ -1,7 +1,9 @@
 #include "app/ReviewColumns.h"
 
 #include "app/ImportSession.h"
-#include "transactions/ParsedTransactionView.h"
+#include "transactions/ParsedTransaction.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -16,10 +18,36 @@ const QStringList kMoneyColumns = {u"Debit"_s, u"Credit"_s, u"Amount"_s, u"Withd
 // Columns of the rows' own accounts: a statement's rows are booked to the
 // statement account, so these only show the number they were given.
 const QStringList kAccountColumns = {u"Account Type"_s, u"Account Name"_s, u"Account #"_s};
-const QStringList kJournalOnlyColumns = {u"Entry No."_s,  u"Is adjustment?"_s, u"Account Type"_s,
-                                         u"Account Name"_s, u"Account #"_s,   u"Billable?"_s,
-                                         u"Class"_s,        u"Parent Class"_s, u"Parent Acc. Name"_s,
-                                         u"Parent Acc. #"_s};
+
+// Columns only a journal fills, with what fills a row's cell. Those of the
+// row's account are read once per account: a million rows share a handful.
+struct TJournalOnlyColumn
+{
+    QString key;
+    bool ofAccount;
+    bool (*filled)(const TParsedTransaction &t);
+};
+const TJournalOnlyColumn kJournalOnlyColumns[] = {
+    {u"Entry No."_s, false, [](const TParsedTransaction &t) { return !t.Entry().isEmpty(); }},
+    {u"Is adjustment?"_s, false, [](const TParsedTransaction &t) { return t.IsAdjustment(); }},
+    {u"Account Type"_s, true, [](const TParsedTransaction &t) { return !t.AccountRawType().isEmpty(); }},
+    {u"Account Name"_s, true, [](const TParsedTransaction &t) { return !t.AccountName().isEmpty(); }},
+    {u"Account #"_s, true, [](const TParsedTransaction &t) { return !t.AccountID().isEmpty(); }},
+    {u"Billable?"_s, false, [](const TParsedTransaction &t) { return t.Billable(); }},
+    {u"Class"_s, false, [](const TParsedTransaction &t) { return !t.RawClass().isEmpty(); }},
+    {u"Parent Class"_s, false, [](const TParsedTransaction &t) { return !t.ParentClass().isEmpty(); }},
+    {u"Parent Acc. Name"_s, true, [](const TParsedTransaction &t) { return !t.ParentAccountName().isEmpty(); }},
+    {u"Parent Acc. #"_s, true, [](const TParsedTransaction &t) { return !t.ParentAccountID().isEmpty(); }},
+};
+
+const TJournalOnlyColumn *journalOnlyColumn(const QString &key)
+{
+    for (const TJournalOnlyColumn &column : kJournalOnlyColumns)
+        if (key.compare(column.key, Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
 // An offset account column, however it is named beyond this.
 const QString kOffsetPrefix = u"Offset"_s;
 
@@ -84,31 +112,55 @@ void TReviewColumnChoices::Choose(const QString &key, bool shown)
 
 bool IsJournalOnlyColumn(const QString &key)
 {
-    return contains(kJournalOnlyColumns, key);
+    return journalOnlyColumn(key) != nullptr;
 }
+
+namespace {
+
+struct TOpenColumn
+{
+    int column;
+    const TJournalOnlyColumn *rule;
+};
+
+// Marks the columns of open that the row fills, and takes them out of open.
+void markFilled(const TParsedTransaction &t, QList<TOpenColumn> &open, QList<bool> &inUse)
+{
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        if (open[i].rule->filled(t)) {
+            inUse[open[i].column] = true;
+            open.removeAt(i);
+        }
+    }
+}
+
+} // namespace
 
 QList<bool> ReviewColumnsInUse(const QList<TReviewRow> &rows, const QStringList &keys)
 {
     QList<bool> inUse(keys.size(), true);
-    QList<int> open; // journal-only columns no row has filled yet
+    QList<TOpenColumn> rowOpen;     // journal-only columns no row has filled yet
+    QList<TOpenColumn> accountOpen; // the same, for the columns of the row's account
     for (int column = 0; column < keys.size(); ++column)
-        if (IsJournalOnlyColumn(keys[column])) {
+        if (const TJournalOnlyColumn *rule = journalOnlyColumn(keys[column])) {
             inUse[column] = false;
-            open << column;
+            (rule->ofAccount ? accountOpen : rowOpen) << TOpenColumn{column, rule};
         }
-    TParsedTransactionView::SetFormats(false);
+    QSet<const TParsedAccount *> accountsRead;
+    const TParsedAccount *lastAccount = nullptr;
     for (const TReviewRow &row : rows) {
-        if (open.isEmpty())
+        if (rowOpen.isEmpty() && accountOpen.isEmpty())
             break;
         if (!row.Transaction)
             continue;
-        for (qsizetype i = open.size() - 1; i >= 0; --i) {
-            const QString text = TParsedTransactionView::ColumnValue(*row.Transaction, open[i]);
-            if (!text.isEmpty() && !TParsedTransactionView::IsNoText(text)) {
-                inUse[open[i]] = true;
-                open.removeAt(i);
-            }
-        }
+        const TParsedTransaction &t = *row.Transaction;
+        markFilled(t, rowOpen, inUse);
+        const TParsedAccount *account = t.Account();
+        if (accountOpen.isEmpty() || (account == lastAccount && account) || accountsRead.contains(account))
+            continue;
+        lastAccount = account;
+        accountsRead.insert(account);
+        markFilled(t, accountOpen, inUse);
     }
     return inUse;
 }

@@ -148,11 +148,6 @@ void TParsedTransactionView::SetViewYesNo(const QString &yes, const QString &no)
     state().no = no;
 }
 
-bool TParsedTransactionView::IsNoText(const QString &text)
-{
-    return text == state().no;
-}
-
 void TParsedTransactionView::SetFormats(bool output)
 {
     state().current = output ? state().output : state().view;

@@ -34,8 +34,6 @@ public:
     // The words the yes/no columns ("Is adjustment?", "Billable?") show;
     // "yes" and "no" until a translation gives others.
     static void SetViewYesNo(const QString &yes, const QString &no);
-    // True for the word a false yes/no cell shows.
-    static bool IsNoText(const QString &text);
 
     // Current formats := the output set when output is true, else the view set.
     static void SetFormats(bool output);

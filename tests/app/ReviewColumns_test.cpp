@@ -79,15 +79,18 @@ TEST_F(ReviewColumnsTest, AJournalKeepsTheTableOrderAndShowsTheColumnsItFills)
 
 TEST_F(ReviewColumnsTest, AFilledCellAnywhereShowsItsColumn)
 {
-    // The only "yes" and the only class stand in the last row.
+    // The only "yes", the only class and the only account type stand in the
+    // last row, whose account no row before used.
     const QList<TReviewRow> &rows = load("Entry,Date,Account,Account Type,Debit,Credit,Memo,Class,Billable\r\n"
-                                         "1,01/05/2024,Office Supplies,Expense,45.00,,Paper,,no\r\n"
-                                         "1,01/05/2024,Checking,Bank,,45.00,Paper,,no\r\n"
-                                         "2,01/06/2024,Travel,Expense,10.00,,Taxi,,no\r\n"
-                                         "2,01/06/2024,Checking,Bank,,10.00,Taxi,Field,yes\r\n");
+                                         "1,01/05/2024,Office Supplies,,45.00,,Paper,,no\r\n"
+                                         "1,01/05/2024,Checking,,,45.00,Paper,,no\r\n"
+                                         "2,01/06/2024,Checking,,10.00,,Taxi,,no\r\n"
+                                         "2,01/06/2024,Savings,Bank,,10.00,Taxi,Field,yes\r\n");
     const QList<bool> inUse = ReviewColumnsInUse(rows, keys());
     EXPECT_TRUE(inUse[keys().indexOf(u"Billable?"_s)]);
     EXPECT_TRUE(inUse[keys().indexOf(u"Class"_s)]);
+    EXPECT_TRUE(inUse[keys().indexOf(u"Account Type"_s)]);
+    EXPECT_FALSE(inUse[keys().indexOf(u"Parent Acc. Name"_s)]);
     EXPECT_FALSE(inUse[keys().indexOf(u"Is adjustment?"_s)]);
     EXPECT_FALSE(inUse[keys().indexOf(u"Parent Class"_s)]);
     EXPECT_TRUE(inUse[keys().indexOf(u"Memo"_s)]) << "only journal-only columns can be empty";

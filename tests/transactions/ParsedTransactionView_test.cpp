@@ -106,7 +106,6 @@ TEST_F(ParsedTransactionViewTest, YesAndNoFollowTheLanguageOnScreenOnly)
     const QStringList screen = TParsedTransactionView::Row(t, false);
     EXPECT_EQ(screen.at(Billable), u"ja"_s);
     EXPECT_EQ(screen.at(Adjustment), u"nein"_s);
-    EXPECT_TRUE(TParsedTransactionView::IsNoText(u"nein"_s));
     const QStringList output = TParsedTransactionView::Row(t, true);
     EXPECT_EQ(output.at(Billable), u"yes"_s);
     EXPECT_EQ(output.at(Adjustment), u"no"_s);
