@@ -1,7 +1,7 @@
 // The statement account belongs to the file: a new source starts from its
-// own profile's choices, a statement shows the boxes that book it (and says
-// what to type), a journal shows its own accounts, and the status bar says
-// where the rows are booked.
+// own profile's choices, a statement says what to type in the boxes that
+// book it (its rows have no account boxes of their own), a journal shows its
+// own accounts, and the status bar says where the rows are booked.
 #include "app/IssueGroupsModel.h"
 #include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-// Rows of the statement form (loStatement) that only a statement needs.
-constexpr int kStatementFormRows = 7;
+// The row of the statement form (loStatement) that says what to type.
+constexpr int kPromptRow = 1;
 
 QString bookedAccountText(const TStatementChoices &choices)
 {
@@ -37,21 +37,18 @@ void TfmMain::showStatementState()
     const bool rows = !std::as_const(FSession).ReviewRows().isEmpty();
     const bool statement = statementRows();
     const TStatementChoices &choices = FSession.StatementChoices;
-    // Before a load the boxes wait for what the user types; a journal names
-    // its own accounts, and its boxes are the accounts it names.
-    const bool statementBoxes = statement || !rows;
-    for (int row = 0; row < kStatementFormRows && row < ui->loStatement->rowCount(); ++row)
-        ui->loStatement->setRowVisible(row, statementBoxes);
-    ui->loStatement->setRowVisible(1, statement && !choices.HasStatementAccount());
+    ui->loStatement->setRowVisible(kPromptRow, statement && !choices.HasStatementAccount());
+    // A statement's rows share one account without a name, whose box would
+    // only show the number it was given.
     ui->saMappedAccounts->setVisible(rows && !statement && !FSession.mappedAccounts().isEmpty());
 
     FBookedToLabel->setVisible(rows);
-    if (!statement)
-        FBookedToLabel->setText(WindowText(txBookedToFileAccounts));
-    else if (choices.HasStatementAccount())
+    if (choices.HasStatementAccount())
         FBookedToLabel->setText(WindowText(txBookedTo).arg(bookedAccountText(choices)));
-    else
+    else if (statement)
         FBookedToLabel->setText(WindowText(txBookedToNothing));
+    else
+        FBookedToLabel->setText(WindowText(txBookedToFileAccounts));
 }
 
 // The work about to start loads a new source: the boxes' choices belong to

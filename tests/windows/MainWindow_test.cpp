@@ -514,9 +514,9 @@ private Q_SLOTS:
         QCOMPARE(account->text(), QStringLiteral("Savings"));
 
         // A journal books to the accounts it names: its account boxes show,
-        // the statement's do not.
+        // and nothing asks for a statement account.
         QVERIFY(browse(window, {sharedFile(kJournalFile)}));
-        QVERIFY(!account->isVisible());
+        QVERIFY(!prompt->isVisible());
         QVERIFY(control<QWidget>(&window, "saMappedAccounts")->isVisible());
         QCOMPARE(bookedTo->text(), WindowText(txBookedToFileAccounts));
     }
