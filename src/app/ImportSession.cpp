@@ -890,7 +890,7 @@ int TImportSession::CheckForIssues()
         FIssues << FLoadWarnings << undated;
         for (const QString &line : std::as_const(FLoadWarnings) + undated)
             grouper.AddLine(line);
-        FIssueGroups = grouper.Groups();
+        FIssueGroups = grouper.TakeGroups();
     }
     return FIssueCount;
 }

@@ -43,6 +43,55 @@ TParsedLine parseLine(const QString &line)
     return parsed;
 }
 
+// Checks whose message is the same for every line: their group is found by the check.
+bool hasFixedText(TJournalCheck check)
+{
+    switch (check) {
+    case TJournalCheck::AccountTypeUnknown:
+    case TJournalCheck::NameTypeMissing:
+    case TJournalCheck::NameTypeUnknown:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Rows arrive in journal order, by date: mostly runs up or down. A row next
+// to the last range widens it; any other starts a range of its own.
+void addRow(QList<TRowRange> &ranges, int row)
+{
+    if (row < 1)
+        return;
+    if (!ranges.isEmpty()) {
+        TRowRange &last = ranges.last();
+        if (row >= last.First && row <= last.Last)
+            return;
+        if (row == last.Last + 1) {
+            last.Last = row;
+            return;
+        }
+        if (row == last.First - 1) {
+            last.First = row;
+            return;
+        }
+    }
+    ranges.append({row, row});
+}
+
+// Ascending ranges apart from each other, each row once.
+void mergeRanges(QList<TRowRange> &ranges)
+{
+    std::sort(ranges.begin(), ranges.end(), [](const TRowRange &a, const TRowRange &b) { return a.First < b.First; });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        if (kept > 0 && ranges[i].First <= ranges[kept - 1].Last + 1)
+            ranges[kept - 1].Last = std::max(ranges[kept - 1].Last, ranges[i].Last);
+        else
+            ranges[kept++] = ranges[i];
+    }
+    ranges.resize(kept);
+}
+
 } // namespace
 
 // As AddIssue writes it, taken from it rather than copied.
@@ -86,7 +135,7 @@ TIssueAdvice TIssueGrouper::adviceFor(TJournalCheck check) const
 
 TIssueGroup &TIssueGrouper::groupFor(JournalSeverity severity, const QString &text, TIssueAdvice advice)
 {
-    QHash<QString, qsizetype> &index = FIndex[severity == JournalSeverity::Critical ? 0 : 1];
+    QHash<QString, qsizetype> &index = FByText[severity == JournalSeverity::Critical ? 0 : 1];
     const auto found = index.constFind(text);
     if (found != index.cend())
         return FGroups[found.value()];
@@ -98,21 +147,32 @@ TIssueGroup &TIssueGrouper::groupFor(JournalSeverity severity, const QString &te
     return group;
 }
 
+TIssueGroup &TIssueGrouper::groupForCheck(const TJournalIssue &issue, const QString &text)
+{
+    if (!hasFixedText(issue.Check))
+        return groupFor(issue.Severity, text, adviceFor(issue.Check));
+    const int key = int(issue.Check) * 16 + int(issue.Severity);
+    const auto found = FByCheck.constFind(key);
+    if (found != FByCheck.cend())
+        return FGroups[found.value()];
+    TIssueGroup &group = groupFor(issue.Severity, text, adviceFor(issue.Check));
+    FByCheck.insert(key, &group - FGroups.data());
+    return group;
+}
+
 void TIssueGrouper::Add(const TJournalIssue &issue)
 {
-    const TIssueAdvice advice = adviceFor(issue.Check);
     if (issue.Check == TJournalCheck::EntryUnbalanced) {
-        const QString text = IssueEntriesUnbalanced();
-        TIssueGroup &group = groupFor(issue.Severity, text, advice);
+        TIssueGroup &group = groupForCheck(issue, IssueEntriesUnbalanced());
         ++group.Count;
         group.Entries << (issue.Entry.isEmpty() ? IssueDateText(issue.Date) : u'#' + issue.Entry);
-        group.Rows << issue.Rows;
+        for (const int row : issue.Rows)
+            addRow(group.Rows, row);
         return;
     }
-    TIssueGroup &group = groupFor(issue.Severity, issue.Text, advice);
+    TIssueGroup &group = groupForCheck(issue, issue.Text);
     ++group.Count;
-    if (issue.Row > 0)
-        group.Rows << issue.Row;
+    addRow(group.Rows, issue.Row);
 }
 
 void TIssueGrouper::AddLine(const QString &line)
@@ -123,43 +183,58 @@ void TIssueGrouper::AddLine(const QString &line)
         advice = TIssueAdvice::DateToBook;
     TIssueGroup &group = groupFor(parsed.Severity, parsed.Text, advice);
     ++group.Count;
-    if (parsed.Row > 0)
-        group.Rows << parsed.Row;
+    addRow(group.Rows, parsed.Row);
 }
 
-QList<TIssueGroup> TIssueGrouper::Groups() const
+QList<TIssueGroup> TIssueGrouper::TakeGroups()
 {
-    QList<TIssueGroup> groups = FGroups;
-    for (TIssueGroup &group : groups) {
-        std::sort(group.Rows.begin(), group.Rows.end());
-        group.Rows.erase(std::unique(group.Rows.begin(), group.Rows.end()), group.Rows.end());
-    }
+    QList<TIssueGroup> groups = std::exchange(FGroups, {});
+    FByCheck.clear();
+    FByText[0].clear();
+    FByText[1].clear();
+    for (TIssueGroup &group : groups)
+        mergeRanges(group.Rows);
     std::stable_sort(groups.begin(), groups.end(), [](const TIssueGroup &a, const TIssueGroup &b) {
         if (a.Severity != b.Severity)
             return a.Severity == JournalSeverity::Critical;
         // Groups about the source as a whole, without rows, stand last.
-        const int firstA = a.Rows.isEmpty() ? INT_MAX : a.Rows.first();
-        const int firstB = b.Rows.isEmpty() ? INT_MAX : b.Rows.first();
+        const int firstA = a.Rows.isEmpty() ? INT_MAX : a.Rows.first().First;
+        const int firstB = b.Rows.isEmpty() ? INT_MAX : b.Rows.first().First;
         return firstA < firstB;
     });
     return groups;
 }
 
-QString RowRangesText(const QList<int> &rows, int maxParts, const QString &moreText)
+qsizetype TIssueGroup::RowCount() const
+{
+    qsizetype count = 0;
+    for (const TRowRange &range : Rows)
+        count += range.Last - range.First + 1;
+    return count;
+}
+
+bool TIssueGroup::HasRow(int row) const
+{
+    const auto after = std::upper_bound(Rows.begin(), Rows.end(), row,
+                                        [](int value, const TRowRange &range) { return value < range.First; });
+    return after != Rows.begin() && row <= std::prev(after)->Last;
+}
+
+QString RowRangesText(const QList<TRowRange> &rows, int maxParts, const QString &moreText)
 {
     QStringList parts;
     qsizetype at = 0;
-    while (at < rows.size() && parts.size() < maxParts) {
-        qsizetype end = at;
-        while (end + 1 < rows.size() && rows[end + 1] == rows[end] + 1)
-            ++end;
-        parts << (end == at ? QString::number(rows[at])
-                            : QString::number(rows[at]) + u'\u2013' + QString::number(rows[end]));
-        at = end + 1;
+    for (; at < rows.size() && parts.size() < maxParts; ++at) {
+        const TRowRange &range = rows[at];
+        parts << (range.First == range.Last ? QString::number(range.First)
+                                            : QString::number(range.First) + u'\u2013' + QString::number(range.Last));
     }
     QString text = parts.join(u", "_s);
-    if (at < rows.size())
-        text += u' ' + QString(moreText).replace(u"%1"_s, QString::number(rows.size() - at));
+    qsizetype left = 0;
+    for (; at < rows.size(); ++at)
+        left += rows[at].Last - rows[at].First + 1;
+    if (left > 0)
+        text += u' ' + QString(moreText).replace(u"%1"_s, QString::number(left));
     return text;
 }
 

@@ -27,14 +27,25 @@ enum class TIssueAdvice {
     SeeSource,            // a message about the source, without rows
 };
 
+// Rows First to Last, both included.
+struct TRowRange
+{
+    int First = 0;
+    int Last = 0;
+    friend bool operator==(const TRowRange &, const TRowRange &) = default;
+};
+
 struct TIssueGroup
 {
     JournalSeverity Severity = JournalSeverity::Critical;
-    QString Text;        // the message; for unbalanced entries the message without its entry
-    QList<int> Rows;     // the rows concerned, ascending, each once
-    QStringList Entries; // unbalanced entries: "#7", or the date of lines without a number
-    int Count = 0;       // issues in the group
+    QString Text;           // the message; for unbalanced entries the message without its entry
+    QList<TRowRange> Rows;  // the rows concerned: ascending ranges, apart from each other
+    QStringList Entries;    // unbalanced entries: "#7", or the date of lines without a number
+    int Count = 0;          // issues in the group
     TIssueAdvice Advice = TIssueAdvice::SeeRows;
+
+    qsizetype RowCount() const;
+    bool HasRow(int row) const; // a binary search over the ranges
 };
 
 // What the advice depends on besides the message.
@@ -55,24 +66,27 @@ public:
     // An issue line of a load or of the undated rows: "Row N: Word - text" or "Word - text".
     void AddLine(const QString &line);
 
-    QList<TIssueGroup> Groups() const;
+    // The groups, sorted; the grouper is empty afterwards.
+    QList<TIssueGroup> TakeGroups();
 
 private:
     TIssueGroup &groupFor(JournalSeverity severity, const QString &text, TIssueAdvice advice);
+    TIssueGroup &groupForCheck(const TJournalIssue &issue, const QString &text);
     TIssueAdvice adviceFor(TJournalCheck check) const;
 
     TIssueContext FContext;
     QList<TIssueGroup> FGroups;
-    // Per severity (Critical, Warning), a group's text -> its position in
-    // FGroups; looked up for each of a million issues, so by the text alone.
-    QHash<QString, qsizetype> FIndex[2];
+    // Looked up for each of a million issues: a check whose text never
+    // varies finds its group by the check, the others by severity and text.
+    QHash<int, qsizetype> FByCheck; // check * 16 + severity -> position in FGroups
+    QHash<QString, qsizetype> FByText[2]; // Critical, Warning
 };
 
 // "Critical - ", "Warning - ": how an issue line names its severity.
 QString IssueSeverityPrefix(JournalSeverity severity);
 
-// "1–9, 12, 15–20": consecutive rows as ranges, at most maxParts parts; the
-// rest is counted by moreText ("%1" stands for how many rows are left).
-QString RowRangesText(const QList<int> &rows, int maxParts, const QString &moreText);
+// "1–9, 12, 15–20": the ranges, at most maxParts of them; the rest is
+// counted by moreText ("%1" stands for how many rows are left).
+QString RowRangesText(const QList<TRowRange> &rows, int maxParts, const QString &moreText);
 // The first maxParts entries joined by ", ", then moreText with the count left.
 QString EntryListText(const QStringList &entries, int maxParts, const QString &moreText);

@@ -38,7 +38,7 @@ QString placesText(const TIssueGroup &group, int maxParts)
             .arg(EntryListText(group.Entries, maxParts, more));
     if (group.Rows.isEmpty())
         return {};
-    return WindowText(group.Rows.size() == 1 ? txIssueRow : txIssueRows)
+    return WindowText(group.RowCount() == 1 ? txIssueRow : txIssueRows)
         .arg(RowRangesText(group.Rows, maxParts, more));
 }
 

@@ -128,7 +128,7 @@ private:
     // The Issues tab (MainWindowIssues.cpp): a group's click does what it advises.
     void connectIssues();
     void issueClicked(const QModelIndex &index);
-    void selectReviewRows(const QList<int> &rowNumbers);
+    void selectReviewRows(const TIssueGroup &group);
     void focusBox(QWidget *box);
 
     // Convert's file name and its answer in the status bar.

@@ -10,7 +10,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QSet>
 
 void TfmMain::connectIssues()
 {
@@ -49,25 +48,24 @@ void TfmMain::issueClicked(const QModelIndex &index)
         ui->pcSource->setCurrentWidget(ui->tsRawView);
         return;
     default:
-        selectReviewRows(group->Rows);
+        selectReviewRows(*group);
         return;
     }
 }
 
-// Rows by their number (the Row # column), wherever a sort put them; runs
-// of neighbours become one range of the selection.
-void TfmMain::selectReviewRows(const QList<int> &rowNumbers)
+// The group's rows by their number (the Row # column), wherever a sort put
+// them; neighbours in the list become one range of the selection.
+void TfmMain::selectReviewRows(const TIssueGroup &group)
 {
-    if (rowNumbers.isEmpty())
+    if (group.Rows.isEmpty())
         return;
-    const QSet<int> wanted(rowNumbers.begin(), rowNumbers.end());
     const QList<TReviewRow> &rows = std::as_const(FSession).ReviewRows();
     QItemSelection selection;
     const int lastColumn = FReviewModel->columnCount() - 1;
     int first = -1;
     for (int position = 0; position <= rows.size(); ++position) {
         const bool take = position < rows.size() && rows[position].Transaction
-                          && wanted.contains(rows[position].Transaction->Row());
+                          && group.HasRow(rows[position].Transaction->Row());
         if (take && first < 0)
             first = position;
         if (!take && first >= 0) {

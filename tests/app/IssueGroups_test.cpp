@@ -46,11 +46,16 @@ TEST(IssueGroups, EqualMessagesFormOneGroupWithTheirRowsInOrder)
     for (const int row : {16, 10, 9, 3, 2, 1, 11})
         grouper.Add(lineIssue(TJournalCheck::AccountNameMissing, row, IssueAccountNameMissing()));
     grouper.Add(lineIssue(TJournalCheck::AccountNameMissing, 2, IssueAccountNameMissing())); // a second line of row 2
-    const QList<TIssueGroup> groups = grouper.Groups();
+    const QList<TIssueGroup> groups = grouper.TakeGroups();
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].Text, IssueAccountNameMissing());
     EXPECT_EQ(groups[0].Count, 8);
-    EXPECT_EQ(groups[0].Rows, (QList<int>{1, 2, 3, 9, 10, 11, 16}));
+    EXPECT_EQ(groups[0].Rows, (QList<TRowRange>{{1, 3}, {9, 11}, {16, 16}}));
+    EXPECT_EQ(groups[0].RowCount(), 7);
+    for (const int row : {1, 3, 10, 16})
+        EXPECT_TRUE(groups[0].HasRow(row)) << row;
+    for (const int row : {0, 4, 8, 12, 17})
+        EXPECT_FALSE(groups[0].HasRow(row)) << row;
     EXPECT_EQ(groups[1].Severity, JournalSeverity::Warning);
     EXPECT_EQ(IssueGroupHeadline(groups[0]), u"Critical - Account Name is missing (8): rows 1\u20133, 9\u201311, 16"_s);
     EXPECT_EQ(IssueGroupHeadline(groups[1]), u"Warning - Date does not look correct: row 4"_s);
@@ -63,10 +68,10 @@ TEST(IssueGroups, UnbalancedEntriesAreOneGroupNamingEachEntry)
     TIssueGrouper grouper({});
     grouper.Add(unbalanced(u"7"_s, kMarch1, {5, 6}));
     grouper.Add(unbalanced(QString(), kMarch1 + 1, {8}));
-    const QList<TIssueGroup> groups = grouper.Groups();
+    const QList<TIssueGroup> groups = grouper.TakeGroups();
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].Entries, (QStringList{u"#7"_s, u"2026-03-02"_s}));
-    EXPECT_EQ(groups[0].Rows, (QList<int>{5, 6, 8}));
+    EXPECT_EQ(groups[0].Rows, (QList<TRowRange>{{5, 6}, {8, 8}}));
     EXPECT_EQ(groups[0].Advice, TIssueAdvice::BalanceEntries);
     EXPECT_EQ(IssueGroupHeadline(groups[0]),
               u"Critical - Debits and Credits are not balanced (2): entries #7, 2026-03-02"_s);
@@ -103,8 +108,9 @@ TEST(IssueGroups, TheAdviceFitsTheCheckAndTheRows)
         TIssueGrouper grouper({c.statement, c.accountChosen});
         TJournalIssue issue = lineIssue(c.check, 1, u"text"_s);
         grouper.Add(issue);
-        ASSERT_EQ(grouper.Groups().size(), 1);
-        EXPECT_EQ(grouper.Groups()[0].Advice, c.advice);
+        const QList<TIssueGroup> groups = grouper.TakeGroups();
+        ASSERT_EQ(groups.size(), 1);
+        EXPECT_EQ(groups[0].Advice, c.advice);
     }
 }
 
@@ -116,33 +122,43 @@ TEST(IssueGroups, LoadLinesAreGroupedByTheirText)
     grouper.AddLine(u"Row 3: Warning - "_s + IssueUndatedRowLeftOut());
     grouper.AddLine(u"Warning - Line 40 opens a quote that never closes"_s);
     grouper.AddLine(u"Row 7: Critical - Amount \"1,2,3\" cannot be read"_s);
-    const QList<TIssueGroup> groups = grouper.Groups();
+    const QList<TIssueGroup> groups = grouper.TakeGroups();
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups[0].Text, u"Amount \"1,2,3\" cannot be read"_s);
     EXPECT_EQ(groups[0].Advice, TIssueAdvice::SeeRows);
-    EXPECT_EQ(groups[1].Rows, (QList<int>{3, 12}));
+    EXPECT_EQ(groups[1].Rows, (QList<TRowRange>{{3, 3}, {12, 12}}));
     EXPECT_EQ(groups[1].Advice, TIssueAdvice::DateToBook);
     EXPECT_EQ(groups[2].Advice, TIssueAdvice::SeeSource) << "no row: the source as a whole, listed last";
     EXPECT_TRUE(groups[2].Rows.isEmpty());
 }
 
-TEST(IssueGroups, RowsAreWrittenAsRanges)
+// Rows come in journal order, by date, often backwards: they end as ranges
+// in row order, written short.
+TEST(IssueGroups, RowsBecomeRangesInRowOrder)
 {
     struct Case
     {
         QList<int> rows;
         int maxParts;
         QString text;
+        const char *rule;
     };
     const Case cases[] = {
-        {{}, 6, QString()},
-        {{4}, 6, u"4"_s},
-        {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 6, u"1\u20139"_s},
-        {{1, 2, 3, 5, 7, 8}, 6, u"1\u20133, 5, 7\u20138"_s},
-        {{1, 3, 5, 7, 8, 9, 20}, 2, u"1, 3 and 5 more"_s},
+        {{}, 6, QString(), "no rows"},
+        {{4}, 6, u"4"_s, "one row"},
+        {{9, 8, 7, 6, 4, 5, 1, 2, 3}, 6, u"1\u20139"_s, "newest first, a day's rows in order"},
+        {{1, 2, 3, 5, 7, 8, 2, 7}, 6, u"1\u20133, 5, 7\u20138"_s, "gaps, and rows met twice"},
+        {{20, 1, 3, 5, 7, 8, 9}, 2, u"1, 3 and 5 more"_s, "more than fit are counted"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(RowRangesText(c.rows, c.maxParts, u"and %1 more"_s), c.text);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        TIssueGrouper grouper({});
+        for (const int row : c.rows)
+            grouper.Add(lineIssue(TJournalCheck::AccountNameMissing, row, IssueAccountNameMissing()));
+        const QList<TIssueGroup> groups = grouper.TakeGroups();
+        const QList<TRowRange> ranges = groups.isEmpty() ? QList<TRowRange>() : groups[0].Rows;
+        EXPECT_EQ(RowRangesText(ranges, c.maxParts, u"and %1 more"_s), c.text);
+    }
     EXPECT_EQ(EntryListText({u"#1"_s, u"#2"_s, u"#3"_s}, 2, u"and %1 more"_s), u"#1, #2 and 1 more"_s);
 }
 
@@ -168,7 +184,7 @@ TEST(IssueGroups, ASessionGroupsAStatementsIssuesUnderItsAccount)
         EXPECT_EQ(group.Advice, TIssueAdvice::TypeStatementAccount);
     }
     EXPECT_EQ(groups[0].Text, IssueAccountNameMissing());
-    EXPECT_EQ(groups[0].Rows, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(groups[0].Rows, (QList<TRowRange>{{1, 3}}));
 
     session.StatementChoices.AccountName = u"Checking"_s;
     session.StatementChoices.AccountType = u"Bank"_s;
