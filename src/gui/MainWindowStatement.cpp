@@ -9,6 +9,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QScrollBar>
 
 namespace {
 
@@ -74,6 +75,9 @@ void TfmMain::endNewSource(const QList<TLoadResult> &results)
     // A load that failed still checked the rows shown, without their choices.
     if (!replaced && !cancelled)
         recheckIssues();
-    if (replaced && statementRows() && !FSession.StatementChoices.HasStatementAccount())
+    if (!replaced)
+        return;
+    ui->saInput->verticalScrollBar()->setValue(0); // a new file's options from the top
+    if (statementRows() && !FSession.StatementChoices.HasStatementAccount())
         focusBox(ui->edStatementAccount);
 }
