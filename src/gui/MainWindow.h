@@ -117,8 +117,9 @@ private:
     void showProfileChoices();
     void recheckIssues();
     void showMappedAccounts();
-    // Statements and the statement account (MainWindowStatement.cpp): which
-    // boxes a statement or a journal needs, the prompt, where rows are booked.
+    // Statements and the statement account (MainWindowStatement.cpp): a new
+    // file's own choices, the prompt, the account boxes a journal needs,
+    // where rows are booked.
     bool statementRows() const;
     void showStatementState();
     void beginNewSource();

@@ -2,8 +2,8 @@
 
 #include "app/IssueGroupsModel.h"
 #include "journal/JournalWords.h"
-#include "transactions/AccountTypeWords.h"
 #include "services/WindowTexts.h"
+#include "transactions/AccountTypeWords.h"
 #include "transactions/ParsedTransaction.h"
 #include "ui_MainWindow.h"
 
