@@ -3,6 +3,7 @@
 #include "journal/QBJParser.h"
 #include "services/CancelPoint.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <cmath>
@@ -78,16 +79,31 @@ struct TRowIssues
     }
 };
 
+// Where the issues of one walk go: the issue lines, and each issue to the
+// sink when one is given.
+struct TIssueOutput
+{
+    QStringList *lines = nullptr;
+    const TJournalIssueSink *sink = nullptr;
+
+    void add(TJournalIssue issue) const
+    {
+        AddIssue(lines, issue.Row, issue.Severity, issue.Text);
+        if (sink && *sink)
+            (*sink)(issue);
+    }
+};
+
 // Reports one check when it runs at this level and its condition holds.
 class TLineReport
 {
 public:
-    TLineReport(const TParsedTransaction &t, QStringList *issues, int level, TRowIssues *said)
-        : row(t.Row()), issues(issues), level(level), said(said)
+    TLineReport(const TParsedTransaction &t, const TIssueOutput &output, int level, TRowIssues *said)
+        : row(t.Row()), output(output), level(level), said(said)
     {
     }
 
-    void check(bool condition, JournalSeverity severity, const QString &text)
+    void check(bool condition, TJournalCheck kind, JournalSeverity severity, const QString &text)
     {
         if (!runs(level, severity) || !condition)
             return;
@@ -96,7 +112,12 @@ public:
                 return;
             said->texts << text;
         }
-        AddIssue(issues, row, severity, text);
+        TJournalIssue issue;
+        issue.Check = kind;
+        issue.Severity = severity;
+        issue.Text = text;
+        issue.Row = row;
+        output.add(std::move(issue));
         reported = true;
     }
 
@@ -104,7 +125,7 @@ public:
 
 private:
     int row;
-    QStringList *issues;
+    const TIssueOutput &output;
     int level;
     TRowIssues *said;
 };
@@ -126,63 +147,97 @@ struct TWalk
     }
 };
 
-bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TWalk *walk)
+bool checkLine(const TParsedTransaction &t, const TIssueOutput &output, int level, TWalk *walk)
 {
     const TParsedAccount *account = t.Account();
     const QString accountName = account ? account->AccountName() : QString();
     const QString accountNumber = account ? account->FinalAccountID() : QString();
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
-    TLineReport report(t, issues, level, walk ? &walk->said : nullptr);
-    report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
-    report.check(t.Memo().size() > JournalMemoLimit, JournalSeverity::Warning, IssueMemoCut());
-    report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
-    report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
-    report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());
+    TLineReport report(t, output, level, walk ? &walk->said : nullptr);
+    report.check(t.Date() == 0 || t.Date() < firstDayOf1900, TJournalCheck::DateLooksWrong, JournalSeverity::Warning,
+                 IssueDateLooksWrong());
+    report.check(t.Memo().size() > JournalMemoLimit, TJournalCheck::MemoCut, JournalSeverity::Warning, IssueMemoCut());
+    report.check(accountName.isEmpty(), TJournalCheck::AccountNameMissing, JournalSeverity::Critical,
+                 IssueAccountNameMissing());
+    report.check(accountNumber.isEmpty(), TJournalCheck::AccountNumberMissing, JournalSeverity::Critical,
+                 IssueAccountNumberMissing());
+    report.check(accountType.isEmpty(), TJournalCheck::AccountTypeMissing, JournalSeverity::Critical,
+                 IssueAccountTypeMissing());
     // The texts with a placeholder are only built for a line that needs them.
     const bool typeUnknown = !accountType.isEmpty() && (walk ? !walk->knows(account, accountType)
                                                             : NormalizeAccountType(accountType, QString()).isEmpty());
-    report.check(typeUnknown, JournalSeverity::Critical,
+    report.check(typeUnknown, TJournalCheck::AccountTypeUnknown, JournalSeverity::Critical,
                  typeUnknown ? IssueAccountTypeUnknown().replace(u"{type}"_s, accountType) : QString());
     const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
-    report.check(nameTypeMissing, JournalSeverity::Critical,
+    report.check(nameTypeMissing, TJournalCheck::NameTypeMissing, JournalSeverity::Critical,
                  nameTypeMissing ? IssueNameTypeMissing().replace(u"{payee}"_s, t.Payee()) : QString());
     const bool nameTypeUnknown = !t.Payee().isEmpty() && !t.NameType().isEmpty() && !IsJournalNameType(t.NameType());
-    report.check(nameTypeUnknown, JournalSeverity::Critical,
+    report.check(nameTypeUnknown, TJournalCheck::NameTypeUnknown, JournalSeverity::Critical,
                  nameTypeUnknown ? nameTypeUnknownText(t.NameType(), t.Payee()) : QString());
     return report.reported;
 }
 
+// An entry is named by its number; lines without one by their date.
+QString unbalancedText(const TParsedTransaction &last)
+{
+    if (!last.Entry().isEmpty())
+        return IssueEntryUnbalanced() + last.Entry();
+    return IssueDateUnbalanced().replace(u"{date}"_s, IssueDateText(last.Date()));
+}
+
 } // namespace
+
+QString IssueDateText(double date)
+{
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(date))).toString(Qt::ISODate);
+}
 
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level)
 {
-    return transaction && checkLine(*transaction, issues, level, nullptr);
+    return transaction && checkLine(*transaction, TIssueOutput{issues, nullptr}, level, nullptr);
 }
 
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level)
+{
+    return CheckJournalEntries(transactions, issues, level, {});
+}
+
+int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level,
+                        const TJournalIssueSink &found)
 {
     if (issues)
         issues->clear();
     if (!runs(level, JournalSeverity::Critical))
         return 0;
 
+    const TIssueOutput output{issues, &found};
     int count = 0;
     TEntryTotals totals;
-    const auto closeEntry = [&](const TParsedTransaction &last) {
+    qsizetype entryStart = 0; // the first line of the entry being summed
+    const auto closeEntry = [&](const TParsedTransaction &last, qsizetype end) {
         if (!totals.balanced()) {
-            AddIssue(issues, 0, JournalSeverity::Critical, IssueEntryUnbalanced() + last.Entry());
+            TJournalIssue issue;
+            issue.Check = TJournalCheck::EntryUnbalanced;
+            issue.Text = unbalancedText(last);
+            issue.Entry = last.Entry();
+            issue.Date = last.Date();
+            if (found)
+                for (qsizetype line = entryStart; line < end; ++line)
+                    issue.Rows << transactions[line]->Row();
+            output.add(std::move(issue));
             ++count;
         }
         totals = TEntryTotals();
+        entryStart = end;
     };
 
     const TParsedTransaction *previous = nullptr;
     TWalk walk;
-    qsizetype checked = 0;
-    for (const TParsedTransaction *t : transactions) {
-        if (CancelRequestedAt(checked++))
+    for (qsizetype line = 0; line < transactions.size(); ++line) {
+        if (CancelRequestedAt(line))
             return count; // the load that asked is being undone
+        const TParsedTransaction *t = transactions[line];
         walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
         if (previous) {
             const bool sameEntry = t->Entry() == previous->Entry();
@@ -190,19 +245,23 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
             // Lines without an entry number form one entry per date, as
             // the writer groups them: a new date is no fault there.
             if (sameEntry && !sameDate && !t->Entry().isEmpty()) {
-                AddIssue(issues, t->Row(), JournalSeverity::Critical, IssueEntryDatesDiffer());
+                TJournalIssue issue;
+                issue.Check = TJournalCheck::EntryDatesDiffer;
+                issue.Text = IssueEntryDatesDiffer();
+                issue.Row = t->Row();
+                output.add(std::move(issue));
                 ++count;
             }
             if (!sameEntry || !sameDate)
-                closeEntry(*previous);
+                closeEntry(*previous, line);
         }
         totals.add(t->Amount());
-        if (checkLine(*t, issues, level, &walk))
+        if (checkLine(*t, output, level, &walk))
             ++count;
         previous = t;
     }
     if (previous)
-        closeEntry(*previous);
+        closeEntry(*previous, transactions.size());
     return count;
 }
 

@@ -47,5 +47,40 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
 // that row's issues, and counts only for an issue of its own.
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level);
 
+// Which check an issue comes from, for views that group and explain them.
+enum class TJournalCheck {
+    DateLooksWrong,
+    AccountNameMissing,
+    AccountNumberMissing,
+    AccountTypeMissing,
+    AccountTypeUnknown,
+    NameTypeMissing,
+    NameTypeUnknown,
+    EntryDatesDiffer,
+    EntryUnbalanced,
+    MemoCut,
+};
+
+// One issue as the checks found it: the text of its issue line and what it
+// concerns, a line's row or the rows of a whole entry.
+struct TJournalIssue
+{
+    TJournalCheck Check = TJournalCheck::DateLooksWrong;
+    JournalSeverity Severity = JournalSeverity::Critical;
+    QString Text;    // as the issue line says it, without the row
+    int Row = 0;     // the line's row; 0 for a whole entry
+    QList<int> Rows; // a whole entry: the rows of its lines, in journal order
+    QString Entry;   // a whole entry: its number, empty for lines without one
+    double Date = 0; // a whole entry: its date
+};
+using TJournalIssueSink = std::function<void(const TJournalIssue &)>;
+
+// How the issues name the day of lines without an entry number: 2024-03-01.
+QString IssueDateText(double date);
+
+// The same checks, handing each issue (every one an issue line says) to found too.
+int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level,
+                        const TJournalIssueSink &found);
+
 // No issue at that level (9: Critical only).
 bool IsJournalReady(const TJournalList &transactions, int level);
