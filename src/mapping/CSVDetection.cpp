@@ -4,6 +4,7 @@
 #include "mapping/CSVConfig.h"
 #include "mapping/DetectionTrace.h"
 #include "mapping/StatementColumnMatches.h"
+#include "mapping/TextColumns.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
 
@@ -69,4 +70,5 @@ void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVCo
         DetectAccountPairByContent(lines, conf);
     }
     DropRepeatedIndicator(lines, conf, trace);
+    MatchTextColumns(lines, conf, trace);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The memo of a row whose description is spread over several columns.
+
+// The journal's longest memo, in characters.
+inline constexpr qsizetype kMemoLimit = 4095;
+
+// Between the texts of two description columns.
+inline const QString kMemoSeparator = QStringLiteral(" / ");
+
+// The texts, trimmed and joined in order, cut at kMemoLimit; empty ones,
+// placeholders ("/", "-") and texts the memo already holds are left out.
+QString JoinMemoTexts(const QStringList &texts);
+// text cut at kMemoLimit (never inside a surrogate pair).
+QString CutToMemoLimit(const QString &text);
