@@ -4,6 +4,7 @@
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
+#include "mapping/TextColumns.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -385,6 +386,16 @@ void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuo
                  MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
 }
 
+// Words no column carries to the journal are named, never dropped in silence.
+void TImportSession::warnUnreadText(const QStringList &lines, const QString &label)
+{
+    const QStringList unread = UnreadTextColumns(lines, FConf);
+    if (unread.isEmpty())
+        return;
+    AddIssue(&FLoadWarnings, 0, JournalSeverity::Warning,
+             MsgTextColumnsUnread.arg(u'"' + unread.join(QStringLiteral("\", \"")) + u'"', label));
+}
+
 void TImportSession::applyParseOptions()
 {
     SetNoBodyDetection(Options.NoBodyDetection);
@@ -468,6 +479,8 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
                 return result;
         }
         result.Outcome = result.Transactions > 0 ? TLoadOutcome::Found : TLoadOutcome::NothingFound;
+        if (result.Transactions > 0)
+            warnUnreadText(*Lines, aLabel);
         UpdateTransactionsView();
         if (FStopped)
             return result;
@@ -625,8 +638,8 @@ void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList 
     TParsedTransaction *t = row.Transaction;
     t->SetMemo(Options.SwitchPayeeMemo ? t->RawName() : t->RawMemo());
     t->SetMappedPayee(t->Payee());
-    const QString byPayee = ApplyMappingRules(t->Payee(), payeeCategoryRules, t->RawJustCategory());
-    t->SetMappedCategory(ApplyMappingRules(t->RawJustCategory(), categoryRules, byPayee));
+    if (!row.OffsetSetByUser)
+        t->SetMappedCategory(MappedOffsetText(*t, payeeCategoryRules, categoryRules));
 }
 
 void TImportSession::RepopulateItems()
@@ -699,6 +712,12 @@ void TImportSession::ChangeSign(const QList<int> &rows)
 void TImportSession::SortReviewRows(int column, Qt::SortOrder order)
 {
     journalChanged(); // generated entry numbers follow the review order
+    if (column == ReviewOffsetColumn()) {
+        const TStatementChoices choices = EffectiveStatementChoices();
+        SortReviewRowList(FRows, order,
+                          [&choices](const TParsedTransaction &t) { return ResolveOffsetAccount(t, choices).Name; });
+        return;
+    }
     SortReviewRowList(FRows, column, order);
 }
 
@@ -706,7 +725,102 @@ QString TImportSession::CellText(int row, int column) const
 {
     if (row < 0 || row >= FRows.size())
         return {};
+    if (column == ReviewOffsetColumn())
+        return HasOffsetAccounts() ? OffsetAccountOf(row).Name : QString();
     return ReviewCellText(*FRows[row].Transaction, column);
+}
+
+// ---- offset accounts ---------------------------------------------------------
+
+bool TImportSession::HasOffsetAccounts() const
+{
+    return FConf.EntryField.isEmpty() && FConf.CreditAccountField.isEmpty();
+}
+
+TAccountAndType TImportSession::OffsetAccountOf(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    return ResolveOffsetAccount(*FRows[row].Transaction, EffectiveStatementChoices());
+}
+
+TOffsetOrigin TImportSession::OffsetOriginOf(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    if (FRows[row].OffsetSetByUser)
+        return {TOffsetSource::User, -1, {}};
+    TOffsetOrigin origin;
+    MappedOffsetText(*FRows[row].Transaction, PayeeCategoryMapping.Lines(), CategoryMapping.Lines(), &origin);
+    return origin;
+}
+
+void TImportSession::SetOffsetAccount(int row, const QString &name, const QString &type)
+{
+    if (row < 0 || row >= FRows.size())
+        return;
+    journalChanged();
+    TReviewRow &review = FRows[row];
+    review.OffsetSetByUser = !name.trimmed().isEmpty();
+    if (review.OffsetSetByUser)
+        review.Transaction->SetMappedCategory(JoinOffsetAccount(name, type));
+    else
+        FillTransactionListItem(review);
+}
+
+namespace {
+
+void addRuleAccounts(const TMappingGrid &grid, QSet<QString> &names)
+{
+    for (const auto &rule : grid.Rows)
+        if (const QString name = SplitOffsetAccount(rule.second).Name; !name.isEmpty())
+            names.insert(name);
+}
+
+} // namespace
+
+QStringList TImportSession::KnownOffsetAccounts() const
+{
+    QSet<QString> names = {DefaultExpenseOffsetName(), DefaultIncomeOffsetName()};
+    addRuleAccounts(PayeeCategoryMapping, names);
+    addRuleAccounts(CategoryMapping, names);
+    const QString chosen = EffectiveStatementChoices().OffsetAccountName;
+    if (!chosen.isEmpty())
+        names.insert(chosen);
+    for (const TReviewRow &row : FRows)
+        if (const QString name = SplitOffsetAccount(row.Transaction->MappedCategory()).Name; !name.isEmpty())
+            names.insert(name);
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+}
+
+QString TImportSession::KnownOffsetType(const QString &name) const
+{
+    const TStatementChoices choices = EffectiveStatementChoices();
+    if (name.compare(choices.OffsetAccountName, Qt::CaseInsensitive) == 0)
+        return StatementAccountTypeWord(choices.OffsetAccountType);
+    for (const TMappingGrid *grid : {&PayeeCategoryMapping, &CategoryMapping})
+        for (const auto &rule : grid->Rows) {
+            const TAccountAndType account = SplitOffsetAccount(rule.second);
+            if (!account.Type.isEmpty() && account.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return account.Type;
+        }
+    return {};
+}
+
+void TImportSession::AddOffsetRule(const QString &pattern, const QString &name, const QString &type)
+{
+    const QString key = pattern.trimmed();
+    const QString value = JoinOffsetAccount(name, type);
+    if (key.isEmpty() || value.isEmpty())
+        return;
+    auto &rules = PayeeCategoryMapping.Rows;
+    rules.removeIf([&key](const QPair<QString, QString> &rule) {
+        return rule.first.trimmed().compare(key, Qt::CaseInsensitive) == 0;
+    });
+    rules.prepend({key, value});
+    RepopulateItems();
 }
 
 // ---- accounts and grids ------------------------------------------------------
