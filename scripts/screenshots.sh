@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens the window on a few real files under a virtual X display (Xvfb) and
-# saves a PNG of each tab, the column mapper, the first-run notice, the
-# update dialog, the translation editor and the Language menu into the folder
+# saves a PNG of each tab, a statement's offset accounts and the Rules tab,
+# the column mapper, the first-run notice, the update dialog, the translation
+# editor and the Language menu into the folder
 # given as argument; then the main window, the mapper, the About box and the
 # notice in German, Russian and Polish (de-*, ru-*, pl-*).
 #   scripts/screenshots.sh OUTPUT_FOLDER [FILE...]

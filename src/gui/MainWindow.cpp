@@ -126,6 +126,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
 TfmMain::~TfmMain()
 {
+    closeOffsetEditors();
     Translator().RemoveForm(this);
     qApp->removeEventFilter(this);
     FRunner.waitForIdle();
@@ -280,6 +281,7 @@ void TfmMain::connectControls()
     });
     connectReviewList();
     connectAccountBoxes();
+    connectOffsetAccounts();
     connectLanguageMenu();
 
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);

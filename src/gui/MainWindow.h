@@ -12,6 +12,7 @@
 #include <memory>
 
 class TLinesListModel;
+class TOffsetRulesView;
 class TReviewTableModel;
 class TSourceTableModel;
 class QGroupBox;
@@ -110,6 +111,14 @@ private:
     void showMappedAccounts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
+    // Offset accounts: the review list's column and the Rules tab
+    // (MainWindowOffsets.cpp).
+    void connectOffsetAccounts();
+    void applyOffsetTexts();
+    void offerOffsetRule(int row);
+    void offsetRulesChanged();
+    void closeOffsetEditors();
+
     // The Language menu (MainWindowLanguage.cpp).
     void connectLanguageMenu();
     void applyLanguageMenuTexts();
@@ -128,6 +137,7 @@ private:
     TSourceTableModel *FSourceModel = nullptr;
     TLinesListModel *FIssuesModel = nullptr;
     TLinesListModel *FRawModel = nullptr;
+    TOffsetRulesView *FRulesView = nullptr;
     QProgressBar *FProgressBar = nullptr;
     QPushButton *FCancelButton = nullptr;
     QLabel *FRowCountLabel = nullptr;

@@ -55,6 +55,7 @@ void TfmMain::PostTranslate()
     MainWindowTextsApplied();
     applyTexts();
     applyAccountTexts();
+    applyOffsetTexts();
     updateProfileBox();
     FReviewModel->refreshHeader();
     widenColumnsToHeaders(ui->lvImport);
