@@ -156,6 +156,15 @@ QStringList TMappingGrid::Lines() const
     return lines;
 }
 
+QStringList TMappingGrid::RuleLines() const
+{
+    QStringList lines;
+    for (const auto &row : Rows)
+        if (!row.first.isEmpty() && !row.second.isEmpty())
+            lines << row.first + u'=' + row.second;
+    return lines;
+}
+
 bool TMappingGrid::HasName(const QString &name) const
 {
     return std::any_of(Rows.begin(), Rows.end(), [&](const auto &row) { return row.first == name; });
@@ -609,8 +618,8 @@ void TImportSession::UpdateTransactionsView()
     journalChanged();
     FRows.clear();
     FRows.reserve(FTransactions.size());
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     const qsizetype total = FTransactions.size();
     if (!report(TLoadStage::Rebuilding, 0, total))
         return;
@@ -628,7 +637,7 @@ void TImportSession::UpdateTransactionsView()
 
 void TImportSession::FillTransactionListItem(TReviewRow &row)
 {
-    FillTransactionListItem(row, PayeeCategoryMapping.Lines(), CategoryMapping.Lines());
+    FillTransactionListItem(row, PayeeCategoryMapping.RuleLines(), CategoryMapping.RuleLines());
 }
 
 void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList &payeeCategoryRules,
@@ -644,8 +653,8 @@ void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList 
 
 void TImportSession::RepopulateItems()
 {
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     for (TReviewRow &row : FRows)
         FillTransactionListItem(row, payeeCategoryRules, categoryRules);
 }
@@ -699,8 +708,8 @@ void TImportSession::SetRowsChecked(const QList<int> &rows, bool checked)
 
 void TImportSession::ChangeSign(const QList<int> &rows)
 {
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     for (int index : rows) {
         if (index < 0 || index >= FRows.size())
             continue;
@@ -751,7 +760,7 @@ TOffsetOrigin TImportSession::OffsetOriginOf(int row) const
     if (FRows[row].OffsetSetByUser)
         return {TOffsetSource::User, -1, {}};
     TOffsetOrigin origin;
-    MappedOffsetText(*FRows[row].Transaction, PayeeCategoryMapping.Lines(), CategoryMapping.Lines(), &origin);
+    MappedOffsetText(*FRows[row].Transaction, PayeeCategoryMapping.RuleLines(), CategoryMapping.RuleLines(), &origin);
     return origin;
 }
 
@@ -787,8 +796,12 @@ QStringList TImportSession::KnownOffsetAccounts() const
     const QString chosen = EffectiveStatementChoices().OffsetAccountName;
     if (!chosen.isEmpty())
         names.insert(chosen);
+    // Rows share few accounts: each distinct text is split once.
+    QSet<QString> mapped;
     for (const TReviewRow &row : FRows)
-        if (const QString name = SplitOffsetAccount(row.Transaction->MappedCategory()).Name; !name.isEmpty())
+        mapped.insert(row.Transaction->MappedCategory());
+    for (const QString &text : std::as_const(mapped))
+        if (const QString name = SplitOffsetAccount(text).Name; !name.isEmpty())
             names.insert(name);
     QStringList sorted(names.begin(), names.end());
     sorted.sort(Qt::CaseInsensitive);

@@ -49,7 +49,10 @@ TLoadMessages WindowLoadMessages();
 struct TMappingGrid
 {
     QList<QPair<QString, QString>> Rows;
-    QStringList Lines() const; // "name=value" lines, for the settings and the rules
+    QStringList Lines() const; // "name=value" lines, for the settings
+    // The lines with a name and a value, in order: the rules as they apply
+    // (a grid lists a load's payees without a value, waiting for one).
+    QStringList RuleLines() const;
     bool HasName(const QString &name) const;
 };
 

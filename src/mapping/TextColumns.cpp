@@ -27,6 +27,12 @@ constexpr std::array kSharedTextFields = {&TCSVConfig::InvestmentActionField};
 // has it, so a stray total or note does not decide.
 constexpr int kMostPercent = 90;
 
+// The first rows tell a column's kind; reading dates in more of them would
+// make detection dearer without changing its answer. Dates and numbers, the
+// costly kinds to read, are judged on fewer cells still.
+constexpr qsizetype kTextEvidenceRows = 50;
+constexpr int kValueEvidenceCells = 12;
+
 bool most(int matching, int filled)
 {
     return filled > 0 && matching * 100 >= filled * kMostPercent;
@@ -62,7 +68,7 @@ bool isDirection(const QString &cell)
 
 TTextContent TextContentOf(const QList<QStringList> &rows, qsizetype column)
 {
-    int filled = 0, dates = 0, numbers = 0, identifiers = 0, codes = 0, directions = 0;
+    int filled = 0, valued = 0, dates = 0, numbers = 0, identifiers = 0, codes = 0, directions = 0;
     QSet<QString> distinct;
     for (const QStringList &cells : rows) {
         const QString cell = EvidenceCell(cells, column);
@@ -71,10 +77,15 @@ TTextContent TextContentOf(const QList<QStringList> &rows, qsizetype column)
         ++filled;
         if (distinct.size() < 2)
             distinct.insert(cell);
-        if (TDateHelper::IsDate(cell))
-            ++dates;
-        else if (IsAmount(CleanAmountText(cell)))
-            ++numbers;
+        // Dates and numbers need a digit; reading a date is the costly part.
+        if (valued < kValueEvidenceCells) {
+            ++valued;
+            const bool digit = std::any_of(cell.begin(), cell.end(), [](QChar c) { return c.isDigit(); });
+            if (digit && TDateHelper::IsDate(cell))
+                ++dates;
+            else if (digit && IsAmount(CleanAmountText(cell)))
+                ++numbers;
+        }
         if (isIdentifier(cell))
             ++identifiers;
         if (isCode(cell))
@@ -84,9 +95,9 @@ TTextContent TextContentOf(const QList<QStringList> &rows, qsizetype column)
     }
     if (filled == 0)
         return TTextContent::Empty;
-    if (dates * 2 > filled)
+    if (dates * 2 > valued)
         return TTextContent::Dates;
-    if (numbers * 2 > filled)
+    if (numbers * 2 > valued)
         return TTextContent::Numbers;
     if (most(directions, filled))
         return TTextContent::Directions;
@@ -186,12 +197,19 @@ struct TCandidate
     qsizetype Column;
     QString Why;
     bool Constant;
+    bool MatchedByHeader = false; // its reason stands in the trace as the memo's
 };
 
 qsizetype firstDataLine(const TCSVConfig &conf)
 {
     const qsizetype first = conf.StartLine > 1 ? conf.StartLine - 1 : 0;
     return first + (conf.CHasHeader ? 1 : 0);
+}
+
+QList<QStringList> textEvidenceRows(const QStringList &lines, const TCSVConfig &conf, qsizetype columnCount)
+{
+    const qsizetype first = firstDataLine(conf);
+    return EvidenceRows(lines.mid(0, first + kTextEvidenceRows), first, conf.CFieldSeparator, columnCount);
 }
 
 // Folded names of the columns any field reads, except the memo columns and
@@ -230,7 +248,7 @@ public:
         : FConf(conf), FTrace(trace)
     {
         BuildColumnNames(lines, FNames, conf);
-        FRows = EvidenceRows(lines, firstDataLine(conf), conf.CFieldSeparator, FNames.size());
+        FRows = textEvidenceRows(lines, conf, FNames.size());
     }
 
     void run()
@@ -257,14 +275,15 @@ private:
     void consider(qsizetype p, bool mappedAsMemo)
     {
         const TTextContent content = TextContentOf(FRows, p);
-        const TNamedRole named = FConf.CHasHeader ? roleByName(FNames[p]) : TNamedRole{};
-        if (mappedAsMemo && named.Role != TTextRole::Memo) {
+        // Header matching named it the memo already, and said why.
+        if (mappedAsMemo) {
             if (namedColumnReadable(content))
-                addMemo(p, u"named for it by the header keywords"_s, content == TTextContent::Constant);
+                FMemo.append({p, u"named for it by the header keywords"_s, content == TTextContent::Constant, true});
             else
                 leave(p, contentText(content));
             return;
         }
+        const TNamedRole named = FConf.CHasHeader ? roleByName(FNames[p]) : TNamedRole{};
         switch (named.Role) {
         case TTextRole::Payee:
             if (!namedColumnReadable(content))
@@ -306,7 +325,7 @@ private:
             FTrace->Chose(&TCSVConfig::NameField, FNames[p], why);
     }
 
-    void addMemo(qsizetype p, const QString &why, bool constant) { FMemo.append({p, why, constant}); }
+    void addMemo(qsizetype p, const QString &why, bool constant) { FMemo.append({p, why, constant, false}); }
 
     void leave(qsizetype p, const QString &why)
     {
@@ -340,7 +359,8 @@ private:
                 continue;
             }
             columns << FNames[c.Column];
-            if (FTrace)
+            const bool explained = c.MatchedByHeader && members[size_t(i)] == &TCSVConfig::MemoField;
+            if (FTrace && !explained)
                 FTrace->Chose(members[size_t(i)], FNames[c.Column], c.Why);
         }
         SetMemoColumns(FConf, columns);
@@ -368,7 +388,7 @@ QStringList UnreadTextColumns(const QStringList &lines, const TCSVConfig &conf)
         return {};
     QStringList names;
     BuildColumnNames(lines, names, conf);
-    const QList<QStringList> rows = EvidenceRows(lines, firstDataLine(conf), conf.CFieldSeparator, names.size());
+    const QList<QStringList> rows = textEvidenceRows(lines, conf, names.size());
     QStringList used;
     UsedColumnNames(conf, used);
     QSet<QString> taken;

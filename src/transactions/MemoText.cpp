@@ -39,3 +39,9 @@ QString JoinMemoTexts(const QStringList &texts)
     }
     return CutToMemoLimit(memo);
 }
+
+QString JoinMemoText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return isPlaceholder(trimmed) ? QString() : CutToMemoLimit(trimmed);
+}

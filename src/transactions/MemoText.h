@@ -14,5 +14,7 @@ inline const QString kMemoSeparator = QStringLiteral(" / ");
 // The texts, trimmed and joined in order, cut at kMemoLimit; empty ones,
 // placeholders ("/", "-") and texts the memo already holds are left out.
 QString JoinMemoTexts(const QStringList &texts);
+// The same for one text.
+QString JoinMemoText(const QString &text);
 // text cut at kMemoLimit (never inside a surrogate pair).
 QString CutToMemoLimit(const QString &text);

@@ -420,6 +420,15 @@ void TRowParser::readMemo(const QStringList &cells, TParsedTransaction &t) const
 {
     if (!FMemoSet)
         return;
+    // One plain column, the usual case, costs no list per row.
+    if (FMemoColumns.size() == 1 && FMemoColumns.first().continuations.isEmpty()) {
+        const QString memo = JoinMemoText(cells.value(FMemoColumns.first().index));
+        if (!memo.isEmpty()) {
+            t.SetMemo(memo);
+            t.SetRawMemo(memo);
+        }
+        return;
+    }
     QStringList texts;
     texts.reserve(FMemoColumns.size());
     for (const TMemoColumn &column : FMemoColumns) {
