@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "app/ReviewRows.h"
 #include "mapping/DetectionTrace.h"
 #include "services/TerminalText.h"
 #include "transactions/ParsedTransactionView.h"
@@ -78,10 +79,19 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
-    out() << csvLine(TParsedTransactionView::Header()) << '\n';
+    out() << csvLine(ReviewHeader()) << '\n';
+    // Each printed line names the offset account of its review row (the
+    // statement's two lines share their row's number).
+    const QList<TReviewRow> &reviewRows = std::as_const(session).ReviewRows();
+    QHash<int, int> reviewRowOf;
+    for (int i = 0; i < reviewRows.size(); ++i)
+        reviewRowOf.insert(reviewRows.at(i).Transaction->Row(), i);
     QStringList cells;
-    for (const TParsedTransaction *t : printedRows(session))
-        out() << csvLine(TParsedTransactionView::Row(*t, true, cells)) << '\n';
+    for (const TParsedTransaction *t : printedRows(session)) {
+        TParsedTransactionView::Row(*t, true, cells);
+        cells << session.CellText(reviewRowOf.value(t->Row(), -1), ReviewOffsetColumn());
+        out() << csvLine(cells) << '\n';
+    }
     out().flush();
     for (const QString &issue : session.Issues())
         err() << VisibleControls(issue) << '\n';
