@@ -23,8 +23,6 @@
 
 namespace {
 
-const char *const kBankFile = "corpus/us_chase_oddate.csv";
-const char *const kJournalFile = "journals/hledger_sample.csv";
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -127,7 +125,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), size);
-        QVERIFY(browse(window, QStringLiteral(QUIRLON_SHARED_DIR "/") + QString::fromLatin1(kBankFile)));
+        QVERIFY(browse(window, smallStatementFile(FConfig->path())));
         QVERIFY(window.session().ReviewRows().size() > 3);
         QCoreApplication::processEvents();
         QCOMPARE(window.size(), size);
@@ -223,7 +221,11 @@ private Q_SLOTS:
         QVERIFY(!shownColumns(list).contains(QStringLiteral("Entry No.")));
 
         // A journal keeps the table's order and shows the account columns it fills.
-        QVERIFY(browse(again, QStringLiteral(QUIRLON_SHARED_DIR "/") + QString::fromLatin1(kJournalFile)));
+        const QString journalFile = FConfig->filePath(QStringLiteral("journal.csv"));
+        QVERIFY(writeBytes(journalFile, "Entry,Date,Account,Account Type,Debit,Credit,Memo\r\n"
+                                        "1,01/05/2024,Office Supplies,Expense,45.00,,Paper\r\n"
+                                        "1,01/05/2024,Checking,Bank,,45.00,Paper\r\n"));
+        QVERIFY(browse(again, journalFile));
         const QStringList journal = shownColumns(list);
         QCOMPARE(journal.mid(0, 3), (QStringList{QStringLiteral("Row #"), QStringLiteral("Date"),
                                                  QStringLiteral("Entry No.")}));
