@@ -2,6 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "app/StoredJournal.h"
+#include "journal/JournalWords.h"
+#include "journal/QBJParser.h"
 #include "mapping/DetectionTrace.h"
 #include "services/TerminalText.h"
 #include "transactions/ParsedTransactionView.h"
@@ -50,16 +53,23 @@ int loadInputs(TImportSession &session, const QStringList &arguments)
     return LoadFromCommandLine(session, arguments, false);
 }
 
-// With a statement account chosen, the review shows the entries to be written.
-QList<TParsedTransaction *> printedRows(const TImportSession &session)
+// Everything the Issues tab would list, in its order: the journal's issues,
+// what the loads said about their sources, the rows left out for want of a
+// date.
+void printIssues(const TImportSession &session, TStoredJournal &journal)
 {
-    if (session.EffectiveStatementChoices().HasStatementAccount())
-        return session.PrepareTransactionList();
-    QList<TParsedTransaction *> rows;
-    rows.reserve(session.ReviewRows().size());
-    for (const TReviewRow &row : session.ReviewRows())
-        rows << row.Transaction;
-    return rows;
+    const auto print = [](int row, JournalSeverity severity, const QString &text) {
+        QStringList line;
+        AddIssue(&line, row, severity, text);
+        err() << VisibleControls(line.first()) << '\n';
+    };
+    TJournalCheckWalk checks(1, print);
+    journal.forEachLine([&checks](const TParsedTransaction &line) { checks.add(line); });
+    checks.finish();
+    for (const QString &warning : session.LoadWarnings())
+        err() << VisibleControls(warning) << '\n';
+    for (int row : journal.UndatedRows())
+        print(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
 }
 
 } // namespace
@@ -75,16 +85,23 @@ QString CsvField(const QString &text)
 
 int RunPrint(TImportSession &session, const QStringList &arguments)
 {
+    session.PackRows();
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
     out() << csvLine(TParsedTransactionView::Header()) << '\n';
+    TStoredJournal journal(session);
     QStringList cells;
-    for (const TParsedTransaction *t : printedRows(session))
-        out() << csvLine(TParsedTransactionView::Row(*t, true, cells)) << '\n';
+    const auto print = [&](const TParsedTransaction &t) {
+        out() << csvLine(TParsedTransactionView::Row(t, true, cells)) << '\n';
+    };
+    // With a statement account chosen, the review shows the entries to be written.
+    if (session.EffectiveStatementChoices().HasStatementAccount())
+        journal.forEachLine(print);
+    else
+        journal.forEachRow(print);
     out().flush();
-    for (const QString &issue : session.Issues())
-        err() << VisibleControls(issue) << '\n';
+    printIssues(session, journal);
     err().flush();
     return code;
 }

@@ -4,6 +4,9 @@
 #include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
+#include "app/StoredJournal.h"
+#include "journal/JournalDocument.h"
+#include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "services/desktop.h"
 
@@ -42,26 +45,42 @@ void reportWritten(const QString &output, const TIssueSummary &issues)
                    issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
+// The journal is walked twice: once to check it and to collect what its
+// head declares, and once more to write it when it may be written.
 int convert(TImportSession &session, const QString &output, bool force)
 {
-    const QList<TParsedTransaction *> list = session.PrepareTransactionList();
-    if (list.isEmpty()) {
+    TStoredJournal journal(session);
+    if (journal.isEmpty()) {
         ShowMessageBox(QStringLiteral("No transactions were loaded, so nothing was written to ") + output + u'.',
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
-    TIssueSummary issues = SummarizeIssues(list, kIssuesShown);
-    for (const QString &warning : session.UndatedRowWarnings()) {
-        ++issues.WarningCount;
-        if (issues.Warnings.size() < kIssuesShown)
-            issues.Warnings << warning;
-    }
-    if (!force && !IsJournalReady(list, 9)) {
+    TIssueCollector collector(kIssuesShown);
+    TJournalCheckWalk checks(1, collector.handler());
+    TJournalWriter writer;
+    journal.forEachLine([&](const TParsedTransaction &line) {
+        checks.add(line);
+        writer.collect(line);
+    });
+    checks.finish();
+    const bool ready = collector.summary().CriticalCount == 0;
+    for (int row : journal.UndatedRows())
+        collector.add(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    const TIssueSummary &issues = collector.summary();
+    if (!force && !ready) {
         reportNotReady(issues);
         return ExitNotReady;
     }
     QString reason;
-    if (!SaveJournalFile(output, list, &reason)) {
+    const bool written = SaveJournalDocument(
+        output,
+        [&](IJournalLineSink &sink) {
+            writer.writeHead(sink);
+            journal.forEachLine([&](const TParsedTransaction &line) { writer.write(line); });
+            writer.finish();
+        },
+        &reason);
+    if (!written) {
         ShowMessageBox(QStringLiteral("Could not write ") + output + QStringLiteral(": ") + reason +
                            QStringLiteral(". An existing file of that name was kept."),
                        MB_ICONERROR);
@@ -167,6 +186,7 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
             return ExitUsage;
         }
         session.CollectIssueLines = false;
+        session.PackRows();
     }
     if (!files.Profile.isEmpty()) {
         session.SelectProfile(files.Profile);
@@ -189,6 +209,6 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         return ExitNoInput;
     }
     if (files.Output.isEmpty())
-        return session.ReviewRows().isEmpty() ? ExitNoTransactions : ExitOk;
+        return session.RowCount() == 0 ? ExitNoTransactions : ExitOk;
     return convert(session, files.Output, force);
 }

@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 
+#include "app/AccountMerge.h"
 #include "app/ReviewRows.h"
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
@@ -13,6 +14,7 @@
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
 #include "transactions/DateHelper.h"
+#include "transactions/RowStore.h"
 #include "transactions/TextCleanup.h"
 #include "transactions/TransactionParser.h"
 
@@ -32,18 +34,18 @@ TLoadMessages WindowLoadMessages()
     return {[] { return kNoTransactionsMessage; }, [](const QString &) { return kCannotOpenWorkbookMessage; }};
 }
 
-namespace {
-
 // A row whose date cell holds no digit ("", "Pending") has no date yet; a
 // date text that cannot be read is a different fault, which the journal
 // checks report on a booked row.
-bool isUndated(const TParsedTransaction &t)
+bool IsUndatedRow(const TParsedTransaction &t)
 {
     if (t.Date() != 0)
         return false;
     const QString &text = t.RawDate();
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
+
+namespace {
 
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
@@ -52,6 +54,8 @@ constexpr int kFirstAccountNumber = 10000001;
 constexpr qint64 kWorkbookSniffBytes = 4096;
 // Rows between two progress reports (and cancel checks) in long loops.
 constexpr int kProgressRows = 4096;
+// Lines between two looks at a cancel request while a source is parsed.
+constexpr qsizetype kStopCheckLines = 1024;
 
 QString upperExtension(const QString &fileName)
 {
@@ -144,6 +148,7 @@ struct TImportSession::TUndo
     QList<TAccountFields> NewlyMapped;
     // A re-parse frees the rows it replaces only once it is committed.
     QList<TReviewRow> Replaced;
+    qsizetype PackedRows = 0;
 };
 
 QStringList TMappingGrid::Lines() const
@@ -214,6 +219,7 @@ void TImportSession::beginUndo()
     u.Payee = PayeeMapping;
     u.PayeeCategory = PayeeCategoryMapping;
     u.Category = CategoryMapping;
+    u.PackedRows = FStore ? FStore->size() : 0;
 }
 
 void TImportSession::rollBack()
@@ -223,6 +229,8 @@ void TImportSession::rollBack()
     const qsizetype kept = u.Replaced.isEmpty() ? u.Transactions.size() : 0;
     for (qsizetype i = FTransactions.size() - 1; i >= kept; --i)
         delete FTransactions.at(i);
+    while (FStore && FStore->size() > u.PackedRows)
+        FStore->removeLast();
     for (auto it = u.NewlyMapped.rbegin(); it != u.NewlyMapped.rend(); ++it) {
         it->Account->SetOrderID(it->OrderID);
         it->Account->SetGeneratedAccountID(it->GeneratedAccountID);
@@ -304,6 +312,8 @@ TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
 
 void TImportSession::refreshAfterLoad()
 {
+    if (FStore)
+        return; // the journal of packed rows is checked when it is made
     if (!report(TLoadStage::Checking, 0, FRows.size()))
         return;
     CheckForIssues();
@@ -426,12 +436,51 @@ bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &resu
 
 int TImportSession::parse(const QString &aLabel, QStringList &Lines)
 {
+    if (FStore)
+        return parsePacked(aLabel, Lines);
     return ParseTransactions(
         Lines, FConf, nullptr, aLabel,
         [this](int rowIndex, const QStringList &, const QString &fileName, const TCSVConfig &,
                const QStringList &) { LoadCSVRow(rowIndex, fileName); },
         [this](const QStringList &header) { LoadCSVHeader(header); }, &FTransactions,
         [this] { return FStopped; });
+}
+
+// Each row goes into the store as it is read. A line read is given back
+// once a row is kept that no drop of trailing totals can take, as from then
+// on the parse cannot end empty and the lines are not parsed again.
+int TImportSession::parsePacked(const QString &aLabel, QStringList &Lines)
+{
+    TSourceRowReader reader(Lines, FConf, nullptr, aLabel,
+                            [this](const QStringList &header) { LoadCSVHeader(header); });
+    const TParseRowCallback rowRead = [this](int rowIndex, const QStringList &, const QString &fileName,
+                                             const TCSVConfig &, const QStringList &) { LoadCSVRow(rowIndex, fileName); };
+    const qsizetype first = FStore->size();
+    std::vector<TSourceRowReader::TReadRow> rows;
+    qsizetype given = -1; // lines up to here are given back; -1: none may be
+    for (qsizetype i = reader.firstLine(); i <= reader.lastLine(); ++i) {
+        if (i % kStopCheckLines == 0 && FStopped)
+            return int(FStore->size() - first);
+        if (!reader.read(i, rowRead, &rows))
+            break;
+        for (TSourceRowReader::TReadRow &row : rows) {
+            row.transaction->SetRow(int(FStore->size()) + 1);
+            if (given < 0 && !(row.marks & TSourceEnd::RowSummary))
+                given = 0;
+            FStore->append(std::move(row.transaction), row.marks);
+        }
+        rows.clear();
+        while (given >= 0 && given <= i)
+            Lines[given++] = QString();
+    }
+    while (FStore->size() > first && (FStore->tag(FStore->size() - 1) & TSourceEnd::RowSummary))
+        FStore->removeLast();
+    TSourceEnd end = reader.finish(true);
+    if (end.changesRows())
+        FStore->update(first, [&end](TParsedTransaction &t, uint8_t marks) { return end.apply(t, marks); });
+    if (given >= 0)
+        Lines.clear();
+    return int(FStore->size() - first);
 }
 
 TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines,
@@ -476,7 +525,7 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
             result.MessageFlags = MB_ICONINFORMATION;
         }
         UpdateAccountMapping();
-        FLoadList << QString::number(FRows.size());
+        FLoadList << QString::number(RowCount());
         return result;
     });
 }
@@ -595,6 +644,8 @@ void TImportSession::UpdateTransactionsView()
 {
     journalChanged();
     FRows.clear();
+    if (FStore)
+        return; // packed rows are numbered and filled as they are walked
     FRows.reserve(FTransactions.size());
     const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
     const QStringList categoryRules = CategoryMapping.Lines();
@@ -606,7 +657,7 @@ void TImportSession::UpdateTransactionsView()
     const bool statementRows = FConf.EntryField.isEmpty();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
-        FRows.append({t, !statementRows || !isUndated(*t)});
+        FRows.append({t, !statementRows || !IsUndatedRow(*t)});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
         if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
             return;
@@ -637,8 +688,20 @@ void TImportSession::RepopulateItems()
         FillTransactionListItem(row, payeeCategoryRules, categoryRules);
 }
 
+void TImportSession::PackRows()
+{
+    FStore = std::make_unique<TRowStore>();
+}
+
+qsizetype TImportSession::RowCount() const
+{
+    return FStore ? FStore->size() : FRows.size();
+}
+
 void TImportSession::ClearListView()
 {
+    if (FStore)
+        FStore = std::make_unique<TRowStore>();
     // Freed last to first, so each transaction leaves its account from the end.
     for (auto it = FRows.rbegin(); it != FRows.rend(); ++it)
         delete it->Transaction;
@@ -713,35 +776,15 @@ QString TImportSession::CellText(int row, int column) const
 
 void TImportSession::UpdateAccountMapping()
 {
-    QHash<QString, TParsedAccount *> firstByLabel;
-    QHash<TParsedAccount *, TParsedAccount *> keptFor; // one label computation per account
-    QList<TParsedAccount *> kept;
-    // Rows of one account mostly follow each other: the last answer is kept
-    // at hand instead of asking the hash for each row.
-    TParsedAccount *lastAccount = nullptr;
-    TParsedAccount *lastTarget = nullptr;
+    if (FStore)
+        return; // the stored rows' accounts are merged when the journal is made
+    TAccountMerge merge;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
-        TParsedAccount *account = t->Account();
-        if (!account)
-            continue;
-        if (account != lastAccount) {
-            auto known = keptFor.constFind(account);
-            if (known == keptFor.cend()) {
-                const QString label = account->AccountLabel();
-                TParsedAccount *&first = firstByLabel[label];
-                if (!first) {
-                    first = account;
-                    kept << account;
-                }
-                known = keptFor.insert(account, first);
-            }
-            lastAccount = account;
-            lastTarget = known.value();
-        }
-        if (lastTarget != account)
-            t->SwitchAccount(lastTarget);
+        TParsedAccount *target = merge.visit(t->Account());
+        if (target != t->Account())
+            t->SwitchAccount(target);
     }
-    for (TParsedAccount *account : std::as_const(kept))
+    for (TParsedAccount *account : merge.kept())
         AddAccountMapping(account);
 }
 
@@ -859,7 +902,7 @@ QStringList TImportSession::UndatedRowWarnings() const
 {
     QStringList warnings;
     for (const TReviewRow &row : FRows)
-        if (!row.Checked && row.Transaction && isUndated(*row.Transaction))
+        if (!row.Checked && row.Transaction && IsUndatedRow(*row.Transaction))
             AddIssue(&warnings, row.Transaction->Row(), JournalSeverity::Warning, IssueUndatedRowLeftOut());
     return warnings;
 }

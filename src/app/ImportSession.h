@@ -61,6 +61,7 @@ struct TMappingGrid
 // Cancel.request(). Process-wide parse state (date orders, "Parse as is",
 // registries) is shared, so run one load at a time.
 class TDetectionTrace;
+class TRowStore;
 
 class TImportSession
 {
@@ -75,6 +76,15 @@ public:
     // Off where nobody reads the Issues lines (the quiet conversion): the
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
+    // The quiet run's way to hold rows, called before the first load: the
+    // rows go packed into a TRowStore as they are read, not into the review
+    // list, and the lines read are given back as the parse goes. Its journal
+    // is walked over the store (TStoredJournal); the review list, the Issues
+    // lines, the account mapping and the value grids stay empty.
+    void PackRows();
+    const TRowStore *PackedRows() const { return FStore.get(); }
+    // The rows loaded: the review rows, or the packed ones.
+    qsizetype RowCount() const;
     TLoadMessages Messages = WindowLoadMessages();
     // Given, detection records in it why it chose each column (not owned).
     TDetectionTrace *DetectionTrace = nullptr;
@@ -186,6 +196,8 @@ public:
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"
 
+    // What the loads said about their sources (an unclosed quote).
+    const QStringList &LoadWarnings() const { return FLoadWarnings; }
     const QStringList &SourceLines() const { return FSourceLines; }
     // The Table View of the last parse: its column names, and for each row
     // that was read the index of its line in SourceLines().
@@ -202,6 +214,7 @@ private:
     bool chooseMapping(const QString &ProfileName, TLoadResult &result);
     void detectMapping();
     int parse(const QString &aLabel, QStringList &Lines);
+    int parsePacked(const QString &aLabel, QStringList &Lines);
     void LoadCSVRow(int RowNumber, const QString &aLabel);
     void LoadCSVHeader(const QStringList &Header);
     void refreshAfterLoad();
@@ -224,6 +237,7 @@ private:
     TCSVConfig FConf;
     QList<TParsedTransaction *> FTransactions; // load order, not owning
     QList<TReviewRow> FRows;                   // owning
+    std::unique_ptr<TRowStore> FStore;         // PackRows
     QStringList FLoadList;
     QStringList FIssues;
     QStringList FSourceWarnings; // about the current source lines, kept for re-parses
@@ -240,6 +254,9 @@ private:
     mutable bool FJournalCurrent = false;
     uint32_t lasttick = 0;
 };
+
+// A row without a date yet (its date cell holds no digit): a pending one.
+bool IsUndatedRow(const TParsedTransaction &t);
 
 // The reader LoadSourceFile chooses: by the extension, except that a
 // workbook under a text file's name is read as the workbook it is.

@@ -77,12 +77,27 @@ struct TRowIssues
     }
 };
 
+// Where the issues of one walk go: the issue lines, and each issue to the
+// handler when one is given.
+struct TIssueOutput
+{
+    QStringList *lines = nullptr;
+    const TJournalIssueHandler *found = nullptr;
+
+    void add(int row, JournalSeverity severity, const QString &text) const
+    {
+        AddIssue(lines, row, severity, text);
+        if (found && *found)
+            (*found)(row, severity, text);
+    }
+};
+
 // Reports one check when it runs at this level and its condition holds.
 class TLineReport
 {
 public:
-    TLineReport(const TParsedTransaction &t, QStringList *issues, int level, TRowIssues *said)
-        : row(t.Row()), issues(issues), level(level), said(said)
+    TLineReport(const TParsedTransaction &t, const TIssueOutput &output, int level, TRowIssues *said)
+        : row(t.Row()), output(output), level(level), said(said)
     {
     }
 
@@ -95,7 +110,7 @@ public:
                 return;
             said->texts << text;
         }
-        AddIssue(issues, row, severity, text);
+        output.add(row, severity, text);
         reported = true;
     }
 
@@ -103,7 +118,7 @@ public:
 
 private:
     int row;
-    QStringList *issues;
+    const TIssueOutput &output;
     int level;
     TRowIssues *said;
 };
@@ -125,14 +140,14 @@ struct TWalk
     }
 };
 
-bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TWalk *walk)
+bool checkLine(const TParsedTransaction &t, const TIssueOutput &output, int level, TWalk *walk)
 {
     const TParsedAccount *account = t.Account();
     const QString accountName = account ? account->AccountName() : QString();
     const QString accountNumber = account ? account->GetAccountID() : QString();
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
-    TLineReport report(t, issues, level, walk ? &walk->said : nullptr);
+    TLineReport report(t, output, level, walk ? &walk->said : nullptr);
     report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
     report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
     report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
@@ -155,50 +170,86 @@ bool checkLine(const TParsedTransaction &t, QStringList *issues, int level, TWal
 
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level)
 {
-    return transaction && checkLine(*transaction, issues, level, nullptr);
+    return transaction && checkLine(*transaction, TIssueOutput{issues, nullptr}, level, nullptr);
+}
+
+// What the walk keeps of the line before: the values, not the line, which
+// may be gone by the time the next one comes.
+struct TJournalCheckWalk::TState
+{
+    TWalk walk;
+    TEntryTotals totals;
+    bool hasPrevious = false;
+    QString previousEntry;
+    double previousDate = 0;
+};
+
+TJournalCheckWalk::TJournalCheckWalk(int level, TJournalIssueHandler found)
+    : FLevel(level), FFound(std::move(found)), FState(std::make_unique<TState>())
+{
+}
+
+TJournalCheckWalk::~TJournalCheckWalk() = default;
+
+void TJournalCheckWalk::add(const TParsedTransaction &t)
+{
+    if (!runs(FLevel, JournalSeverity::Critical))
+        return;
+    TState &s = *FState;
+    const TIssueOutput output{nullptr, &FFound};
+    const bool sameEntry = s.hasPrevious && t.Entry() == s.previousEntry;
+    const bool sameDate = s.hasPrevious && t.Date() == s.previousDate;
+    s.walk.said.startLine(t, sameEntry && sameDate);
+    if (s.hasPrevious) {
+        // Lines without an entry number form one entry per date, as the
+        // writer groups them: a new date is no fault there.
+        if (sameEntry && !sameDate && !t.Entry().isEmpty()) {
+            output.add(t.Row(), JournalSeverity::Critical, IssueEntryDatesDiffer());
+            ++FCount;
+        }
+        if (!sameEntry || !sameDate)
+            closeEntry();
+    }
+    s.totals.add(t.Amount());
+    if (checkLine(t, output, FLevel, &s.walk))
+        ++FCount;
+    s.hasPrevious = true;
+    if (!sameEntry)
+        s.previousEntry = t.Entry();
+    s.previousDate = t.Date();
+}
+
+int TJournalCheckWalk::finish()
+{
+    if (FState->hasPrevious)
+        closeEntry();
+    FState->hasPrevious = false;
+    return FCount;
+}
+
+void TJournalCheckWalk::closeEntry()
+{
+    TState &s = *FState;
+    if (!s.totals.balanced()) {
+        TIssueOutput{nullptr, &FFound}.add(0, JournalSeverity::Critical, IssueEntryUnbalanced() + s.previousEntry);
+        ++FCount;
+    }
+    s.totals = TEntryTotals();
 }
 
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level)
 {
     if (issues)
         issues->clear();
-    if (!runs(level, JournalSeverity::Critical))
-        return 0;
-
-    int count = 0;
-    TEntryTotals totals;
-    const auto closeEntry = [&](const TParsedTransaction &last) {
-        if (!totals.balanced()) {
-            AddIssue(issues, 0, JournalSeverity::Critical, IssueEntryUnbalanced() + last.Entry());
-            ++count;
-        }
-        totals = TEntryTotals();
-    };
-
-    const TParsedTransaction *previous = nullptr;
-    TWalk walk;
-    for (const TParsedTransaction *t : transactions) {
-        walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
-        if (previous) {
-            const bool sameEntry = t->Entry() == previous->Entry();
-            const bool sameDate = t->Date() == previous->Date();
-            // Lines without an entry number form one entry per date, as
-            // the writer groups them: a new date is no fault there.
-            if (sameEntry && !sameDate && !t->Entry().isEmpty()) {
-                AddIssue(issues, t->Row(), JournalSeverity::Critical, IssueEntryDatesDiffer());
-                ++count;
-            }
-            if (!sameEntry || !sameDate)
-                closeEntry(*previous);
-        }
-        totals.add(t->Amount());
-        if (checkLine(*t, issues, level, &walk))
-            ++count;
-        previous = t;
-    }
-    if (previous)
-        closeEntry(*previous);
-    return count;
+    TJournalIssueHandler found;
+    if (issues)
+        found = [issues](int row, JournalSeverity severity, const QString &text) {
+            AddIssue(issues, row, severity, text);
+        };
+    TJournalCheckWalk walk(level, std::move(found));
+    for (const TParsedTransaction *t : transactions)
+        walk.add(*t);
+    return walk.finish();
 }
 
 bool IsJournalReady(const TJournalList &transactions, int level)

@@ -122,7 +122,8 @@ bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines)
     return true;
 }
 
-bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error)
+bool SaveJournalDocument(const QString &fileName, const std::function<void(IJournalLineSink &sink)> &write,
+                         QString *error)
 {
     QSaveFile file(fileName);
     // The system's reason, taken before cancelling can replace it.
@@ -134,13 +135,19 @@ bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, 
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     TJournalFileSink sink(file, RegionalSettings().AnsiCodePage);
-    WriteJournalDocument(transactions, sink);
+    write(sink);
     if (!sink.finish()) {
         failed();
         file.cancelWriting();
         return false;
     }
     return file.commit() || failed();
+}
+
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error)
+{
+    return SaveJournalDocument(
+        fileName, [&transactions](IJournalLineSink &sink) { WriteJournalDocument(transactions, sink); }, error);
 }
 
 // Compares instead of subtracting, so extreme entry numbers cannot overflow
@@ -160,41 +167,80 @@ TTransactionComparer QBJTransactionComparer()
 
 namespace {
 
-// The comparer's keys, read once per transaction instead of once per
-// comparison: a million-row sort must not chase each transaction's pointer.
-struct TJournalSortKey
+// An entry number's text, kept only where its number does not say it: the
+// plain decimal numbers a statement's entries mostly are cost no text.
+bool isNumberText(QStringView entry, int number)
 {
-    int number;
-    int row;
-    double day;
-    QStringView entry; // the transaction's own text, which outlives the sort
-    TParsedTransaction *transaction;
-};
+    if (entry.isEmpty() || number <= 0)
+        return false;
+    std::array<char16_t, 12> digits;
+    qsizetype at = qsizetype(digits.size());
+    for (int rest = number; rest > 0; rest /= 10)
+        digits[size_t(--at)] = char16_t(u'0' + rest % 10);
+    return entry == QStringView(digits.data() + at, qsizetype(digits.size()) - at);
+}
 
-bool journalKeyLess(const TJournalSortKey &l, const TJournalSortKey &r)
+} // namespace
+
+void TJournalOrder::add(const QString &entry, double date, int row)
+{
+    TKey key{entryNumber(entry), row, std::trunc(date), 0};
+    if (!entry.isEmpty() && !isNumberText(entry, key.number)) {
+        FTexts.append(entry);
+        key.text = uint32_t(FTexts.size());
+    }
+    if (!FKeys.empty() && less(key, FKeys.back()))
+        FSorted = false;
+    FKeys.push_back(key);
+}
+
+QStringView TJournalOrder::entryText(const TKey &key, std::array<char16_t, 12> &digits) const
+{
+    if (key.text)
+        return FTexts.at(key.text - 1);
+    if (key.number <= 0)
+        return {};
+    qsizetype at = qsizetype(digits.size());
+    for (int rest = key.number; rest > 0; rest /= 10)
+        digits[size_t(--at)] = char16_t(u'0' + rest % 10);
+    return QStringView(digits.data() + at, qsizetype(digits.size()) - at);
+}
+
+bool TJournalOrder::less(const TKey &l, const TKey &r) const
 {
     if (const int byNumber = compareValues(l.number, r.number))
         return byNumber < 0;
-    if (!l.entry.isEmpty() || !r.entry.isEmpty())
-        if (const int byText = l.entry.compare(r.entry, Qt::CaseSensitive))
+    if (l.text || r.text) {
+        std::array<char16_t, 12> left, right;
+        if (const int byText = entryText(l, left).compare(entryText(r, right), Qt::CaseSensitive))
             return byText < 0;
+    }
     if (const int byDay = compareValues(l.day, r.day))
         return byDay < 0;
     return l.row < r.row;
 }
 
-} // namespace
+std::vector<qsizetype> TJournalOrder::order() const
+{
+    std::vector<qsizetype> positions(FKeys.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = qsizetype(i);
+    if (!FSorted)
+        std::stable_sort(positions.begin(), positions.end(),
+                         [this](qsizetype l, qsizetype r) { return less(FKeys[size_t(l)], FKeys[size_t(r)]); });
+    return positions;
+}
 
 void SortJournalList(TJournalList &transactions)
 {
-    std::vector<TJournalSortKey> keys;
-    keys.reserve(size_t(transactions.size()));
-    for (TParsedTransaction *t : std::as_const(transactions))
-        keys.push_back({entryNumber(t->Entry()), t->Row(), std::trunc(t->Date()), t->Entry(), t});
+    TJournalOrder order;
+    for (const TParsedTransaction *t : std::as_const(transactions))
+        order.add(t->Entry(), t->Date(), t->Row());
     // Exports are mostly in order already; then the list stays as it is.
-    if (std::is_sorted(keys.begin(), keys.end(), journalKeyLess))
+    if (order.isSorted())
         return;
-    std::stable_sort(keys.begin(), keys.end(), journalKeyLess);
-    for (qsizetype i = 0; i < transactions.size(); ++i)
-        transactions[i] = keys[size_t(i)].transaction;
+    const TJournalList unsorted = transactions;
+    const std::vector<qsizetype> positions = order.order();
+    for (size_t i = 0; i < positions.size(); ++i)
+        transactions[qsizetype(i)] = unsorted.at(positions[i]);
 }

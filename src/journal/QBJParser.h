@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The .qbj journal writer and the journal checks. Both read a journal list:
 // transactions (not owned) sorted with QBJTransactionComparer, so that
@@ -35,6 +39,35 @@ TTransactionComparer QBJTransactionComparer();
 // Sorts a list into journal order (stable).
 void SortJournalList(TJournalList &transactions);
 
+// Journal order for a journal that is never held whole: the comparer's keys
+// of each line (or of lines that always sort together) in list order, and
+// the positions in journal order.
+class TJournalOrder
+{
+public:
+    void add(const QString &entry, double date, int row);
+    qsizetype size() const { return qsizetype(FKeys.size()); }
+    // Already in journal order: order() gives every position in place.
+    bool isSorted() const { return FSorted; }
+    // The positions of the keys added, in journal order (stable).
+    std::vector<qsizetype> order() const;
+
+private:
+    struct TKey
+    {
+        int number;
+        int row;
+        double day;
+        uint32_t text; // 1-based in FTexts; 0: the entry is empty or its number's plain text
+    };
+    bool less(const TKey &l, const TKey &r) const;
+    QStringView entryText(const TKey &key, std::array<char16_t, 12> &digits) const;
+
+    std::vector<TKey> FKeys;
+    QStringList FTexts;
+    bool FSorted = true;
+};
+
 // Runs the line checks (date, account name, number and type, name type) at
 // and above level; true when at least one reported. issues may be null.
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level);
@@ -44,6 +77,35 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
 // line of the same source row and entry as the line before repeats none of
 // that row's issues, and counts only for an issue of its own.
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level);
+
+// Where a walk of the checks hands each issue it finds, in the order the
+// issue lines list them: the row (0 for a whole entry), severity and text.
+using TJournalIssueHandler = std::function<void(int row, JournalSeverity severity, const QString &text)>;
+
+// The checks of CheckJournalEntries one line at a time, for a journal that is
+// never held whole: hand in every line in journal order, then finish. A line
+// may be gone once handed in.
+class TJournalCheckWalk
+{
+public:
+    TJournalCheckWalk(int level, TJournalIssueHandler found);
+    ~TJournalCheckWalk();
+    TJournalCheckWalk(const TJournalCheckWalk &) = delete;
+    TJournalCheckWalk &operator=(const TJournalCheckWalk &) = delete;
+
+    void add(const TParsedTransaction &line);
+    // Closes the last entry; the issues counted as CheckJournalEntries counts them.
+    int finish();
+
+private:
+    struct TState;
+    void closeEntry();
+
+    int FLevel;
+    TJournalIssueHandler FFound;
+    int FCount = 0;
+    std::unique_ptr<TState> FState;
+};
 
 // No issue at that level (9: Critical only).
 bool IsJournalReady(const TJournalList &transactions, int level);

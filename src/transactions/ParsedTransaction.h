@@ -207,6 +207,7 @@ public:
 
 private:
     friend class TParsedAccount;
+    friend class TRowStore; // packs and unpacks every field
 
     // Investment and spare fields, allocated on first write of a non-default
     // value: most rows never have them, and a million rows must stay small.

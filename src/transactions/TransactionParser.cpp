@@ -41,19 +41,6 @@ bool isSummaryLine(const QString &line)
                        [&](const QString &mark) { return upper.contains(mark); });
 }
 
-// Footers come last: drops the dateless rows at the end of this source that
-// are its totals or balances (a dateless row before a dated one is a pending
-// transaction and stays).
-void dropTrailingSummaries(QList<TParsedTransaction *> &transactions, qsizetype firstAdded,
-                           QList<qsizetype> &addedLines, const QStringList &lines)
-{
-    while (transactions.size() > firstAdded && transactions.last()->Date() == 0 &&
-           isSummaryLine(lines.at(addedLines.last()))) {
-        delete transactions.takeLast();
-        addedLines.removeLast();
-    }
-}
-
 // The texts a type column uses for debits and credits, as first seen.
 struct TTypeTexts
 {
@@ -73,125 +60,170 @@ struct TTypeTexts
     bool onlyCredits() const { return debit.isEmpty() && !credit.isEmpty(); }
 };
 
+} // namespace
+
 // Amounts marked DR and CR both read as negative. A file that marks both
 // kinds tells money out from money in by the mark, so CR is money in; a
 // file marking only one kind leaves the overall sign to the unmarked rows.
-struct TAmountMarks
+// A type column that only ever names credits makes the unmarked rows the
+// debits. A file that proved another day-month order has its dates read
+// again with it; rows of files loaded before keep the order their own file
+// proved.
+TSourceEnd::TSourceEnd() = default;
+TSourceEnd::~TSourceEnd() = default;
+TSourceEnd::TSourceEnd(TSourceEnd &&) noexcept = default;
+TSourceEnd &TSourceEnd::operator=(TSourceEnd &&) noexcept = default;
+
+bool TSourceEnd::apply(TParsedTransaction &t, uint8_t marks)
 {
-    bool debit = false;
-    QList<qsizetype> credits; // the transactions marked CR
+    bool changed = false;
+    if (FCreditsToMoneyIn && (marks & RowMarkedCredit)) {
+        t.SetAmount(-t.Amount());
+        changed = true;
+    }
+    if (FReverseUnmarked && t.TransType().isEmpty()) {
+        t.SetAmount(-t.Amount());
+        changed = true;
+    }
+    double date = 0;
+    if (FDates && FDates->read(t.RawDate(), date)) {
+        t.SetDate(date);
+        changed = true;
+    }
+    return changed;
+}
 
-    void remember(TAmountMark mark, qsizetype transaction)
+struct TSourceRowReader::TState
+{
+    TState(QStringList &lines, const TCSVConfig &config, QStringList *header, const QString &fileName)
+        : lines(lines), config(config), names(header ? *header : ownNames), fileName(fileName)
     {
-        if (mark == TAmountMark::Debit)
-            debit = true;
-        else if (mark == TAmountMark::Credit)
-            credits.append(transaction);
     }
 
-    void creditsToMoneyIn(QList<TParsedTransaction *> &transactions) const
-    {
-        if (!debit)
-            return;
-        for (qsizetype i : credits)
-            if (i < transactions.size())
-                transactions.at(i)->SetAmount(-transactions.at(i)->Amount());
-    }
+    const TDateDotRuleScope dateDotRule;
+    QStringList &lines;
+    const TCSVConfig &config;
+    QStringList ownNames;
+    QStringList &names;
+    QString fileName;
+    std::unique_ptr<TRowParser> parser;
+    QList<TRowSide> sides;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    TTypeTexts typeTexts;
+    bool markedDebit = false;
+    QStringList cells;
 };
 
-void reverseUnmarkedSigns(QList<TParsedTransaction *> &transactions, qsizetype firstAdded)
+TSourceRowReader::TSourceRowReader(QStringList &lines, const TCSVConfig &config, QStringList *header,
+                                   const QString &fileName, const TParseHeaderCallback &headerCallback)
+    : FState(std::make_unique<TState>(lines, config, header, fileName))
 {
-    for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
-        TParsedTransaction *t = transactions.at(i);
-        if (t->TransType().isEmpty())
-            t->SetAmount(-t->Amount());
-    }
+    TState &s = *FState;
+    TDateHelper::ConsiderDotAsSeparator(true);
+    DropLeadingBlankLines(lines);
+    BuildColumnNames(lines, s.names, config);
+    if (headerCallback)
+        headerCallback(s.names);
+    s.parser = std::make_unique<TRowParser>(s.names, config, fileName);
+    s.sides = s.parser->sides();
+    s.first = firstDataLine(config);
+    s.last = lines.size() - 1;
 }
 
-// The file proved another day-month order: read its dates again with it.
-// Rows of files loaded before keep the order their own file proved.
-void rereadDates(QList<TParsedTransaction *> *transactions, qsizetype firstAdded)
+TSourceRowReader::~TSourceRowReader() = default;
+
+qsizetype TSourceRowReader::firstLine() const
 {
-    TDateHelper::SetConfirmedAsPreferredDateFormat();
-    if (!transactions)
-        return;
-    TDateRunReader dates(TDateHelper::GetCurrentDateFormat());
-    for (qsizetype i = firstAdded; i < transactions->size(); ++i) {
-        TParsedTransaction *t = transactions->at(i);
-        double date = 0;
-        if (dates.read(t->RawDate(), date))
-            t->SetDate(date);
-    }
+    return FState->first;
 }
 
-} // namespace
+qsizetype TSourceRowReader::lastLine() const
+{
+    return FState->last;
+}
+
+bool TSourceRowReader::read(qsizetype i, const TParseRowCallback &rowCallback, std::vector<TReadRow> *rows)
+{
+    TState &s = *FState;
+    const QString &line = s.lines.at(i);
+    if (!line.contains(s.config.CFieldSeparator))
+        return true;
+    SplitDelimitedLine(line, s.cells, s.config.CFieldSeparator);
+    while (s.cells.size() < s.names.size())
+        s.cells.append(QString());
+    if (allCellsEmpty(s.cells))
+        return true;
+    if (i == s.last && s.first > 1 && isTotalLine(s.cells))
+        return false;
+    if (rowCallback)
+        rowCallback(int(i), s.names, s.fileName, s.config, s.cells);
+    if (!rows)
+        return true;
+    for (const TRowSide side : std::as_const(s.sides)) {
+        auto t = std::make_unique<TParsedTransaction>();
+        if (!s.parser->fill(s.cells, *t, side))
+            continue;
+        s.typeTexts.remember(*t);
+        uint8_t marks = 0;
+        const TAmountMark mark = s.parser->signedAmountMark(s.cells, *t);
+        s.markedDebit = s.markedDebit || mark == TAmountMark::Debit;
+        if (mark == TAmountMark::Credit)
+            marks |= TSourceEnd::RowMarkedCredit;
+        // Footers come last: a dateless row that is a total or balance
+        // is dropped when no dated row follows it.
+        if (t->Date() == 0 && isSummaryLine(line))
+            marks |= TSourceEnd::RowSummary;
+        rows->push_back({std::move(t), marks});
+    }
+    return true;
+}
+
+TSourceEnd TSourceRowReader::finish(bool rows)
+{
+    TSourceEnd end;
+    end.FCreditsToMoneyIn = rows && FState->markedDebit;
+    end.FReverseUnmarked = rows && FState->typeTexts.onlyCredits();
+    if (TDateHelper::RescanNeeded()) {
+        TDateHelper::SetConfirmedAsPreferredDateFormat();
+        if (rows)
+            end.FDates = std::make_unique<TDateRunReader>(TDateHelper::GetCurrentDateFormat());
+    }
+    return end;
+}
 
 int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList *header,
                       const QString &fileName, const TParseRowCallback &rowCallback,
                       const TParseHeaderCallback &headerCallback, QList<TParsedTransaction *> *transactions,
                       const TParseStopCallback &stop)
 {
-    const TDateDotRuleScope dateDotRule;
-    TDateHelper::ConsiderDotAsSeparator(true);
-    DropLeadingBlankLines(lines);
-
-    QStringList ownHeader;
-    QStringList &names = header ? *header : ownHeader;
-    BuildColumnNames(lines, names, config);
-    if (headerCallback)
-        headerCallback(names);
-
-    const TRowParser parser(names, config, fileName);
-    const QList<TRowSide> sides = parser.sides();
+    TSourceRowReader reader(lines, config, header, fileName, headerCallback);
     const qsizetype firstAdded = transactions ? transactions->size() : 0;
-    const qsizetype lastLine = lines.size() - 1;
-    const qsizetype first = firstDataLine(config);
-    TTypeTexts typeTexts;
-    TAmountMarks amountMarks;
-    QStringList cells;
-    QList<qsizetype> addedLines; // the line of each added row
-    int added = 0;
-    for (qsizetype i = first; i <= lastLine; ++i) {
+    std::vector<TSourceRowReader::TReadRow> rows;
+    std::vector<uint8_t> marks; // of each added row
+    for (qsizetype i = reader.firstLine(); i <= reader.lastLine(); ++i) {
         if (stop && i % kStopCheckLines == 0 && stop())
-            return added;
-        const QString &line = lines.at(i);
-        if (!line.contains(config.CFieldSeparator))
-            continue;
-        SplitDelimitedLine(line, cells, config.CFieldSeparator);
-        while (cells.size() < names.size())
-            cells.append(QString());
-        if (allCellsEmpty(cells))
-            continue;
-        if (i == lastLine && first > 1 && isTotalLine(cells))
+            return int(marks.size());
+        if (!reader.read(i, rowCallback, transactions ? &rows : nullptr))
             break;
-        if (rowCallback)
-            rowCallback(int(i), names, fileName, config, cells);
-        if (!transactions)
-            continue;
-
-        for (const TRowSide side : sides) {
-            auto t = std::make_unique<TParsedTransaction>();
-            if (!parser.fill(cells, *t, side))
-                continue;
-            typeTexts.remember(*t);
-            amountMarks.remember(parser.signedAmountMark(cells, *t), transactions->size());
-            transactions->append(t.release());
+        for (TSourceRowReader::TReadRow &row : rows) {
+            transactions->append(row.transaction.release());
             transactions->last()->SetRow(int(transactions->size()));
-            addedLines.append(i);
-            ++added;
+            marks.push_back(row.marks);
+        }
+        rows.clear();
+    }
+    if (transactions) {
+        while (!marks.empty() && (marks.back() & TSourceEnd::RowSummary)) {
+            delete transactions->takeLast();
+            marks.pop_back();
         }
     }
-
-    if (transactions) {
-        dropTrailingSummaries(*transactions, firstAdded, addedLines, lines);
-        added = int(addedLines.size());
-        amountMarks.creditsToMoneyIn(*transactions);
-    }
-    if (transactions && typeTexts.onlyCredits())
-        reverseUnmarkedSigns(*transactions, firstAdded);
-    if (TDateHelper::RescanNeeded())
-        rereadDates(transactions, firstAdded);
-    return added;
+    TSourceEnd end = reader.finish(transactions != nullptr);
+    if (transactions && end.changesRows())
+        for (size_t i = 0; i < marks.size(); ++i)
+            end.apply(*transactions->at(firstAdded + qsizetype(i)), marks[i]);
+    return int(marks.size());
 }
 
 bool ParseTransactionRow(int rowIndex, const QStringList &header, const QStringList &cells,

@@ -1,0 +1,122 @@
+#include "app/StoredJournal.h"
+
+#include "app/ImportSession.h"
+#include "app/StatementJournal.h"
+#include "journal/QBJParser.h"
+#include "transactions/ParsedTransaction.h"
+#include "transactions/RowStore.h"
+
+TStoredJournal::TStoredJournal(TImportSession &session)
+    : FSession(session)
+    , FPayeeCategoryRules(session.PayeeCategoryMapping.Lines())
+    , FCategoryRules(session.CategoryMapping.Lines())
+    , FScratch(std::make_unique<TParsedTransaction>())
+{
+    const TRowStore &store = *session.PackedRows();
+    // As the review list ticks its rows: a statement row without a date (a
+    // pending one) is not booked.
+    const bool statementRows = session.conf().EntryField.isEmpty();
+    const TStatementChoices choices = session.EffectiveStatementChoices();
+    if (choices.HasStatementAccount())
+        FBook = std::make_unique<TStatementBook>(choices, FAccounts);
+    TJournalOrder order;
+    QHash<uint32_t, QString> references; // of the checked rows that have one
+    std::vector<double> dates;           // of the checked rows, for a statement's order
+    for (qsizetype i = 0; i < store.size(); ++i) {
+        const TParsedTransaction &t = row(i);
+        if (statementRows && IsUndatedRow(t)) {
+            FUndatedRows << t.Row();
+            continue;
+        }
+        const uint32_t line = uint32_t(FLineRows.size());
+        FLineRows.push_back(uint32_t(i));
+        if (!FBook) {
+            order.add(t.Entry(), t.Date(), t.Row());
+            continue;
+        }
+        const QString reference = TStatementBook::Reference(t);
+        FBook->CountReference(reference);
+        if (!reference.isEmpty())
+            references.insert(line, reference);
+        FOffsets.push_back(FBook->OffsetAccount(t));
+        dates.push_back(t.Date());
+    }
+    for (TParsedAccount *account : FMerge.kept())
+        session.AddAccountMapping(account);
+    if (FBook) {
+        orderStatementEntries(references, dates);
+        return;
+    }
+    if (!order.isSorted())
+        FOrder = order.order();
+}
+
+TStoredJournal::~TStoredJournal()
+{
+    // The lines leave the accounts they post to before those go.
+    FStatementLine.reset();
+    FOffsetLine.reset();
+    FScratch.reset();
+    for (auto it = FAccounts.rbegin(); it != FAccounts.rend(); ++it)
+        delete *it;
+}
+
+// Entry numbers go to the checked rows in review order, once every
+// reference is counted; the two lines of an entry always sort together.
+void TStoredJournal::orderStatementEntries(const QHash<uint32_t, QString> &references,
+                                           const std::vector<double> &dates)
+{
+    TJournalOrder order;
+    FEntryNumbers.reserve(FLineRows.size());
+    for (uint32_t line = 0; line < FLineRows.size(); ++line) {
+        const QString reference = references.value(line);
+        const bool own = FBook->OwnReference(reference);
+        FEntryNumbers.push_back(own ? 0 : FBook->NextEntryNumber());
+        order.add(own ? reference : QString::number(FEntryNumbers.back()), dates[line], int(FLineRows[line]) + 1);
+    }
+    if (!order.isSorted())
+        FOrder = order.order();
+}
+
+// A row as the review list holds it: numbered by its place, its memo, payee
+// and category filled as UpdateTransactionsView fills them, its account the
+// one that stands for all of that label.
+TParsedTransaction &TStoredJournal::row(qsizetype index)
+{
+    TParsedTransaction &t = FSession.PackedRows()->load(index, *FScratch);
+    TReviewRow review{&t, true};
+    FSession.FillTransactionListItem(review, FPayeeCategoryRules, FCategoryRules);
+    t.SetRow(int(index) + 1);
+    TParsedAccount *account = FMerge.visit(t.Account());
+    if (account != t.Account())
+        t.SwitchAccount(account);
+    return t;
+}
+
+void TStoredJournal::forEachLine(const std::function<void(const TParsedTransaction &line)> &visit)
+{
+    if (FBook && !FStatementLine) {
+        FStatementLine = std::make_unique<TParsedTransaction>();
+        FOffsetLine = std::make_unique<TParsedTransaction>();
+    }
+    for (size_t position = 0; position < FLineRows.size(); ++position) {
+        const size_t line = FOrder.empty() ? position : size_t(FOrder[position]);
+        const TParsedTransaction &t = row(FLineRows[line]);
+        if (!FBook) {
+            visit(t);
+            continue;
+        }
+        const int number = FEntryNumbers[line];
+        const QString entry = number ? QString::number(number) : TStatementBook::Reference(t);
+        FBook->FillLines(t, entry, FOffsets[line], *FStatementLine, *FOffsetLine);
+        visit(*FStatementLine);
+        visit(*FOffsetLine);
+    }
+}
+
+void TStoredJournal::forEachRow(const std::function<void(const TParsedTransaction &row)> &visit)
+{
+    const qsizetype rows = FSession.PackedRows()->size();
+    for (qsizetype i = 0; i < rows; ++i)
+        visit(row(i));
+}
