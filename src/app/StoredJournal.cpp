@@ -19,9 +19,14 @@ TStoredJournal::TStoredJournal(TImportSession &session)
     const TStatementChoices choices = session.EffectiveStatementChoices();
     if (choices.HasStatementAccount())
         FBook = std::make_unique<TStatementBook>(choices, FAccounts);
-    TJournalOrder order;
+    TJournalOrder order(TJournalOrder::TKeys::Dropped);
     QHash<uint32_t, QString> references; // of the checked rows that have one
     std::vector<double> dates;           // of the checked rows, for a statement's order
+    FLineRows.reserve(size_t(store.size()));
+    if (FBook) {
+        FOffsets.reserve(size_t(store.size()));
+        dates.reserve(size_t(store.size()));
+    }
     for (qsizetype i = 0; i < store.size(); ++i) {
         const TParsedTransaction &t = row(i);
         if (statementRows && IsUndatedRow(t)) {
@@ -45,10 +50,14 @@ TStoredJournal::TStoredJournal(TImportSession &session)
         session.AddAccountMapping(account);
     if (FBook) {
         orderStatementEntries(references, dates);
-        return;
+    } else if (!order.isSorted()) {
+        TJournalOrder sorting(TJournalOrder::TKeys::Kept);
+        for (const uint32_t index : FLineRows) {
+            const TParsedTransaction &t = row(index);
+            sorting.add(t.Entry(), t.Date(), t.Row());
+        }
+        FOrder = sorting.order();
     }
-    if (!order.isSorted())
-        FOrder = order.order();
 }
 
 TStoredJournal::~TStoredJournal()
@@ -63,19 +72,30 @@ TStoredJournal::~TStoredJournal()
 
 // Entry numbers go to the checked rows in review order, once every
 // reference is counted; the two lines of an entry always sort together.
+// Entries numbered in review order are mostly in journal order already.
 void TStoredJournal::orderStatementEntries(const QHash<uint32_t, QString> &references,
                                            const std::vector<double> &dates)
 {
-    TJournalOrder order;
     FEntryNumbers.reserve(FLineRows.size());
     for (uint32_t line = 0; line < FLineRows.size(); ++line) {
-        const QString reference = references.value(line);
-        const bool own = FBook->OwnReference(reference);
+        const bool own = FBook->OwnReference(references.value(line));
         FEntryNumbers.push_back(own ? 0 : FBook->NextEntryNumber());
-        order.add(own ? reference : QString::number(FEntryNumbers.back()), dates[line], int(FLineRows[line]) + 1);
     }
-    if (!order.isSorted())
-        FOrder = order.order();
+    for (const TJournalOrder::TKeys keys : {TJournalOrder::TKeys::Dropped, TJournalOrder::TKeys::Kept}) {
+        TJournalOrder order(keys);
+        for (uint32_t line = 0; line < FLineRows.size(); ++line) {
+            const int number = FEntryNumbers[line];
+            const int row = int(FLineRows[line]) + 1;
+            if (number)
+                order.addNumbered(number, dates[line], row);
+            else
+                order.add(references.value(line), dates[line], row);
+        }
+        if (order.isSorted())
+            return;
+        if (keys == TJournalOrder::TKeys::Kept)
+            FOrder = order.order();
+    }
 }
 
 // A row as the review list holds it: numbered by its place, its memo, payee

@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <memory>
+
 // Encodes the journal document in an 8-bit or multi-byte code page as it
 // comes and writes it through in chunks, every line ending in CR LF. A
 // character the code page cannot carry is written as a numeric character
@@ -22,15 +24,18 @@ public:
     bool finish();
 
 private:
-    void encode(QStringView text);
     void encodeByCharacter(QStringView text);
+    char *room(qsizetype bytes);
+    void put(const char *bytes, qsizetype count);
     const QByteArray &encodedCharacter(char32_t character);
     void flush();
 
     QIODevice &device;
     int codePage;
     QStringEncoder encoder;
-    QByteArray buffer;
+    std::unique_ptr<char[]> buffer;
+    qsizetype capacity = 0;
+    qsizetype used = 0;
     QHash<char32_t, QByteArray> encodedCharacters; // few distinct ones per file
     bool ok = true;
 };

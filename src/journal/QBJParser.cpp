@@ -52,7 +52,7 @@ const QHash<QString, QString> &accountTypeByKey()
 // Characters written as they are: XML 1.0 characters without a meaning in
 // markup. TAB stays; line breaks become references, so a parser gives them
 // back unchanged and the document keeps one element per line.
-bool isPlainXmlChar(char16_t c)
+constexpr bool isPlainXmlChar(char16_t c)
 {
     return (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>') || (c >= 0xE000 && c <= 0xFFFD)
         || c == u'\t';
@@ -83,28 +83,45 @@ int compareValues(T left, T right)
     return left < right ? -1 : (left > right ? 1 : 0);
 }
 
+// isPlainXmlChar for the ASCII characters, what nearly every character of a
+// memo is: one table look each.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 0x80; ++c)
+        plain[c] = isPlainXmlChar(c);
+    return plain;
+}();
+
 } // namespace
 
 QString EscapeXmlText(const QString &text)
 {
     const QChar *const begin = text.constData();
     const QChar *const end = begin + text.size();
-    if (std::all_of(begin, end, [](QChar c) { return isPlainXmlChar(c.unicode()); }))
+    const auto plain = [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit < 0x80 ? kPlainAscii[unit] : isPlainXmlChar(unit);
+    };
+    if (std::all_of(begin, end, plain))
         return text;
     QString result;
     result.reserve(text.size() + 16);
+    const QChar *run = begin; // plain characters not yet copied start here
     for (const QChar *c = begin; c != end; ++c) {
+        if (plain(*c))
+            continue;
+        result.append(run, c - run);
         const char16_t unit = c->unicode();
-        if (isPlainXmlChar(unit)) {
-            result.append(*c);
-        } else if (const QStringView entity = xmlEntityFor(unit); !entity.isEmpty()) {
+        if (const QStringView entity = xmlEntityFor(unit); !entity.isEmpty()) {
             result.append(entity);
         } else if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
             result.append(c, 2);
             ++c;
         }
         // Anything else is no XML character at all: it is dropped.
+        run = c + 1;
     }
+    result.append(run, end - run);
     return result;
 }
 
@@ -182,6 +199,8 @@ bool isNumberText(QStringView entry, int number)
 
 } // namespace
 
+TJournalOrder::TJournalOrder(TKeys keys) : FKeep(keys == TKeys::Kept) {}
+
 void TJournalOrder::add(const QString &entry, double date, int row)
 {
     TKey key{entryNumber(entry), row, std::trunc(date), 0};
@@ -189,9 +208,27 @@ void TJournalOrder::add(const QString &entry, double date, int row)
         FTexts.append(entry);
         key.text = uint32_t(FTexts.size());
     }
-    if (!FKeys.empty() && less(key, FKeys.back()))
+    add(key);
+}
+
+void TJournalOrder::addNumbered(int number, double date, int row)
+{
+    add(TKey{number, row, std::trunc(date), 0});
+}
+
+void TJournalOrder::add(TKey key)
+{
+    if (FCount > 0 && less(key, FLast))
         FSorted = false;
-    FKeys.push_back(key);
+    ++FCount;
+    if (FKeep) {
+        FKeys.push_back(key);
+    } else if (FTexts.size() > 1) {
+        // Only the last key is needed to see whether the keys come in order.
+        FTexts.removeFirst();
+        key.text = 1;
+    }
+    FLast = key;
 }
 
 QStringView TJournalOrder::entryText(const TKey &key, std::array<char16_t, 12> &digits) const
@@ -222,7 +259,8 @@ bool TJournalOrder::less(const TKey &l, const TKey &r) const
 
 std::vector<qsizetype> TJournalOrder::order() const
 {
-    std::vector<qsizetype> positions(FKeys.size());
+    Q_ASSERT(FKeep || FSorted);
+    std::vector<qsizetype> positions(static_cast<size_t>(FCount));
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i] = qsizetype(i);
     if (!FSorted)
@@ -233,7 +271,7 @@ std::vector<qsizetype> TJournalOrder::order() const
 
 void SortJournalList(TJournalList &transactions)
 {
-    TJournalOrder order;
+    TJournalOrder order(TJournalOrder::TKeys::Kept);
     for (const TParsedTransaction *t : std::as_const(transactions))
         order.add(t->Entry(), t->Date(), t->Row());
     // Exports are mostly in order already; then the list stays as it is.

@@ -41,15 +41,24 @@ void SortJournalList(TJournalList &transactions);
 
 // Journal order for a journal that is never held whole: the comparer's keys
 // of each line (or of lines that always sort together) in list order, and
-// the positions in journal order.
+// the positions in journal order. Exports mostly come in journal order: a
+// first walk can hand the keys in without keeping them, only to learn
+// whether a second walk that keeps them is needed.
 class TJournalOrder
 {
 public:
+    enum class TKeys { Kept, Dropped };
+    explicit TJournalOrder(TKeys keys);
+
     void add(const QString &entry, double date, int row);
-    qsizetype size() const { return qsizetype(FKeys.size()); }
+    // The same for an entry number that is written as the plain decimal of
+    // a number above 0.
+    void addNumbered(int number, double date, int row);
+    qsizetype size() const { return FCount; }
     // Already in journal order: order() gives every position in place.
     bool isSorted() const { return FSorted; }
-    // The positions of the keys added, in journal order (stable).
+    // The positions of the keys added, in journal order (stable); the keys
+    // must have been kept unless they are sorted.
     std::vector<qsizetype> order() const;
 
 private:
@@ -60,11 +69,15 @@ private:
         double day;
         uint32_t text; // 1-based in FTexts; 0: the entry is empty or its number's plain text
     };
+    void add(TKey key);
     bool less(const TKey &l, const TKey &r) const;
     QStringView entryText(const TKey &key, std::array<char16_t, 12> &digits) const;
 
+    bool FKeep;
     std::vector<TKey> FKeys;
     QStringList FTexts;
+    TKey FLast{};
+    qsizetype FCount = 0;
     bool FSorted = true;
 };
 

@@ -233,20 +233,127 @@ void ConvertSpaceColumnsToTabs(QStringList &lines)
     }
 }
 
+namespace {
+
+// ---- reading a file a piece at a time --------------------------------------
+
+// Bytes read at a time; a piece then runs on to the next line feed.
+constexpr qint64 kPieceBytes = 1 << 20;
+
+// A file's bytes as pieces that each end after a line feed (the last one at
+// the end of the file). A line feed byte is a whole character in UTF-8 and
+// in every 8-bit and multi-byte code page read here, so the pieces decode
+// one by one into what the whole file decodes into, and no line is split.
+class TFilePieces
+{
+public:
+    explicit TFilePieces(QFile &file) : file(file) {}
+
+    bool next(QByteArray &piece)
+    {
+        while (!atEnd) {
+            const qsizetype lineFeed = rest.lastIndexOf('\n');
+            if (lineFeed >= 0 && rest.size() >= kPieceBytes) {
+                piece = rest.first(lineFeed + 1);
+                rest.remove(0, lineFeed + 1);
+                return true;
+            }
+            const QByteArray read = file.read(kPieceBytes);
+            failed = file.error() != QFileDevice::NoError;
+            atEnd = read.isEmpty() || failed;
+            rest += read;
+        }
+        piece = std::exchange(rest, QByteArray());
+        return !piece.isEmpty();
+    }
+
+    bool failed = false;
+
+private:
+    QFile &file;
+    QByteArray rest;
+    bool atEnd = false;
+};
+
+// What the automatic rule and the NUL rule need to know of the whole file,
+// gathered piece by piece.
+struct TFileFacts
+{
+    QByteArray start; // the first bytes: byte-order mark, UTF-16 NULs
+    bool nul = false;
+    bool nonAscii = false;
+    bool validUtf8 = true;
+
+    void add(QByteArrayView piece)
+    {
+        if (start.size() < kWideSample)
+            start += piece.first(qMin(piece.size(), kWideSample - start.size()));
+        nul = nul || piece.contains('\0');
+        nonAscii = nonAscii || hasNonAscii(piece);
+        validUtf8 = validUtf8 && piece.isValidUtf8();
+    }
+};
+
+// The encoding the automatic rule picks when the file has no NUL byte: a
+// byte-order mark, UTF-16, UTF-8 or the regional 8-bit code page.
+TTextEncoding autoEncoding(const TFileFacts &facts)
+{
+    if (facts.start.startsWith(kUtf8Bom))
+        return TTextEncoding::UTF8;
+    if (facts.start.startsWith(kUtf16LeBom) || facts.start.startsWith(kUtf16BeBom) || wideByteOrder(facts.start))
+        return TTextEncoding::Unicode;
+    return facts.nonAscii && facts.validUtf8 ? TTextEncoding::UTF8 : TTextEncoding::Western;
+}
+
+// A piece after the first keeps a byte-order mark it starts with as the
+// character it is, as decoding the whole file would.
+QString decodePiece(TTextEncoding encoding, QByteArrayView piece, bool first)
+{
+    if (encoding == TTextEncoding::UTF8 && !first)
+        return decodeWith(QStringConverter::Utf8, piece);
+    return decodeAs(encoding, piece);
+}
+
+// Reads the file twice, a piece at a time, so the file's bytes and its
+// decoded text never stand whole beside the lines: first for what decides
+// the encoding, then to decode. A file with a NUL byte (read up to it) or
+// in UTF-16 is read whole.
+bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines)
+{
+    TFilePieces facts(file);
+    TFileFacts found;
+    QByteArray piece;
+    while (facts.next(piece))
+        found.add(piece);
+    if (facts.failed || !file.seek(0))
+        return false;
+    const TTextEncoding chosen = encoding == TTextEncoding::Auto ? autoEncoding(found) : encoding;
+    if (found.nul || chosen == TTextEncoding::Unicode || chosen == TTextEncoding::None) {
+        const QByteArray bytes = file.readAll();
+        lines = DecodeTextLines(bytes, encoding);
+        return file.error() == QFileDevice::NoError;
+    }
+    TFilePieces pieces(file);
+    bool first = true;
+    while (pieces.next(piece)) {
+        lines += splitLines(decodePiece(chosen, piece, first));
+        first = false;
+    }
+    lines.squeeze(); // a million lines are held through the whole parse
+    return !pieces.failed;
+}
+
+} // namespace
+
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
                        QString &error, qsizetype *unclosedQuoteLine)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QStringList read;
+    if (!file.open(QIODevice::ReadOnly) || !readLines(file, EncodingFromChoice(encodingChoice), read)) {
         error = MsgCannotOpenFile;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = MsgCannotOpenFile;
-        return false;
-    }
-    QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice));
     const qsizetype unclosed = JoinQuotedLines(read);
     if (unclosedQuoteLine)
         *unclosedQuoteLine = unclosed;

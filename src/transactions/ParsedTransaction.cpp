@@ -897,6 +897,13 @@ void AddIssue(QStringList *list, int row, JournalSeverity severity, const QStrin
 QString CleanText(const QString &text)
 {
     static const QChar middleDot(0x00B7), bullet(0x2022), leftQuote(0x2018);
+    // Every row's texts pass here: one look tells plain text (all three
+    // characters lie above what it holds) from text that needs a second one.
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    if (all < middleDot.unicode())
+        return text;
     if (!text.contains(middleDot) && !text.contains(bullet) && !text.contains(leftQuote))
         return text;
     QString result = text;

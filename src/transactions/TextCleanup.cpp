@@ -117,6 +117,8 @@ QString CleanCheckNumber(const QString &text)
 
 QString ApplyMappingRules(const QString &text, const QStringList &rules, const QString &defaultValue)
 {
+    if (rules.isEmpty())
+        return defaultValue;
     const QString upper = upperKeepingPositions(text);
     for (const QString &line : rules) {
         MappingRule rule;
