@@ -155,6 +155,7 @@ int main(int argc, char **argv)
     RestartWithHugePageHeap(argv); // the heap the program itself runs with
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", workFolder().path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QString(workFolder().path() + QStringLiteral("/share")).toLocal8Bit());
     QApplication app(argc, argv);
     SetWindowDialogs(std::make_unique<TSilentDialogs>());
     benchmark::Initialize(&argc, argv);

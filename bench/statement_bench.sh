@@ -22,6 +22,8 @@ if [ -z "$quirlon" ]; then
 fi
 data="$BUILD_DIR/data"; mkdir -p "$data"
 export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
+# Each run converts the same rows again: the history would leave them out.
+export XDG_DATA_HOME="$BUILD_DIR/share"
 export QT_QPA_PLATFORM=offscreen
 
 . "$root/bench/measure.sh"
@@ -33,7 +35,7 @@ for n in $SIZES; do
     f="$data/${kind}_$n.csv"
     [ -s "$f" ] || python3 "$gen" "$n" --kind "$kind" --seed 42 -o "$f"
     read -r ps pm <<<"$(measure "$quirlon" --force "$f" "$data/plain.qbj")"
-    read -r ss sm <<<"$(measure "$quirlon" --account Checking --account-type Bank "$f" "$data/statement.qbj")"
+    read -r ss sm <<<"$(measure "$quirlon" --no-history --account Checking --account-type Bank "$f" "$data/statement.qbj")"
     printf '| %s | %s | %s / %s | %s / %s |\n' "$kind" "$n" "$ps" "$pm" "$ss" "$sm"
   done
 done

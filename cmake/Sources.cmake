@@ -3,8 +3,8 @@
 # reaches both. QUIRLON_ROOT is the project's root folder.
 #
 # Window classes and their layouts live in src/gui/. Everything else under
-# src/ except the program entry is engine and must build with QtCore and
-# QtNetwork alone.
+# src/ except the program entry is engine and must build with QtCore,
+# QtNetwork and QtSql alone.
 set(QUIRLON_WINDOW_FILES_REGEX "/src/gui/[^/]*$")
 
 file(GLOB_RECURSE QUIRLON_ENGINE_SOURCES CONFIGURE_DEPENDS
@@ -31,7 +31,7 @@ function(quirlon_check_engine_links target)
   get_target_property(links ${target} LINK_LIBRARIES)
   foreach(lib ${links})
     if(lib MATCHES "Widgets|Qt6::Gui")
-      message(FATAL_ERROR "${target} links ${lib}; the engine links QtCore and QtNetwork only")
+      message(FATAL_ERROR "${target} links ${lib}; the engine links QtCore, QtNetwork and QtSql only")
     endif()
   endforeach()
 endfunction()

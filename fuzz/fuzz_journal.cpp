@@ -1,5 +1,5 @@
 // The journal writer on transactions whose texts and amounts come from the
-// input, written in one of four code pages. Oracle: the file parses as XML;
+// input. Oracle: the file is pure ASCII and parses as XML;
 // every line gives back its entry number, memo, payee, class and account;
 // every ListID it refers to is declared by a request of the same file;
 // identifiers made from the tick counter strictly increase; and when the
@@ -8,7 +8,7 @@
 
 #include "journal/JournalDocument.h"
 #include "journal/JournalFileSink.h"
-#include "services/CodePage.h"
+#include "journal/JournalWords.h"
 #include "support/JournalReader.h"
 #include "transactions/ParsedTransaction.h"
 
@@ -66,6 +66,15 @@ double takeAmount(TFuzzInput &input)
     return input.TakeDouble();
 }
 
+// The memo as far as the journal takes it: its limit, less a character
+// pair the limit would cut.
+QString journalMemo(const QString &memo)
+{
+    if (memo.size() <= JournalMemoLimit)
+        return memo;
+    return memo.left(JournalMemoLimit - (memo.at(JournalMemoLimit - 1).isHighSurrogate() ? 1 : 0));
+}
+
 class TJournalFuzz
 {
 public:
@@ -75,8 +84,6 @@ public:
     {
         const quint8 options = input.TakeByte();
         utf16 = options & 1;
-        static const int codePages[] = {1252, 1251, 932, 65001};
-        codePage = codePages[(options >> 1) & 3];
         makeAccounts(options);
         makeTransactions(options & 8);
         SortJournalList(list);
@@ -162,10 +169,12 @@ private:
     {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        TJournalFileSink sink(buffer, codePage);
+        TJournalFileSink sink(buffer);
         WriteJournalDocument(list, sink);
         require(sink.finish(), "write failed");
-        read = ReadJournal(DecodeCodePage(buffer.data(), codePage));
+        const QByteArray &bytes = buffer.data();
+        require(std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }), "not ASCII");
+        read = ReadJournal(QString::fromLatin1(bytes));
         require(read.error.isEmpty(), "not well-formed:", read.error);
         checkLines();
         checkReferences();
@@ -190,7 +199,8 @@ private:
             require(line->debit == (t->Amount() < 0), "wrong side");
             require(entry->hasRefNumber == !t->Entry().isEmpty(), "RefNumber presence");
             require(entry->refNumber == xmlCharacters(t->Entry()), "entry number:", entry->refNumber);
-            require(line->hasMemo == !t->Memo().isEmpty() && line->memo == xmlCharacters(t->Memo()), "memo:", line->memo);
+            require(line->hasMemo == !t->Memo().isEmpty() && line->memo == xmlCharacters(journalMemo(t->Memo())),
+                    "memo:", line->memo);
             require(line->hasClass == !t->RawClass().isEmpty() && line->classFullName == xmlCharacters(t->RawClass()),
                     "class:", line->classFullName);
             require(!line->hasEntity || line->entityFullName == xmlCharacters(t->Payee()), "payee:", line->entityFullName);
@@ -272,7 +282,6 @@ private:
 
     TFuzzInput &input;
     bool utf16 = false;
-    int codePage = 1252;
     QList<TParsedAccount *> accounts;
     TJournalList list;
     TReadJournal read;

@@ -9,6 +9,7 @@
 #include "services/app3.h"
 #include "services/settings_helper.h"
 #include "gui/FirstNoticeForm.h"
+#include "gui/ForgetConversionsForm.h"
 #include "services/desktop.h"
 #include "gui/AboutForm.h"
 #include "gui/SelfTranslateForm.h"
@@ -189,12 +190,27 @@ void photographTranslation(QWidget *mainWindow)
     Translator().SetLanguage(QStringLiteral("en"));
 }
 
+// The File menu with the history's commands, and "Forget conversions...".
+void photographHistory(QWidget *mainWindow)
+{
+    auto *menu = mainWindow->findChild<QMenu *>(QStringLiteral("mnFile"));
+    menu->popup(mainWindow->mapToGlobal(QPoint(10, 30)));
+    save(menu, QStringLiteral("file-menu"));
+    menu->hide();
+    TfmForgetConversions dialog({{{QStringLiteral("Checking"), QStringLiteral("1200")}, 3, 412},
+                                 {THistoryAccount::JournalLines(), 1, 96}},
+                                mainWindow);
+    dialog.show();
+    save(&dialog, QStringLiteral("forget-conversions"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // a first start: the notice shows
+    qputenv("XDG_DATA_HOME", QString(config.path() + QStringLiteral("/share")).toLocal8Bit());
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(quirlon); // the resources live in a static library
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quirlon.svg")));
@@ -225,6 +241,7 @@ int main(int argc, char *argv[])
     photographLoading(window, config.path());
     photographUpdate(&window);
     photographTranslation(&window);
+    photographHistory(&window);
     window.close();
     return 0;
 }

@@ -53,9 +53,9 @@ int loadInputs(TImportSession &session, const QStringList &arguments)
     return LoadFromCommandLine(session, arguments, false);
 }
 
-// Everything the Issues tab would list, in its order: the journal's issues,
-// what the loads said about their sources, the rows left out for want of a
-// date.
+// Everything the Issues tab would list, in its order: the cells that cannot
+// be read, the journal's issues, what the loads said about their sources, the
+// rows left out for want of a date.
 void printIssues(const TImportSession &session, TStoredJournal &journal)
 {
     const auto print = [](int row, JournalSeverity severity, const QString &text) {
@@ -63,6 +63,11 @@ void printIssues(const TImportSession &session, TStoredJournal &journal)
         AddIssue(&line, row, severity, text);
         err() << VisibleControls(line.first()) << '\n';
     };
+    // Cells that could not be read come first: they are what needs the user.
+    journal.forEachUnreadableRow([&print](const TParsedTransaction &row) {
+        for (const QString &fault : row.ReadFaults())
+            print(row.Row(), JournalSeverity::Critical, fault);
+    });
     TJournalCheckWalk checks(1, print);
     journal.forEachLine([&checks](const TParsedTransaction &line) { checks.add(line); });
     checks.finish();
@@ -90,7 +95,7 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
     out() << csvLine(TParsedTransactionView::Header()) << '\n';
-    TStoredJournal journal(session);
+    TStoredJournal journal(session, false);
     QStringList cells;
     const auto print = [&](const TParsedTransaction &t) {
         out() << csvLine(TParsedTransactionView::Row(t, true, cells)) << '\n';
@@ -108,10 +113,14 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
 
 namespace {
 
-void writeExplanation(const TDetectionTrace &trace, const TCSVConfig &conf)
+void writeExplanation(const TDetectionTrace &trace, const TImportSession &session)
 {
-    if (trace.IsEmpty()) {
-        err() << "Nothing was detected: the mapping comes from a profile.\n";
+    const TCSVConfig &conf = session.conf();
+    if (trace.IsEmpty() && !session.CurrentProfileName().isEmpty()) {
+        err() << "Nothing was detected: the mapping comes from the profile \""
+              << VisibleControls(session.CurrentProfileName()) << "\".\n";
+    } else if (trace.IsEmpty()) {
+        err() << "Nothing was detected: the input holds no columns to detect.\n";
     } else {
         // Column names come from the input, so each line shows its controls.
         for (const QString &line : trace.Text(conf).split(u'\n', Qt::SkipEmptyParts))
@@ -133,7 +142,10 @@ int RunDetect(TImportSession &session, const QStringList &arguments, bool explai
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
     if (explain)
-        writeExplanation(trace, session.conf());
+        writeExplanation(trace, session);
+    // A mapping that reads no transaction is no profile to keep.
+    if (code == ExitNoTransactions)
+        return code;
     // The very bytes a saved profile holds, so the output can be used as one.
     out().flush();
     auto *file = qobject_cast<QFileDevice *>(out().device());

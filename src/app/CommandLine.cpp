@@ -4,6 +4,7 @@
 #include "app/CommandLineIssues.h"
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
+#include "app/QuietHistory.h"
 #include "app/StoredJournal.h"
 #include "journal/JournalDocument.h"
 #include "journal/JournalWords.h"
@@ -11,6 +12,7 @@
 #include "services/desktop.h"
 
 #include <QFileInfo>
+
 
 namespace {
 
@@ -45,17 +47,52 @@ void reportWritten(const QString &output, const TIssueSummary &issues)
                    issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
-// The journal is walked twice: once to check it and to collect what its
-// head declares, and once more to write it when it may be written.
-int convert(TImportSession &session, const QString &output, bool force)
+// Why the journal would book nothing, or empty when it books something. A
+// journal without a single entry is no conversion.
+QString nothingToBook(const TImportSession &session, const TStoredJournal &journal)
 {
-    TStoredJournal journal(session);
-    if (journal.isEmpty()) {
-        ShowMessageBox(QStringLiteral("No transactions were loaded, so nothing was written to ") + output + u'.',
+    if (session.RowCount() == 0)
+        return QStringLiteral("No transactions were loaded");
+    if (journal.isEmpty())
+        return QStringLiteral("Every row was left out (rows without a date, rows with cells that cannot be read)");
+    if (!journal.booksAmount())
+        return QStringLiteral("No row has an amount to book: each is empty, zero or cannot be read");
+    return QString();
+}
+
+// The one place that decides how a conversion ends: each outcome that
+// writes nothing has its exit code here, in the order they are tested. The
+// journal is walked twice: once to check it and to collect what its head
+// declares, and once more to write it when it may be written.
+int convert(TImportSession &session, const QString &output, bool force, TQuietHistory &history)
+{
+    // Rows converted before are left out first: they count as not booked.
+    if (const int code = history.LeaveOutConverted(); code != ExitOk)
+        return code;
+    // Forced, rows with cells that cannot be read are left out and named,
+    // never booked with a guessed amount or date.
+    TStoredJournal journal(session, force);
+    TIssueCollector collector(kIssuesShown);
+    journal.forEachUnreadableRow([&collector](const TParsedTransaction &row) {
+        for (const QString &fault : row.ReadFaults())
+            collector.add(row.Row(), JournalSeverity::Critical, fault);
+    });
+    const bool unreadable = collector.summary().CriticalCount > 0;
+    journal.forEachLeftOutRow([&collector](const TParsedTransaction &row) {
+        collector.add(row.Row(), JournalSeverity::Warning, IssueRowLeftOut() + row.ReadFaults().join(u"; "));
+    });
+    const auto addUndated = [&] {
+        for (int row : journal.UndatedRows())
+            collector.add(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    };
+    if (const QString why = nothingToBook(session, journal); !why.isEmpty()) {
+        addUndated();
+        ShowMessageBox(IssueReport(why + QStringLiteral(", so nothing was written to ") + output + u'.',
+                                   collector.summary()),
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
-    TIssueCollector collector(kIssuesShown);
+    const qsizetype criticalsBefore = collector.summary().CriticalCount;
     TJournalCheckWalk checks(1, collector.handler());
     TJournalWriter writer;
     journal.forEachLine([&](const TParsedTransaction &line) {
@@ -63,9 +100,8 @@ int convert(TImportSession &session, const QString &output, bool force)
         writer.collect(line);
     });
     checks.finish();
-    const bool ready = collector.summary().CriticalCount == 0;
-    for (int row : journal.UndatedRows())
-        collector.add(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    const bool ready = !unreadable && collector.summary().CriticalCount == criticalsBefore;
+    addUndated();
     const TIssueSummary &issues = collector.summary();
     if (!force && !ready) {
         reportNotReady(issues);
@@ -76,7 +112,7 @@ int convert(TImportSession &session, const QString &output, bool force)
         output,
         [&](IJournalLineSink &sink) {
             writer.writeHead(sink);
-            journal.forEachLine([&](const TParsedTransaction &line) { writer.write(line); });
+            journal.forEachLine([&writer](const TParsedTransaction &line) { writer.write(line); });
             writer.finish();
         },
         &reason);
@@ -86,6 +122,7 @@ int convert(TImportSession &session, const QString &output, bool force)
                        MB_ICONERROR);
         return ExitWriteFailed;
     }
+    history.Written(output);
     reportWritten(output, issues);
     return ExitOk;
 }
@@ -156,6 +193,74 @@ bool isCommandLineQuiet(const QStringList &arguments)
     return !SetupConsumed() && arguments.size() >= 2 && lowerExtension(arguments.last()) == kJournalExtension;
 }
 
+namespace {
+
+// A profile is named by its name alone: "../other" or "/x" would reach a
+// file outside the profiles folder.
+bool holdsPath(const QString &argument)
+{
+    return argument.contains(u'/') || argument == u"." || argument == u"..";
+}
+
+bool hasInputExtension(const QString &argument)
+{
+    return QFileInfo(argument).fileName().contains(u'.') && SourceKindOf(argument) != TSourceKind::None;
+}
+
+QString profileList(const TImportSession &session)
+{
+    QStringList names = session.ProfileItems();
+    if (!names.isEmpty())
+        names.removeFirst(); // "[auto]"
+    if (names.isEmpty())
+        return QStringLiteral("There are no profiles in ") + session.ProfilesFolder() + u'.';
+    return QStringLiteral("Profiles: ") + names.join(QStringLiteral(", ")) + u'.';
+}
+
+// Why the first argument is no profile although it can only mean one, or
+// empty when it is a profile or an input.
+QString profileArgumentProblem(const QString &argument, bool aloneBeforeOutput, const TImportSession &session)
+{
+    if (holdsPath(argument))
+        return QFileInfo::exists(session.ProfilePath(argument))
+                   ? u'"' + argument + QStringLiteral("\" is no profile name: a profile is named by its name alone, "
+                                                     "without a folder. ") + profileList(session)
+                   : QString();
+    if (aloneBeforeOutput || QFileInfo::exists(argument) || hasInputExtension(argument))
+        return QString();
+    return QStringLiteral("There is no profile named \"") + argument + QStringLiteral("\". ") + profileList(session);
+}
+
+// Two names of one file would book its rows twice.
+QString repeatedInput(const QStringList &inputs)
+{
+    for (qsizetype i = 0; i < inputs.size(); ++i)
+        for (qsizetype k = 0; k < i; ++k)
+            if (IsSameFile(inputs.at(k), inputs.at(i)))
+                return QStringLiteral("The file ") + inputs.at(k) + QStringLiteral(" is named twice (also as ") +
+                       inputs.at(i) + QStringLiteral("), which would book its rows twice. Name each file once.");
+    return QString();
+}
+
+// Every input is checked before any is read: a run that converts only some
+// of the files it was given would pass for the whole.
+bool inputsReadable(const QStringList &inputs)
+{
+    QStringList problems;
+    for (const QString &input : inputs)
+        if (const QString problem = InputProblem(input); !problem.isEmpty())
+            problems << QStringLiteral("Cannot read ") + input + QStringLiteral(": ") + problem;
+    if (problems.isEmpty())
+        return true;
+    problems << (problems.size() == inputs.size()
+                     ? QStringLiteral("No input file found.")
+                     : QStringLiteral("Nothing was converted: name only files that can be read."));
+    ShowMessageBox(problems.join(u'\n'), MB_ICONERROR);
+    return false;
+}
+
+} // namespace
+
 TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImportSession &session)
 {
     TCommandLineFiles files;
@@ -163,14 +268,17 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
         return files;
     qsizetype first = 0;
     qsizetype last = arguments.size() - 1;
-    if (!arguments.first().isEmpty() && session.ProfileExists(arguments.first())) {
-        files.Profile = arguments.first();
+    const QString &argument = arguments.first();
+    if (!argument.isEmpty() && !holdsPath(argument) && session.ProfileExists(argument)) {
+        files.Profile = argument;
         first = 1;
     }
     if (first < last && lowerExtension(arguments.at(last)) == kJournalExtension) {
         files.Output = arguments.at(last);
         --last;
     }
+    if (files.Profile.isEmpty() && !argument.isEmpty())
+        files.Problem = profileArgumentProblem(argument, first == last, session);
     for (qsizetype i = first; i <= last; ++i)
         files.Inputs << arguments.at(i);
     return files;
@@ -179,12 +287,22 @@ TCommandLineFiles SplitCommandLineFiles(const QStringList &arguments, const TImp
 int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, bool force)
 {
     const TCommandLineFiles files = SplitCommandLineFiles(arguments, session);
+    QString problem = files.Problem;
+    if (problem.isEmpty() && !files.Output.isEmpty())
+        problem = outputProblem(files, session);
+    if (problem.isEmpty())
+        problem = repeatedInput(files.Inputs);
+    if (!problem.isEmpty()) {
+        ShowMessageBox(problem, MB_ICONERROR);
+        return ExitUsage;
+    }
+    if (files.Inputs.isEmpty()) {
+        ShowMessageBox(QStringLiteral("No input file found."), MB_ICONERROR);
+        return ExitNoInput;
+    }
+    if (!inputsReadable(files.Inputs))
+        return ExitNoInput;
     if (!files.Output.isEmpty()) {
-        const QString problem = outputProblem(files, session);
-        if (!problem.isEmpty()) {
-            ShowMessageBox(problem, MB_ICONERROR);
-            return ExitUsage;
-        }
         session.CollectIssueLines = false;
         session.PackRows();
     }
@@ -192,23 +310,26 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         session.SelectProfile(files.Profile);
         session.ReloadCSVFile();
     }
-    int loaded = 0;
+    QStringList failed;
+    TQuietHistory history(session);
     for (const QString &input : files.Inputs) {
-        const QString problem = InputProblem(input);
-        if (!problem.isEmpty()) {
-            ShowMessageBox(QStringLiteral("Skipped ") + input + QStringLiteral(": ") + problem, MB_ICONINFORMATION);
-            continue;
-        }
         useCommandLineMessages(session, input);
         session.FileNameBox = input;
-        reportLoad(input, session.LoadSourceFile(input), !files.Output.isEmpty());
-        ++loaded;
+        const TLoadResult result = session.LoadSourceFile(input);
+        reportLoad(input, result, !files.Output.isEmpty());
+        if (result.Outcome == TLoadOutcome::Failed)
+            failed << input;
+        history.Loaded(input);
     }
-    if (loaded == 0) {
-        ShowMessageBox(QStringLiteral("No input file found."), MB_ICONERROR);
-        return ExitNoInput;
+    // A run without the inputs that could not be read would pass a part
+    // for the whole.
+    if (!failed.isEmpty() && files.Inputs.size() > 1) {
+        ShowMessageBox(QStringLiteral("Nothing was converted, as ") + failed.join(QStringLiteral(", ")) +
+                           QStringLiteral(" could not be read."),
+                       MB_ICONERROR);
+        return ExitNoTransactions;
     }
     if (files.Output.isEmpty())
         return session.RowCount() == 0 ? ExitNoTransactions : ExitOk;
-    return convert(session, files.Output, force);
+    return convert(session, files.Output, force, history);
 }

@@ -35,8 +35,8 @@ TLoadMessages WindowLoadMessages()
 }
 
 // A row whose date cell holds no digit ("", "Pending") has no date yet; a
-// date text that cannot be read is a different fault, which the journal
-// checks report on a booked row.
+// date text with digits that cannot be read is a different fault, which the
+// row itself names (ReadFaults).
 bool IsUndatedRow(const TParsedTransaction &t)
 {
     if (t.Date() != 0)
@@ -476,8 +476,9 @@ int TImportSession::parsePacked(const QString &aLabel, QStringList &Lines)
     while (FStore->size() > first && (FStore->tag(FStore->size() - 1) & TSourceEnd::RowSummary))
         FStore->removeLast();
     TSourceEnd end = reader.finish(true);
-    if (end.changesRows())
-        FStore->update(first, [&end](TParsedTransaction &t, uint8_t marks) { return end.apply(t, marks); });
+    for (qsizetype i = first; i < FStore->size(); ++i)
+        if (const uint8_t marks = FStore->tag(i); end.changes(marks))
+            FStore->update(i, [&end, marks](TParsedTransaction &t) { return end.apply(t, marks); });
     if (given >= 0)
         Lines.clear();
     return int(FStore->size() - first);
@@ -698,10 +699,28 @@ qsizetype TImportSession::RowCount() const
     return FStore ? FStore->size() : FRows.size();
 }
 
+void TImportSession::ForEachLoadedRow(
+    const std::function<bool(qsizetype index, const TParsedTransaction &row)> &visit) const
+{
+    if (!FStore) {
+        for (qsizetype i = 0; i < FTransactions.size(); ++i)
+            if (!visit(i, *FTransactions.at(i)))
+                return;
+        return;
+    }
+    TParsedTransaction scratch;
+    for (qsizetype i = 0; i < FStore->size(); ++i)
+        if (!visit(i, FStore->load(i, scratch)))
+            return;
+}
+
 void TImportSession::ClearListView()
 {
-    if (FStore)
+    if (FStore) {
         FStore = std::make_unique<TRowStore>();
+        PackedConvertedIn.clear();
+        PackedChecked.clear();
+    }
     // Freed last to first, so each transaction leaves its account from the end.
     for (auto it = FRows.rbegin(); it != FRows.rend(); ++it)
         delete it->Transaction;
@@ -907,10 +926,64 @@ QStringList TImportSession::UndatedRowWarnings() const
     return warnings;
 }
 
+namespace {
+
+bool hasReadFault(const TReviewRow &row)
+{
+    return row.Checked && row.Transaction && !row.Transaction->ReadFaults().isEmpty();
+}
+
+// Appends a line while fewer than limit are there (a negative limit: always).
+void keepLine(QStringList *lines, qsizetype limit, int row, JournalSeverity severity, const QString &text)
+{
+    if (lines && (limit < 0 || lines->size() < limit))
+        AddIssue(lines, row, severity, text);
+}
+
+} // namespace
+
+qsizetype TImportSession::ReadFaultIssues(QStringList *lines, qsizetype limit) const
+{
+    qsizetype count = 0;
+    for (const TReviewRow &row : FRows) {
+        if (!hasReadFault(row))
+            continue;
+        for (const QString &fault : row.Transaction->ReadFaults())
+            keepLine(lines, limit, row.Transaction->Row(), JournalSeverity::Critical, fault);
+        count += row.Transaction->ReadFaults().size();
+    }
+    return count;
+}
+
+qsizetype TImportSession::LeaveOutUnreadableRows(QStringList *warnings, qsizetype limit)
+{
+    qsizetype count = 0;
+    for (TReviewRow &row : FRows) {
+        if (!hasReadFault(row))
+            continue;
+        journalChanged();
+        row.Checked = false;
+        keepLine(warnings, limit, row.Transaction->Row(), JournalSeverity::Warning,
+                 IssueRowLeftOut() + row.Transaction->ReadFaults().join(QStringLiteral("; ")));
+        ++count;
+    }
+    return count;
+}
+
+bool TImportSession::IsReady() const
+{
+    return std::none_of(FRows.cbegin(), FRows.cend(), hasReadFault) && IsJournalReady(PrepareTransactionList(), 9);
+}
+
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
     FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    // Cells that could not be read come first: they are what needs the user.
+    QStringList faults;
+    FIssueCount += int(ReadFaultIssues(CollectIssueLines ? &faults : nullptr));
+    if (!faults.isEmpty())
+        FIssues = faults + FIssues;
     if (CollectIssueLines)
         FIssues << FLoadWarnings;
     FIssueCount += int(FLoadWarnings.size());
@@ -918,6 +991,10 @@ int TImportSession::CheckForIssues()
     if (CollectIssueLines)
         FIssues << undated;
     FIssueCount += int(undated.size());
+    const QStringList history = HistoryWarnings();
+    if (CollectIssueLines)
+        FIssues << history;
+    FIssueCount += int(history.size());
     return FIssueCount;
 }
 

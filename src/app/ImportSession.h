@@ -3,6 +3,7 @@
 #include "app/LoadProgress.h"
 #include "app/LoadResult.h"
 #include "app/StatementJournal.h"
+#include "journal/HistoryUse.h"
 #include "mapping/CSVConfig.h"
 #include "transactions/ParsedTransaction.h"
 
@@ -14,12 +15,16 @@
 #include <qnamespace.h>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One row of the review list: the transaction it owns and its check mark.
 struct TReviewRow
 {
     TParsedTransaction *Transaction = nullptr;
     bool Checked = true;
+    // The earlier conversion that booked this row (an index of the
+    // session's History.Conversions), or -1.
+    int ConvertedIn = -1;
 };
 
 // The input options of the main window that loading reads.
@@ -85,6 +90,15 @@ public:
     const TRowStore *PackedRows() const { return FStore.get(); }
     // The rows loaded: the review rows, or the packed ones.
     qsizetype RowCount() const;
+    // Every row loaded, in load order, as it was read (not filled from the
+    // grids): the transactions, or the packed rows unpacked one at a time
+    // (each is gone once visit returns). visit returns false to stop.
+    void ForEachLoadedRow(const std::function<bool(qsizetype index, const TParsedTransaction &row)> &visit) const;
+    // The review state of packed rows, by index in load order: the rows
+    // the history found converted before (an index of History.Conversions),
+    // and the ticks the journal was made with (TStoredJournal).
+    QHash<qsizetype, int> PackedConvertedIn;
+    std::vector<bool> PackedChecked;
     TLoadMessages Messages = WindowLoadMessages();
     // Given, detection records in it why it chose each column (not owned).
     TDetectionTrace *DetectionTrace = nullptr;
@@ -192,6 +206,22 @@ public:
     int CheckForIssues();
     // One Warning for each unticked row without a date: it is not booked.
     QStringList UndatedRowWarnings() const;
+    // One Critical issue for each cell of a ticked row that could not be
+    // read (an amount that is no amount, a date that is no date): returns
+    // how many, and appends the first (at most limit, -1: all) to lines.
+    qsizetype ReadFaultIssues(QStringList *lines, qsizetype limit = -1) const;
+    // Unticks every row with such a cell and names each in a Warning: what
+    // a forced conversion leaves out instead of booking it wrong. Returns
+    // how many rows, and appends the first warnings as above.
+    qsizetype LeaveOutUnreadableRows(QStringList *warnings, qsizetype limit = -1);
+    // Convert may write: no ticked row holds a cell that could not be read,
+    // and the journal has no Critical issue.
+    bool IsReady() const;
+    // The conversion history: its settings, and what it said of the rows.
+    THistoryUse History;
+    // One Warning for each row converted before, and one when the history
+    // could not be used.
+    QStringList HistoryWarnings() const;
     const QStringList &Issues() const { return FIssues; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"

@@ -1,6 +1,7 @@
 #include "app/QuietStart.h"
 
 #include "app/ImportSession.h"
+#include "app/QuietHistory.h"
 #include "app/WindowSettings.h"
 #include "services/Clock.h"
 #include "services/desktop.h"
@@ -77,5 +78,6 @@ bool PrepareQuietSession(TImportSession &session, const QCommandLineParser &pars
     session.SetProfilesFolder(GetDataFolder(QStringLiteral("CSV Mappings"), CompanyStorage().StorageFolder()));
     session.UpdateProfileList();
     TWindowSettings::Read(AppStorage()).ApplyTo(session);
+    ApplyHistoryOptions(parser, session.History);
     return applyCommandLine(session.Options, parser, error);
 }

@@ -1,6 +1,7 @@
 #include "app/ReviewTableModel.h"
 
 #include "app/ImportSession.h"
+#include "app/ConvertedRows.h"
 #include "app/ReviewRows.h"
 
 #include <algorithm>
@@ -38,6 +39,14 @@ QVariant TReviewTableModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return IsReviewColumnRightAligned(index.column()) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                           : int(Qt::AlignLeft | Qt::AlignVCenter);
+    case ConvertedRole:
+        return std::as_const(FSession).ReviewRows().at(index.row()).ConvertedIn >= 0;
+    case Qt::ToolTipRole: {
+        const int converted = std::as_const(FSession).ReviewRows().at(index.row()).ConvertedIn;
+        if (converted < 0)
+            return {};
+        return ConvertedText(FSession.History.Conversions.at(converted));
+    }
     default:
         return {};
     }

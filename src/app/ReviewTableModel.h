@@ -19,6 +19,9 @@ class TReviewTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // True for a row converted before (its tooltip says when and into which file).
+    static constexpr int ConvertedRole = Qt::UserRole + 1;
+
     explicit TReviewTableModel(TImportSession &session, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

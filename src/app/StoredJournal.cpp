@@ -6,7 +6,7 @@
 #include "transactions/ParsedTransaction.h"
 #include "transactions/RowStore.h"
 
-TStoredJournal::TStoredJournal(TImportSession &session)
+TStoredJournal::TStoredJournal(TImportSession &session, bool leaveOutUnreadable)
     : FSession(session)
     , FPayeeCategoryRules(session.PayeeCategoryMapping.Lines())
     , FCategoryRules(session.CategoryMapping.Lines())
@@ -16,12 +16,15 @@ TStoredJournal::TStoredJournal(TImportSession &session)
     // As the review list ticks its rows: a statement row without a date (a
     // pending one) is not booked.
     const bool statementRows = session.conf().EntryField.isEmpty();
+    const bool untickConverted = !session.History.IncludeConverted;
     const TStatementChoices choices = session.EffectiveStatementChoices();
     if (choices.HasStatementAccount())
         FBook = std::make_unique<TStatementBook>(choices, FAccounts);
     TJournalOrder order(TJournalOrder::TKeys::Dropped);
     QHash<uint32_t, QString> references; // of the checked rows that have one
     std::vector<double> dates;           // of the checked rows, for a statement's order
+    std::vector<bool> &checked = session.PackedChecked;
+    checked.assign(size_t(store.size()), false);
     FLineRows.reserve(size_t(store.size()));
     if (FBook) {
         FOffsets.reserve(size_t(store.size()));
@@ -33,6 +36,15 @@ TStoredJournal::TStoredJournal(TImportSession &session)
             FUndatedRows << t.Row();
             continue;
         }
+        if (untickConverted && session.PackedConvertedIn.contains(i))
+            continue;
+        if (!t.ReadFaults().isEmpty()) {
+            (leaveOutUnreadable ? FLeftOutRows : FUnreadableRows).push_back(uint32_t(i));
+            if (leaveOutUnreadable)
+                continue;
+        }
+        checked[size_t(i)] = true;
+        FBooksAmount = FBooksAmount || t.Amount() != 0;
         const uint32_t line = uint32_t(FLineRows.size());
         FLineRows.push_back(uint32_t(i));
         if (!FBook) {
@@ -139,4 +151,21 @@ void TStoredJournal::forEachRow(const std::function<void(const TParsedTransactio
     const qsizetype rows = FSession.PackedRows()->size();
     for (qsizetype i = 0; i < rows; ++i)
         visit(row(i));
+}
+
+void TStoredJournal::forEachOf(const std::vector<uint32_t> &rows,
+                               const std::function<void(const TParsedTransaction &)> &visit)
+{
+    for (const uint32_t index : rows)
+        visit(row(index));
+}
+
+void TStoredJournal::forEachUnreadableRow(const std::function<void(const TParsedTransaction &row)> &visit)
+{
+    forEachOf(FUnreadableRows, visit);
+}
+
+void TStoredJournal::forEachLeftOutRow(const std::function<void(const TParsedTransaction &row)> &visit)
+{
+    forEachOf(FLeftOutRows, visit);
 }

@@ -27,25 +27,37 @@ class TStatementBook;
 class TStoredJournal
 {
 public:
-    // Walks the rows once in review order; numbers the accounts as the
-    // account mapping does and, with a statement account, creates the
-    // accounts the entries post to.
-    explicit TStoredJournal(TImportSession &session);
+    // What leaves a row out besides a missing date: the rows the history
+    // found converted before (the session's PackedConvertedIn) are unticked
+    // as the review list unticks them; with leaveOutUnreadable, so are the
+    // ticked rows with cells that cannot be read (a forced run).
+    //
+    // Walks the rows once in review order, ticks them (into the session's
+    // PackedChecked), numbers the accounts as the account mapping does and,
+    // with a statement account, creates the accounts the entries post to.
+    TStoredJournal(TImportSession &session, bool leaveOutUnreadable);
     ~TStoredJournal();
     TStoredJournal(const TStoredJournal &) = delete;
     TStoredJournal &operator=(const TStoredJournal &) = delete;
 
     // No line to write: no row is checked.
     bool isEmpty() const { return FLineRows.empty(); }
+    // Some checked row has an amount to book.
+    bool booksAmount() const { return FBooksAmount; }
     // Every line in journal order; each is gone once visit returns.
     void forEachLine(const std::function<void(const TParsedTransaction &line)> &visit);
     // Every row in review order, checked or not, as the review list shows it.
     void forEachRow(const std::function<void(const TParsedTransaction &row)> &visit);
+    // The checked rows with cells that cannot be read (none when they were
+    // left out), and the rows left out for them, in review order.
+    void forEachUnreadableRow(const std::function<void(const TParsedTransaction &row)> &visit);
+    void forEachLeftOutRow(const std::function<void(const TParsedTransaction &row)> &visit);
     // The rows without a date left unticked (not booked), in review order.
     const QList<int> &UndatedRows() const { return FUndatedRows; }
 
 private:
     TParsedTransaction &row(qsizetype index);
+    void forEachOf(const std::vector<uint32_t> &rows, const std::function<void(const TParsedTransaction &)> &visit);
     void orderStatementEntries(const QHash<uint32_t, QString> &references, const std::vector<double> &dates);
 
     TImportSession &FSession;
@@ -56,6 +68,9 @@ private:
     std::vector<uint32_t> FLineRows;  // the checked rows, in review order
     std::vector<qsizetype> FOrder;    // positions in FLineRows, in journal order; empty: in place
     QList<int> FUndatedRows;
+    std::vector<uint32_t> FUnreadableRows;
+    std::vector<uint32_t> FLeftOutRows;
+    bool FBooksAmount = false;
     // A statement: the accounts created for it, each checked row's offset
     // account and entry number (0: its own reference), the pair of lines
     // the entries are made in.

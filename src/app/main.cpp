@@ -3,24 +3,28 @@
 #include "app/ExportSheetCommand.h"
 #include "app/HeapTuning.h"
 #include "app/ImportSession.h"
+#include "app/QuietHistory.h"
 #include "app/QuietStart.h"
 #include "app/StatementOptions.h"
 #include "gui/MainWindow.h"
+#include "gui/MainWindowDialogs.h"
 #include "services/Clock.h"
 #include "services/TerminalText.h"
 #include "services/app3.h"
 #include "services/desktop.h"
+#include "services/settings_helper.h"
 #include "update/ProgramLock.h"
-#include "update/self_updater.h"
+#include "update/SetupHandOff.h"
+#include "update/SetupMode.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -54,6 +58,7 @@ void addOptions(QCommandLineParser &parser)
         {QStringLiteral("force"), QStringLiteral("Write the journal despite Critical issues.")},
     });
     AddStatementOptions(parser);
+    AddHistoryOptions(parser);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("[profile] input... [out.qbj]"));
 }
 
@@ -138,7 +143,8 @@ bool hasDisplay()
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
-int runWindow(int argc, char *argv[])
+// notice, when not empty, is shown before the window opens.
+int runWindow(int argc, char *argv[], const QString &notice = QString())
 {
     if (!hasDisplay()) {
         QTextStream(stderr) << "No display to open the window on. To convert without it, name an output file "
@@ -147,23 +153,36 @@ int runWindow(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     nameApplication();
+    if (!notice.isEmpty())
+        WindowDialogs().messageBox(nullptr, notice, MB_ICONERROR, QCoreApplication::applicationName());
     const TProgramLock running(QCoreApplication::applicationFilePath());
     return RunMainWindow(QCoreApplication::arguments().mid(1));
 }
 
-// The updater starts the new program with "setup" and the old program's path:
-// it copies itself over that file, starts the copy and ends. When either step
-// fails the command line is spent and the window opens with nothing loaded.
-bool ranSetup(const QStringList &arguments)
+// The updater hands over to the program it extracted with kSetupOption and
+// the old program's path: it copies itself over that file and starts it.
+// A refused hand-off is a usage error that changes nothing. A failed one says
+// why; under pkexec it ends there (the user's process that asked tells the
+// user), otherwise the window opens with the command line spent.
+std::optional<int> runSetupHandOff(int argc, char *argv[])
 {
-    if (arguments.size() != 3 || arguments.at(1) != QLatin1String("setup"))
-        return false;
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString target = arguments.at(2);
-    const bool done = TSelfUpdater::CopyMe(self, target) && TSelfUpdater::StartMe(target);
-    TSelfUpdater::RemoveUpdateFolder(self); // this program runs on from memory
-    SetupConsumed() = !done;
-    return done;
+    const TSetupHandOff handOff = ReadSetupHandOff(argumentsOf(argc, argv), RunningProgramPath(), SetupUser());
+    if (!handOff.requested)
+        return std::nullopt;
+    if (!handOff.refusal.isEmpty()) {
+        QTextStream(stderr) << VisibleMessage(handOff.refusal) << '\n';
+        return ExitUsage;
+    }
+    if (!RunsUnderPkexec())
+        InitSettingsStorage(QStringLiteral("Quirlon")); // "PkexecPath"
+    const TSetupOutcome outcome = RunSetup(RunningProgramPath(), handOff.target);
+    if (outcome.done)
+        return ExitOk;
+    QTextStream(stderr) << VisibleMessage(outcome.error) << '\n';
+    if (RunsUnderPkexec())
+        return ExitWriteFailed;
+    SetupConsumed() = true;
+    return runWindow(argc, argv, outcome.error);
 }
 
 } // namespace
@@ -171,8 +190,8 @@ bool ranSetup(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
     RestartWithHugePageHeap(argv);
-    if (ranSetup(argumentsOf(argc, argv)))
-        return 0;
+    if (const std::optional<int> setup = runSetupHandOff(argc, argv))
+        return *setup;
     if (opensWindow(argumentsOf(argc, argv)))
         return runWindow(argc, argv);
     QCoreApplication app(argc, argv);

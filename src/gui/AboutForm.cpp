@@ -1,6 +1,7 @@
 #include "gui/AboutForm.h"
 
 #include "gui/MainWindowDialogs.h"
+#include "gui/PlainTextLabels.h"
 #include "services/WindowTexts.h"
 #include "services/desktop.h"
 #include "ui_AboutForm.h"
@@ -26,6 +27,7 @@ TfmAbout::TfmAbout(const QString &ProductName, const QString &ProductVersion, co
     : QDialog(parent), ui(std::make_unique<Ui::TfmAbout>()), FLink(AboutLinkURL(ProductURL, ProductName, ProductVersion))
 {
     ui->setupUi(this);
+    ShowLabelsAsPlainText(this);
     setWindowTitle(plainCaption(txMenuAbout));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     ui->imIcon->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));

@@ -1,6 +1,7 @@
 #include "gui/CSVMapperForm.h"
 
 #include "gui/MainWindow.h"
+#include "gui/PlainTextLabels.h"
 #include "services/WindowTexts.h"
 #include "services/WindowTranslation.h"
 #include "transactions/ColumnNames.h"
@@ -103,6 +104,7 @@ TfmCSVMapper::TfmCSVMapper(const QStringList &CSV, const TCSVConfig &CSVConfig, 
     BuildColumnNames(CSV, columnNames, FConfig);
     buildFieldRows(columnNames);
     buildPreview(CSV);
+    ShowLabelsAsPlainText(this);
     Translator().Translate(this);
     ui->spMapper->setSizes({320, 580});
     connect(ui->btOk, &QPushButton::clicked, this, &QDialog::accept);

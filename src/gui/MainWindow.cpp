@@ -6,6 +6,7 @@
 #include "app/SourceTableModel.h"
 #include "app/WindowSettings.h"
 #include "gui/MainWindowDialogs.h"
+#include "gui/PlainTextLabels.h"
 #include "services/Clock.h"
 #include "services/HintHelper.h"
 #include "services/WindowTexts.h"
@@ -93,6 +94,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
     fillOptionBoxes();
     fillAccountBoxes();
+    ShowLabelsAsPlainText(this);
     const int year = Clock().CurrentYear();
     ui->edYear->setRange(1900, year + 100);
     ui->edYear->setKeyboardTracking(false); // a typed year re-parses once, not per digit
@@ -108,6 +110,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     applySettings(FSettings);
     TranslatorWithPath(CompanyStorage().StorageFolder()).Translate(this);
     connectControls();
+    connectHistory();
     qApp->installEventFilter(this);
 
     const TCommandLineFiles files = SplitCommandLineFiles(commandLine, FSession);
@@ -181,6 +184,7 @@ void TfmMain::applyTexts()
     ui->acAbout->setText(WindowText(txMenuAbout));
     FCancelButton->setText(WindowText(txCancel));
     applyLanguageMenuTexts();
+    applyHistoryTexts();
 }
 
 void TfmMain::fillOptionBoxes()
@@ -332,14 +336,15 @@ void TfmMain::showEvent(QShowEvent *event)
 
 void TfmMain::firstIdle()
 {
-    if (FFirstTimeRun) {
-        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
+    if (FFirstTimeRun)
         WindowDialogs().showFirstNotice(this);
-    }
     if (!FCommandLineFiles.isEmpty())
         LoadFiles(std::exchange(FCommandLineFiles, {}), false);
     else if (fileNameBoxText().isEmpty())
         Browse();
+    // Last, so a slow server keeps no file waiting; the post has a deadline.
+    if (FFirstTimeRun)
+        ReportInstallation(InstallationReportAddress(), TheApp().Name, TheApp().Version);
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent *event)

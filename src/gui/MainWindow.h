@@ -110,6 +110,15 @@ private:
     void showMappedAccounts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
+    // The conversion history (MainWindowHistory.cpp): the File menu's
+    // commands, the marks of rows converted before, the record of a journal.
+    void connectHistory();
+    void applyHistoryTexts();
+    void markConvertedRows();
+    void recordConversion(const QString &output);
+    void forgetConversions();
+    void historySettingChanged();
+
     // The Language menu (MainWindowLanguage.cpp).
     void connectLanguageMenu();
     void applyLanguageMenuTexts();
@@ -147,6 +156,7 @@ private:
     TStatementChoices FProfileChoices; // the last profile's, as shown in the boxes
     QStringList FCommandLineFiles;
     QList<QAction *> FLanguageEntries; // rebuilt at every opening of the menu
+    QString FHistoryKey; // the account the marks were looked up for
 };
 
 // Rows one text line high, fixed, for the report-style tables.

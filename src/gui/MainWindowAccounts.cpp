@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/LinesListModel.h"
+#include "gui/PlainTextLabels.h"
 #include "journal/JournalWords.h"
 #include "services/WindowTexts.h"
 #include "transactions/ParsedTransaction.h"
@@ -182,6 +183,7 @@ QGroupBox *TfmMain::newAccountBox(TParsedAccount *account, int index)
     choose(type, account->TargetAccountRawType());
     form->addRow(WindowText(txAccountNameLabel), number);
     form->addRow(WindowText(txAccountTypeLabel), type);
+    ShowLabelsAsPlainText(box);
 
     const QString rawType = TParsedAccount::GetAccountRawType(account->AccountType());
     connect(number, &QComboBox::currentTextChanged, this, [this, account, index, rawType](const QString &text) {

@@ -53,6 +53,7 @@ QString TWindowDialogs::saveFileName(QWidget *parent, const QString &title, cons
 int TWindowDialogs::messageBox(QWidget *parent, const QString &text, uint16_t flags, const QString &caption)
 {
     QMessageBox box(iconOf(flags), caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText); // messages carry names and texts from files and servers
     if (flags & MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;

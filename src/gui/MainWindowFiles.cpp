@@ -157,7 +157,7 @@ void TfmMain::Convert()
     const QList<TParsedTransaction *> list = FSession.PrepareTransactionList();
     if (list.isEmpty())
         return;
-    if (!IsJournalReady(list, 9)) {
+    if (!FSession.IsReady()) {
         // Two texts, as a language file holds no line break.
         ShowMessageBox(WindowText(txNotReady) + QStringLiteral("\r\n") + WindowText(txNotReadyAdvice), MB_ICONERROR);
         return;
@@ -176,6 +176,8 @@ void TfmMain::Convert()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool written = SaveJournalFile(chosen, list);
     QApplication::restoreOverrideCursor();
+    if (written)
+        recordConversion(chosen);
     if (written && FOpenAfterSave)
         WindowDialogs().shellOpen(chosen);
     if (!written)
@@ -288,5 +290,6 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     updateRowCount();
     showMappedAccounts();
     showProfileChoices();
+    markConvertedRows();
     Q_EMIT workFinished();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/MainWindow.h"
 #include "gui/MainWindowDialogs.h"
+#include "gui/PlainTextLabels.h"
 #include "services/TranslationGrid.h"
 #include "services/TranslationKeys.h"
 #include "services/TranslationSubmission.h"
@@ -36,6 +37,9 @@ constexpr uint16_t txSendFailed = 32013;
 constexpr uint16_t txSendQuestion = 32014;
 constexpr uint16_t txDiscardQuestion = 32015;
 
+// The service answers with a line of thanks; a longer answer is cut here.
+constexpr qsizetype kShownAnswerLength = 500;
+
 // Designed widths of the grid's columns.
 constexpr int kOriginalWidth = 243;
 constexpr int kTranslationWidth = 292;
@@ -45,6 +49,11 @@ constexpr int kTranslationWidth = 292;
 const QString kReferenceLanguage = u"en"_s;
 const QString kLanguageFileExtension = u".lng"_s;
 const QString kLanguageFileFilter = u"*.lng"_s;
+
+QString shownAnswer(const QString &body)
+{
+    return body.size() <= kShownAnswerLength ? body : body.left(kShownAnswerLength) + u'\u2026';
+}
 
 QHash<uint16_t, QString> builtInTexts()
 {
@@ -123,7 +132,7 @@ bool TfmSelfTranslate::SendLanguageFile(const QString &aLanguage, const QString 
     const QHash<uint16_t, QString> texts = currentTexts();
     QWidget *parent = QApplication::activeWindow();
     if (response.ok) {
-        WindowDialogs().messageBox(parent, texts[txReceivedResponse] + u'\n' + response.body, MB_ICONINFORMATION,
+        WindowDialogs().messageBox(parent, texts[txReceivedResponse] + u'\n' + shownAnswer(response.body), MB_ICONINFORMATION,
                                    MessageCaption());
         return true;
     }
@@ -156,6 +165,7 @@ TfmSelfTranslate::TfmSelfTranslate(QWidget *parent)
     connect(ui->btSave, &QPushButton::clicked, this, &TfmSelfTranslate::btSaveClick);
     connect(FGrid, &TTranslationGridModel::edited, this, [this] { FDirty = true; });
     btLoadClick();
+    ShowLabelsAsPlainText(this);
     Translator().Translate(this);
 }
 

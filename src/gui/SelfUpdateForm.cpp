@@ -1,5 +1,6 @@
 #include "gui/SelfUpdateForm.h"
 
+#include "gui/PlainTextLabels.h"
 #include "ui_SelfUpdateForm.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ TfmSelfUpdate::TfmSelfUpdate(const TUpdateOffer &offer, const TUpdateProceedProc
         ui->btLater->setDefault(true);
     connect(ui->btUpdate, &QPushButton::clicked, this, &TfmSelfUpdate::btUpdateClick);
     connect(ui->btLater, &QPushButton::clicked, this, &TfmSelfUpdate::reject);
+    ShowLabelsAsPlainText(this);
     Translator().Translate(this);
 }
 

@@ -144,11 +144,12 @@ bool checkLine(const TParsedTransaction &t, const TIssueOutput &output, int leve
 {
     const TParsedAccount *account = t.Account();
     const QString accountName = account ? account->AccountName() : QString();
-    const QString accountNumber = account ? account->GetAccountID() : QString();
+    const QString accountNumber = account ? account->FinalAccountID() : QString();
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
     TLineReport report(t, output, level, walk ? &walk->said : nullptr);
     report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
+    report.check(t.Memo().size() > JournalMemoLimit, JournalSeverity::Warning, IssueMemoCut());
     report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
     report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
     report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());

@@ -158,6 +158,15 @@ QString accountFullName(const TJournalLists &lists, const TParsedAccount &accoun
     return fullName;
 }
 
+// The memo as far as the journal takes it, never half a character.
+QString journalMemo(const QString &memo)
+{
+    if (memo.size() <= JournalMemoLimit)
+        return memo;
+    const bool splitsPair = memo.at(JournalMemoLimit - 1).isHighSurrogate();
+    return memo.left(JournalMemoLimit - (splitsPair ? 1 : 0));
+}
+
 QString formatDate(double date)
 {
     const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(date));
@@ -233,8 +242,9 @@ private:
 
     void writeAccount(const TParsedAccount &account, qsizetype position)
     {
-        const QString accountNumber =
-            account.AccountID().isEmpty() ? QString::number(position + 10000) : EscapeXmlText(account.AccountID());
+        // The number and type chosen in the account mapping, as the checks read them.
+        const QString number = account.FinalAccountID();
+        const QString accountNumber = number.isEmpty() ? QString::number(position + 10000) : EscapeXmlText(number);
         line({u"<QBXML>"});
         line({u"<QBXMLMsgsRq onError=\"continueOnError\">"});
         line({u"<AccountAddRq requestID=\"", nextRequestId(), u"\">"});
@@ -252,7 +262,7 @@ private:
             line({u"</ParentRef>"});
             addAccountDependency(account);
         }
-        line({u"<AccountType>", NormalizeAccountType(account.AccountRawType(), QString()), u"</AccountType>"});
+        line({u"<AccountType>", NormalizeAccountType(account.FinalAccountRawType(), QString()), u"</AccountType>"});
         line({u"<AccountNumber>", accountNumber, u"</AccountNumber>"});
         line({u"</AccountAdd>"});
         line({u"</AccountAddRq>"});
@@ -418,7 +428,7 @@ private:
         line({accountRef(t.Account())});
         line({u"<Amount>", TNumberText::amount(std::abs(t.Amount())).view(), u"</Amount>"});
         if (!t.Memo().isEmpty())
-            line({u"<Memo>", EscapeXmlText(t.Memo()), u"</Memo>"});
+            line({u"<Memo>", EscapeXmlText(journalMemo(t.Memo())), u"</Memo>"});
         if (const QString &entity = entityRef(t.Payee()); !entity.isEmpty())
             line({entity});
         if (!t.RawClass().isEmpty())

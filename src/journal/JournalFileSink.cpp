@@ -1,7 +1,5 @@
 #include "journal/JournalFileSink.h"
 
-#include "services/CodePage.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,28 +10,10 @@
 namespace {
 
 constexpr qsizetype chunkSize = 1 << 16;
-
-QByteArray characterReference(char32_t character)
-{
-    return "&#x" + QByteArray::number(uint(character), 16).toUpper() + ';';
-}
-
-} // namespace
-
-TJournalFileSink::TJournalFileSink(QIODevice &device, int codePage)
-    : device(device)
-    , codePage(codePage)
-    , encoder(CodecNameForCodePage(codePage).constData())
-{
-    if (!encoder.isValid())
-        encoder = QStringEncoder(QStringConverter::Latin1);
-}
-
-namespace {
+constexpr char16_t kDelete = 0x7F;
 
 // Copies text into out, one byte a character, while every character is
-// printable ASCII (DEL is not safe in every code page we write): the
-// characters every code page keeps as they are. False at the first other
+// printable ASCII, what the file carries as it is. False at the first other
 // one; out then holds a part of the text. Sixteen or eight characters at a
 // time where the processor allows, else four.
 bool copyPrintableAscii(QStringView text, char *out)
@@ -42,7 +22,7 @@ bool copyPrintableAscii(QStringView text, char *out)
     const qsizetype n = text.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i last = _mm_set1_epi16(0x7E);
+    const __m128i last = _mm_set1_epi16(kDelete - 1);
     const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
@@ -64,7 +44,7 @@ bool copyPrintableAscii(QStringView text, char *out)
     for (; i + 4 <= n; i += 4) {
         uint64_t w;
         std::memcpy(&w, in + i, sizeof w);
-        // A character from 0x7F on sets a high bit in itself or one above.
+        // A character from DEL on sets a high bit in itself or one above.
         if ((w | (w + 0x0001000100010001ULL)) & 0xFF80FF80FF80FF80ULL)
             return false;
         const uint32_t bytes = uint32_t((w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000)
@@ -73,7 +53,7 @@ bool copyPrintableAscii(QStringView text, char *out)
     }
 #endif
     for (; i < n; ++i) {
-        if (in[i] >= 0x7F)
+        if (in[i] >= kDelete)
             return false;
         out[i] = char(in[i]);
     }
@@ -82,15 +62,18 @@ bool copyPrintableAscii(QStringView text, char *out)
 
 } // namespace
 
-// Every code page we write keeps printable ASCII as it is, so most lines
-// need no converter: they are copied in one go.
+TJournalFileSink::TJournalFileSink(QIODevice &device)
+    : device(device)
+{
+}
+
+// Most lines are printable ASCII: they are copied in one go.
 void TJournalFileSink::addLine(std::initializer_list<QStringView> parts)
 {
     qsizetype length = 2;
     for (QStringView part : parts)
         length += part.size();
-    char *const start = room(length);
-    char *out = start;
+    char *out = room(length);
     bool copied = true;
     for (QStringView part : parts) {
         copied = copyPrintableAscii(part, out);
@@ -111,6 +94,35 @@ void TJournalFileSink::addLine(std::initializer_list<QStringView> parts)
         flush();
 }
 
+bool TJournalFileSink::finish()
+{
+    flush();
+    return ok;
+}
+
+// DEL is ASCII, but a control character many tools mangle: it is named too.
+void TJournalFileSink::encodeByCharacter(QStringView text)
+{
+    const char16_t *in = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] < kDelete) {
+            const char plain = char(in[i]);
+            put(&plain, 1);
+            continue;
+        }
+        char32_t character = in[i];
+        if (QChar::isHighSurrogate(in[i]) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            character = QChar::surrogateToUcs4(in[i], in[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(character)) {
+            continue; // no character a reference could name
+        }
+        const QByteArray reference = "&#x" + QByteArray::number(uint(character), 16).toUpper() + ';';
+        put(reference.constData(), reference.size());
+    }
+}
+
 // Free space for bytes at the end of the buffer, which grows for a line
 // longer than a chunk.
 char *TJournalFileSink::room(qsizetype bytes)
@@ -129,52 +141,6 @@ void TJournalFileSink::put(const char *bytes, qsizetype count)
 {
     std::memcpy(room(count), bytes, size_t(count));
     used += count;
-}
-
-bool TJournalFileSink::finish()
-{
-    flush();
-    return ok;
-}
-
-void TJournalFileSink::encodeByCharacter(QStringView text)
-{
-    const char16_t *in = text.utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] < 0x7F) {
-            const char plain = char(in[i]);
-            put(&plain, 1);
-            continue;
-        }
-        char32_t character = in[i];
-        if (QChar::isHighSurrogate(in[i]) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            character = QChar::surrogateToUcs4(in[i], in[i + 1]);
-            ++i;
-        } else if (QChar::isSurrogate(character)) {
-            continue; // no character a reference could name
-        }
-        const QByteArray &encoded = encodedCharacter(character);
-        put(encoded.constData(), encoded.size());
-    }
-}
-
-// A character counts as carried when its bytes read back as the same
-// character: a converter's substitute or "best fit" look-alike does not.
-// (The converter's error flag is no guide: it outlives resetState.)
-const QByteArray &TJournalFileSink::encodedCharacter(char32_t character)
-{
-    auto known = encodedCharacters.constFind(character);
-    if (known != encodedCharacters.cend())
-        return *known;
-    // Built by hand: QString::fromUcs4 would take a U+FEFF for a byte-order mark and drop it.
-    const QChar units[2] = {QChar(QChar::highSurrogate(character)), QChar(QChar::lowSurrogate(character))};
-    const QString text = QChar::requiresSurrogates(character) ? QString(units, 2) : QString(QChar(char16_t(character)));
-    encoder.resetState();
-    QByteArray bytes = encoder.encode(text);
-    if (DecodeCodePage(bytes, codePage) != text)
-        bytes = characterReference(character);
-    return *encodedCharacters.insert(character, bytes);
 }
 
 // A short write is followed by one for the rest: the system either takes it

@@ -39,8 +39,12 @@ inline bool IsJournalNameType(const QString &nameType)
         || upper == NameTypeOther();
 }
 
+// The longest memo the journal takes; a longer one is cut there.
+inline constexpr qsizetype JournalMemoLimit = 4095;
+
 // Issue texts of the journal checks; {type} and {payee} are filled in.
 inline QString IssueDateLooksWrong() { return QStringLiteral("Date does not look correct"); }
+inline QString IssueRowLeftOut() { return QStringLiteral("Left out of the journal: "); }
 inline QString IssueUndatedRowLeftOut() { return QStringLiteral("No date (a pending transaction?): left out of the journal"); }
 inline QString IssueAccountNameMissing() { return QStringLiteral("Account Name is missing"); }
 inline QString IssueAccountNumberMissing() { return QStringLiteral("Account Number is missing"); }
@@ -48,5 +52,6 @@ inline QString IssueAccountTypeMissing() { return QStringLiteral("Account Type (
 inline QString IssueAccountTypeUnknown() { return QStringLiteral("Account Type \"{type}\" is not recognized"); }
 inline QString IssueNameTypeMissing() { return QStringLiteral("Name Type for \"{payee}\" is missing (is it Vendor, Customer, Employee, Other?)"); }
 inline QString IssueNameTypeUnknown() { return QStringLiteral("Name Type \"{type}\" for \"{payee}\" is not recognized"); }
+inline QString IssueMemoCut() { return QStringLiteral("Memo longer than 4095 characters: the journal gets its first 4095"); }
 inline QString IssueEntryDatesDiffer() { return QStringLiteral("Dates must be the same within an entry."); }
 inline QString IssueEntryUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within entry #"); }

@@ -3,7 +3,6 @@
 #include "journal/JournalDocument.h"
 #include "journal/JournalFileSink.h"
 #include "journal/JournalWords.h"
-#include "services/RegionalSettings.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -151,7 +150,7 @@ bool SaveJournalDocument(const QString &fileName, const std::function<void(IJour
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    TJournalFileSink sink(file, RegionalSettings().AnsiCodePage);
+    TJournalFileSink sink(file);
     write(sink);
     if (!sink.finish()) {
         failed();

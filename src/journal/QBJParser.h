@@ -27,9 +27,10 @@ QString NormalizeAccountType(const QString &rawType, const QString &defaultText)
 // Appends the document, one line per entry, to lines. Always true.
 bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines);
 
-// Streams the same document to fileName in the regional code page, every line
-// ending in CR LF. False when the file cannot be written; an existing file is
-// then left as it was, and error (when given) holds the system's reason.
+// Streams the same document to fileName in pure ASCII (every other character
+// as a numeric character reference), every line ending in CR LF. False when
+// the file cannot be written; an existing file is then left as it was, and
+// error (when given) holds the system's reason.
 bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error = nullptr);
 
 // Journal order: numeric entry number, entry text, whole day, row.
@@ -81,8 +82,9 @@ private:
     bool FSorted = true;
 };
 
-// Runs the line checks (date, account name, number and type, name type) at
-// and above level; true when at least one reported. issues may be null.
+// Runs the line checks (date, memo length, account name, number and type,
+// name type) at and above level; true when at least one reported. issues may
+// be null.
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level);
 
 // Clears issues (when given), checks every line and every entry and returns

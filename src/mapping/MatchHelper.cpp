@@ -293,9 +293,14 @@ int TMatchHelper::MatchList(const QStringList &list, const QString &MatchesAsStr
                             bool HastoStartWith, const QString &ExtraValue, QStringList *ExcludeList,
                             const QString &NegativeMatch, bool NegativeMatchStart, bool dry)
 {
+    const TKeywords keywords = keywordsOf(MatchesAsString);
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.at(i).size() > kLongestMatchableValue)
             continue; // cannot match; spares upper-casing it for every field
+        // A name without the letters of any keyword cannot match: most
+        // columns of a wide file go here, without a copy or a lookup.
+        if (ExtraValue.isEmpty() && !anyKeywordMayMatch(list.at(i), keywords))
+            continue;
         const QString name = list.at(i).toUpper();
         if (ExcludeList && ExcludeList->contains(name, Qt::CaseInsensitive))
             continue;
@@ -319,14 +324,16 @@ QList<TColumnMatch> TMatchHelper::MatchColumns(const QStringList &list, const QS
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.at(i).size() > kLongestMatchableValue)
             continue;
+        // The column number dropped below holds no letter, so the name
+        // itself tells whether a keyword may match, before any copy.
+        if (!anyKeywordMayMatch(list.at(i), keywords))
+            continue;
         const QString name = list.at(i).toUpper();
         if (ExcludeList.contains(name, Qt::CaseInsensitive))
             continue;
         if (!NegativeMatch.isEmpty() && Match(name, NegativeMatch, false, false))
             continue;
         const QString value = withoutColumnNumber(list.at(i));
-        if (!anyKeywordMayMatch(value, keywords))
-            continue;
         const TMarkedValue marked = markedValue(value);
         TColumnMatch match{int(i), QString(), TMatchFit::None};
         for (const QString &keyword : keywords.words) {

@@ -14,6 +14,7 @@ public:
     QUuid NewGuid() override { return QUuid::createUuid(); }
     QDate Today() override { return currentDate(); }
     int CurrentYear() override { return currentDate().year(); }
+    QDateTime Now() override { return QDateTime::currentDateTimeUtc(); }
 
 private:
     static constexpr qint64 kRefreshMs = 1000;

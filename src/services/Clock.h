@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QUuid>
 #include <cstdint>
 
@@ -14,6 +15,7 @@ public:
     virtual QUuid NewGuid() = 0;
     virtual QDate Today() = 0;
     virtual int CurrentYear() = 0;
+    virtual QDateTime Now() = 0; // UTC
 };
 
 IClock &Clock();
@@ -32,4 +34,5 @@ public:
     QUuid NewGuid() override { return guid; }
     QDate Today() override { return today; }
     int CurrentYear() override { return today.year(); }
+    QDateTime Now() override { return QDateTime(today, QTime(12, 0), Qt::UTC); }
 };

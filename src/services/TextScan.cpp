@@ -47,6 +47,48 @@ bool IsInteger(QStringView text)
     return TryParseInteger(text, value);
 }
 
+namespace {
+
+constexpr char16_t kFirstFullWidth = 0xFF01; // "!"
+constexpr char16_t kLastFullWidth = 0xFF5E;  // "~"
+constexpr char16_t kFullWidthOffset = 0xFEE0;
+constexpr char16_t kIdeographicSpace = 0x3000;
+constexpr char16_t kArabicDecimalSeparator = 0x066B;
+constexpr char16_t kArabicThousandsSeparator = 0x066C;
+
+// The ASCII character c stands for, or c itself.
+QChar asciiFor(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return c;
+    if (c.category() == QChar::Number_DecimalDigit)
+        return QChar(u'0' + c.digitValue());
+    if (u >= kFirstFullWidth && u <= kLastFullWidth)
+        return QChar(char16_t(u - kFullWidthOffset));
+    if (u == kIdeographicSpace)
+        return QChar(u' ');
+    if (u == kArabicDecimalSeparator)
+        return QChar(u'.');
+    if (u == kArabicThousandsSeparator)
+        return QChar(u',');
+    return c;
+}
+
+} // namespace
+
+QString WithAsciiDigits(const QString &text)
+{
+    const auto firstChange =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && asciiFor(c) != c; });
+    if (firstChange == text.cend())
+        return text;
+    QString result = text;
+    for (qsizetype i = firstChange - text.cbegin(); i < result.size(); ++i)
+        result[i] = asciiFor(result.at(i));
+    return result;
+}
+
 QStringView TrimBlanks(QStringView text)
 {
     qsizetype begin = 0;

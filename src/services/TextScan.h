@@ -17,6 +17,12 @@ bool IsInteger(QStringView text);
 QStringView TrimBlanks(QStringView text);
 QString TrimmedBlanks(const QString &text);
 
+// The text with the digits of other scripts (Arabic-Indic, Devanagari,
+// full-width, ...) as the ASCII digits they are, the full-width forms of
+// ASCII characters as those characters, and the Arabic decimal and
+// thousands separators as "." and ",". The text itself when it has none.
+QString WithAsciiDigits(const QString &text);
+
 // In-place replacements without building temporary strings for the patterns.
 void ReplaceAll(QString &s, QStringView from, QStringView to, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // Replaces the first occurrence only; true when there was one.

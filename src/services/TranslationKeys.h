@@ -191,6 +191,22 @@ inline constexpr TTranslationText kMainWindowTexts[] = {
     {19110, u"(default)"},
     {19111, u"None (memo only)"},
     {19112, u"Uncategorized Expense / Income"},
+    // The conversion history
+    {19301, u"Converted on %1 into %2"},
+    {19302, u"Every row of %1 was converted on %2 into %3."},
+    {19303, u"The conversion history cannot be used (%1). This run works without history."},
+    {19304, u"The journal was written, but the conversion history could not record it (%1)."},
+    {19305, u"&Forget conversions..."},
+    {19306, u"&Remember conversions"},
+    {19307, u"Remember &journal lines too"},
+    {19308, u"Forget conversions"},
+    {19309, u"Forget the conversions of:"},
+    {19310, u"All accounts"},
+    {19311, u"Journal lines (no statement account)"},
+    {19312, u"Forget"},
+    {19313, u"The conversions of %1 are forgotten: their rows will be booked again."},
+    {19314, u"No conversions are remembered yet."},
+    {19315, u"%1 (%2 conversions, %3 rows)"},
 };
 
 // The update dialog; 31002 is filled with the new version.

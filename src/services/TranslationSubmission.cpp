@@ -1,5 +1,7 @@
 #include "services/TranslationSubmission.h"
 
+#include "services/translator_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -25,6 +27,8 @@ TWebResponse SubmitLanguageFile(const QString &aLanguage, const QString &aFileNa
     QFile source(aFileName);
     if (!source.open(QIODevice::ReadOnly))
         return {false, QString(), aFileName + u": "_s + source.errorString()};
+    if (source.size() > kMaxLanguageFileSize)
+        return {false, QString(), aFileName + u": larger than a language file may be"_s};
     TFormFile file;
     file.fieldName = kFileField;
     file.fileName = QFileInfo(aFileName).fileName();

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <functional>
 
@@ -21,11 +22,38 @@ QString errorOf(QNetworkReply &reply, int timeoutMs)
     if (answered && (status < 200 || status > 299))
         return QStringLiteral("The server answered with HTTP status %1").arg(status);
     if (reply.error() == QNetworkReply::OperationCanceledError)
-        return QStringLiteral("The server did not answer within %1 seconds").arg(timeoutMs / 1000.0);
+        return QStringLiteral("The server did not answer in full within %1 seconds").arg(timeoutMs / 1000.0);
     if (reply.error() != QNetworkReply::NoError)
         return reply.errorString();
     return {};
 }
+
+// The answer as it arrives, up to kMaxWebAnswerBytes: a larger one ends the
+// transfer rather than filling memory.
+class TAnswer
+{
+public:
+    explicit TAnswer(QNetworkReply &reply) : FReply(reply) {}
+
+    void take()
+    {
+        if (FTooLarge || !FReply.isOpen())
+            return;
+        FBody += FReply.read(kMaxWebAnswerBytes + 1 - FBody.size());
+        if (FBody.size() > kMaxWebAnswerBytes) {
+            FTooLarge = true;
+            FReply.abort();
+        }
+    }
+
+    bool tooLarge() const { return FTooLarge; }
+    QString text() const { return FTooLarge ? QString() : QString::fromUtf8(FBody); }
+
+private:
+    QNetworkReply &FReply;
+    QByteArray FBody;
+    bool FTooLarge = false;
+};
 
 TWebResponse post(const QUrl &address, int timeoutMs, const TSend &send)
 {
@@ -37,14 +65,23 @@ TWebResponse post(const QUrl &address, int timeoutMs, const TSend &send)
     request.setTransferTimeout(timeoutMs);
     request.setRawHeader("Accept-Charset", "UTF-8");
     QNetworkReply *reply = send(manager, request);
+    TAnswer answer(*reply);
     QEventLoop loop;
+    // The silence time-out alone never ends a server that sends a byte now
+    // and then; the whole exchange has the same time.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::readyRead, [&answer] { answer.take(); });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
     if (!reply->isFinished())
         loop.exec();
+    answer.take();
     TWebResponse response;
-    if (reply->isOpen())
-        response.body = QString::fromUtf8(reply->readAll());
-    response.error = errorOf(*reply, timeoutMs);
+    response.body = answer.text();
+    response.error = answer.tooLarge() ? QStringLiteral("The server's answer is larger than %1 KB").arg(kMaxWebAnswerBytes / 1024)
+                                       : errorOf(*reply, timeoutMs);
     response.ok = response.error.isEmpty();
     delete reply;
     return response;

@@ -24,9 +24,12 @@ struct TFormFile
     QByteArray contents;
 };
 
+// The largest answer a post reads; a larger one fails the post.
+inline constexpr qint64 kMaxWebAnswerBytes = 64 * 1024;
+
 // The posts block the caller while a local event loop runs. Only addresses
 // IsAllowedWebUrl accepts are posted to, redirects are not followed, and a
-// transfer that stays silent for timeoutMs fails.
+// post that has not ended within timeoutMs fails, however the server trickles.
 
 // application/x-www-form-urlencoded, UTF-8: "name=value&" for every pair in
 // order, names and values percent-escaped.

@@ -126,6 +126,21 @@ constexpr TBuiltInText kBuiltInTexts[] = {
     {txChoiceDefault, u"(default)"},
     {txNameTypeNone, u"None (memo only)"},
     {txOffsetDefault, u"Uncategorized Expense / Income"},
+    {txConvertedBefore, u"Converted on %1 into %2"},
+    {txEveryRowConverted, u"Every row of %1 was converted on %2 into %3."},
+    {txHistoryUnavailable, u"The conversion history cannot be used (%1). This run works without history."},
+    {txHistoryNotRecorded, u"The journal was written, but the conversion history could not record it (%1)."},
+    {txMenuForgetConversions, u"&Forget conversions..."},
+    {txMenuRememberConversions, u"&Remember conversions"},
+    {txMenuHistoryJournalLines, u"Remember &journal lines too"},
+    {txForgetCaption, u"Forget conversions"},
+    {txForgetOf, u"Forget the conversions of:"},
+    {txForgetAll, u"All accounts"},
+    {txForgetJournalLines, u"Journal lines (no statement account)"},
+    {txForgetButton, u"Forget"},
+    {txConversionsForgotten, u"The conversions of %1 are forgotten: their rows will be booked again."},
+    {txHistoryEmpty, u"No conversions are remembered yet."},
+    {txForgetAccountItem, u"%1 (%2 conversions, %3 rows)"},
 };
 
 QHash<int, QString> &replaced()

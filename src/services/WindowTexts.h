@@ -122,6 +122,22 @@ enum TTextKey : int {
     txChoiceDefault = 19110,
     txNameTypeNone = 19111,
     txOffsetDefault = 19112,
+    // The conversion history.
+    txConvertedBefore = 19301,
+    txEveryRowConverted = 19302,
+    txHistoryUnavailable = 19303,
+    txHistoryNotRecorded = 19304,
+    txMenuForgetConversions = 19305,
+    txMenuRememberConversions = 19306,
+    txMenuHistoryJournalLines = 19307,
+    txForgetCaption = 19308,
+    txForgetOf = 19309,
+    txForgetAll = 19310,
+    txForgetJournalLines = 19311,
+    txForgetButton = 19312,
+    txConversionsForgotten = 19313,
+    txHistoryEmpty = 19314,
+    txForgetAccountItem = 19315,
 };
 
 QString WindowText(int key);

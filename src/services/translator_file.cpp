@@ -1,5 +1,6 @@
 #include "services/translator_file.h"
 
+#include <QDebug>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,22 @@ QStringList ReadLanguageFileLines(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QStringList();
-    return SplitLanguageFileText(file.readAll());
+    if (file.size() > kMaxLanguageFileSize) {
+        qWarning().noquote() << "The language file" << fileName << "is not used: it is larger than"
+                             << kMaxLanguageFileSize / 1024 << "KB.";
+        return QStringList();
+    }
+    const QStringList lines = SplitLanguageFileText(file.readAll());
+    QStringList used;
+    used.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).size() <= kMaxLanguageLineLength)
+            used << lines.at(i);
+        else
+            qWarning().noquote() << "Line" << i + 1 << "of the language file" << fileName
+                                 << "is not used: it is longer than" << kMaxLanguageLineLength << "characters.";
+    }
+    return used;
 }
 
 QStringList SplitLanguageFileText(const QByteArray &bytes)

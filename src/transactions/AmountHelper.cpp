@@ -5,7 +5,10 @@
 #include "transactions/AmountTables.h"
 
 #include <QVarLengthArray>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -17,6 +20,12 @@ QStringView view(std::u16string_view text)
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The hyphen, en dash, em dash and minus sign.
+bool isDash(QChar c)
+{
+    return c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2212';
 }
 
 // --- CleanAmountText steps -------------------------------------------------
@@ -253,21 +262,9 @@ bool isPlainNumber(QStringView text)
     return true;
 }
 
-} // namespace
-
-QString CleanAmountText(const QString &text)
-{
-    if (!isPlainNumber(text))
-        return CleanAmountTextByAllRules(text);
-    // Of all the rules only the dropped "+" and the decimal comma apply here.
-    QString s = text;
-    if (s.contains(u'+'))
-        s.remove(u'+');
-    decimalCommaBeforeTwoDigits(s);
-    return s;
-}
-
-QString CleanAmountTextByAllRules(const QString &text)
+// Every rule of CleanAmountText but the last, the decimal comma, which
+// takes the thousands separators out of sight.
+QString marksCleanedByAllRules(const QString &text)
 {
     QString s = TrimmedBlanks(text).toUpper();
     parenthesesToMinus(s);
@@ -275,6 +272,109 @@ QString CleanAmountTextByAllRules(const QString &text)
     dropCurrencyMarks(s);
     bankSuffixesToSigns(s);
     dropLeftovers(s);
+    return s;
+}
+
+QString cleanedMarks(const QString &text)
+{
+    if (!isPlainNumber(text))
+        return marksCleanedByAllRules(text);
+    // Of all those rules only the dropped "+" applies here.
+    QString s = text;
+    if (s.contains(u'+'))
+        s.remove(u'+');
+    return s;
+}
+
+// "#DIV/0!", "Err:502": a spreadsheet's word for a value it could not
+// compute, whatever digits it holds.
+bool isSpreadsheetError(const QString &text)
+{
+    const QStringView s = TrimBlanks(text);
+    // Each starts with "#" or "E": most cells are ruled out by their first character.
+    if (s.isEmpty() || (s.front() != u'#' && s.front().toUpper() != u'E'))
+        return false;
+    if (s.startsWith(view(SpreadsheetErrorPrefix), Qt::CaseInsensitive))
+        return true;
+    return std::any_of(std::begin(SpreadsheetErrorTexts), std::end(SpreadsheetErrorTexts),
+                       [&](std::u16string_view error) { return s.compare(view(error), Qt::CaseInsensitive) == 0; });
+}
+
+// "--5" as written: no sign convention doubles the minus. (A minus inside
+// parentheses, "(-5)", cancels out and stays an amount.)
+bool hasDoubledMinus(const QString &text)
+{
+    return text.contains(u"--");
+}
+
+bool isGroupSeparator(QChar c)
+{
+    return c == u',' || c == u'.' || c == u' ';
+}
+
+// Where separator stands between two digits in s, and whether it is the
+// last kind of separator that does (the decimal mark, when there is one).
+struct TSeparatorUse
+{
+    QVarLengthArray<qsizetype, 8> between; // positions between two digits
+    bool last = true;          // no other separator between digits after it
+};
+
+TSeparatorUse separatorUse(const QString &s, QChar separator)
+{
+    TSeparatorUse use;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        if (!isDigit(s.at(i - 1)) || !isDigit(s.at(i + 1)) || !isGroupSeparator(s.at(i)))
+            continue;
+        if (s.at(i) == separator)
+            use.between.append(i);
+        else if (!use.between.isEmpty())
+            use.last = false;
+    }
+    return use;
+}
+
+qsizetype digitsFrom(const QString &s, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < s.size() && isDigit(s.at(end)))
+        ++end;
+    return end - at;
+}
+
+// "5,5,5", "12 34", "1.2.3,00": a separator that groups thousands is
+// followed by three digits (two in Indian grouping, "1,23,456", but never in
+// the last group). A separator that stands only once and last may be the
+// decimal mark, and a blank always groups.
+bool hasBadDigitGroups(const QString &s)
+{
+    for (const QChar separator : {QChar(u','), QChar(u'.'), QChar(u' ')}) {
+        const TSeparatorUse use = separatorUse(s, separator);
+        const bool groups = use.between.size() > 1 || !use.last || separator == u' ';
+        if (use.between.isEmpty() || !groups)
+            continue;
+        for (qsizetype k = 0; k < use.between.size(); ++k) {
+            const qsizetype digits = digitsFrom(s, use.between.at(k) + 1);
+            const bool lastGroup = k + 1 == use.between.size();
+            if (digits != 3 && (lastGroup || digits != 2))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString CleanAmountText(const QString &text)
+{
+    QString s = cleanedMarks(text);
+    decimalCommaBeforeTwoDigits(s);
+    return s;
+}
+
+QString CleanAmountTextByAllRules(const QString &text)
+{
+    QString s = marksCleanedByAllRules(text);
     decimalCommaBeforeTwoDigits(s);
     return s;
 }
@@ -300,7 +400,13 @@ bool TryParseAmount(const QString &text, double &value, bool strict)
     if (text.size() > AmountMaxTextLength)
         return false;
     const QChar decimal = RegionalSettings().DecimalSeparator;
-    QString s = CleanAmountText(text);
+    const QString written = WithAsciiDigits(text);
+    if (isSpreadsheetError(written) || hasDoubledMinus(written))
+        return false;
+    QString s = cleanedMarks(written);
+    if (hasBadDigitGroups(s))
+        return false;
+    decimalCommaBeforeTwoDigits(s);
     if (hasTwoDotsBeforeDecimals(s))
         return false;
     trailingMinusToFront(s);
@@ -314,7 +420,7 @@ bool TryParseAmount(const QString &text, double &value, bool strict)
     if (s.isEmpty() || (s.size() == 1 && s.at(0) == decimal) || s.contains(u'E') || s.contains(u'e'))
         return false;
     double number = 0;
-    if (!convertNumber(s, decimal, false, number) || number > AmountMaxValue)
+    if (!convertNumber(s, decimal, false, number) || std::fabs(number) > AmountMaxValue)
         return false;
     value = number;
     return true;
@@ -330,6 +436,15 @@ bool IsAmount(const QString &text)
 {
     double value = 0;
     return !text.isEmpty() && TryParseAmount(text, value, true);
+}
+
+TAmountCell ReadAmountCell(const QString &text, double &value)
+{
+    value = 0;
+    const QStringView s = TrimBlanks(text);
+    if (std::all_of(s.begin(), s.end(), [](QChar c) { return isDash(c) || c == u' '; }))
+        return TAmountCell::Empty;
+    return TryParseAmount(text, value, false) ? TAmountCell::Amount : TAmountCell::Unreadable;
 }
 
 bool IsExponentNumber(const QString &text)

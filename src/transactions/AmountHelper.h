@@ -18,6 +18,11 @@ bool TryParseAmount(const QString &text, double &value, bool strict);
 double AmountOrZero(const QString &text);
 // False for an empty text, else strict TryParseAmount.
 bool IsAmount(const QString &text);
+// How an amount cell reads: nothing (blank, or only a dash, as spreadsheets
+// show a zero), an amount (lenient TryParseAmount), or a text that is no
+// amount and must not be taken for zero.
+enum class TAmountCell { Empty, Amount, Unreadable };
+TAmountCell ReadAmountCell(const QString &text, double &value);
 // The debit or credit mark written after an amount ("12.00 CR", "45.20DR.").
 enum class TAmountMark { None, Debit, Credit };
 TAmountMark TrailingAmountMark(const QString &text);

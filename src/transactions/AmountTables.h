@@ -25,5 +25,14 @@ inline constexpr std::u16string_view AmountTrailingBankMarks[] = {u"DR", u"CR", 
 inline constexpr std::u16string_view AmountDroppedLeftovers[] = {u"R", u"KT", u"\u00A0", u"'", u"\u202F",
                                                                  u"\u2009"};
 
+// What spreadsheets show in place of a value they could not compute; none
+// of them is an amount, although "#DIV/0!" holds a digit. Compared without
+// regard to case; LibreOffice writes its own as "Err:" and a number.
+inline constexpr std::u16string_view SpreadsheetErrorTexts[] = {
+    u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!",  u"#NAME?",  u"#NUM!",     u"#N/A",
+    u"#N/A!",  u"#SPILL!", u"#CALC!",  u"#FIELD!", u"#BUSY!", u"#GETTING_DATA",
+};
+inline constexpr std::u16string_view SpreadsheetErrorPrefix = u"Err:";
+
 inline constexpr qsizetype AmountMaxTextLength = 120;
 inline constexpr double AmountMaxValue = 999999999999.99;

@@ -136,9 +136,10 @@ bool readsDayFirst(const QString &s, const QString &format)
     return st.dotIsSeparator && !st.orderProven && format != dayFirstFormat() && isDotDate(s);
 }
 
-bool convertDate(const QString &s, double &aDate, const QString &aDateFormat, int YearToUse, bool shortcut)
+bool convertDate(const QString &written, double &aDate, const QString &aDateFormat, int YearToUse, bool shortcut)
 {
     aDate = 0;
+    const QString s = WithAsciiDigits(written); // "٠٥/٠١/٢٠٢٤" is 05/01/2024
     TDateState &st = state();
     if (shortcut && !hasSignificantDigit(s))
         return false;

@@ -65,18 +65,22 @@ bool readDay(const TDateTextParts &parts, const TDateOrder &order, TDateParts &d
     return date.day >= 1;
 }
 
-bool isYearInWindow(int y, int currentYear)
+// Only a year of one or two digits is placed in a century; one written
+// with more is the year it says ("0001" is the year 1, never 2001).
+bool isYearInWindow(int y, qsizetype digits, int currentYear)
 {
     if (y < 0 || y >= 9999)
         return false;
-    return y > 1901 || (y < 70 && y + 2000 < currentYear + 30) || (y >= 70 && y <= 1901 && y + 1900 < currentYear + 30);
+    if (y > 1901)
+        return true;
+    return digits <= 2 && ((y < 70 && y + 2000 < currentYear + 30) || (y >= 70 && y + 1900 < currentYear + 30));
 }
 
 bool readYear(const TDateTextParts &parts, const TDateOrder &order, int currentYear, TDateParts &date)
 {
     const QStringView year = parts.at(order.year);
     const int y = !year.isEmpty() && year.size() <= 4 ? IntegerOr(TrimBlanks(year), -1) : -1;
-    if (!isYearInWindow(y, currentYear))
+    if (!isYearInWindow(y, TrimBlanks(year).size(), currentYear))
         return false;
     date.writtenYear = y;
     date.year = y >= 100 ? y : (y < 50 ? y + 2000 : y + 1900);
@@ -91,6 +95,8 @@ bool readMonth(const TDateTextParts &parts, const TDateOrder &order, TDateParts 
     if (!TryParseInteger(month, date.month)) {
         date.month = TDateHelper::LocateMonth(month.toString());
         date.named = true;
+    } else if (month.size() > 2) {
+        return false; // "0001-01-01" has no month of four digits
     }
     return date.month >= 1;
 }

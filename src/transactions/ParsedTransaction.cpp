@@ -291,6 +291,18 @@ QString TParsedTransaction::Currency() const
 
 const QString &TParsedTransaction::ownCurrency() const { return FInvestment ? FInvestment->FCurrency : emptyText(); }
 void TParsedTransaction::SetCurrency(const QString &value) { setInvestmentText(&TInvestmentFields::FCurrency, CleanText(value)); }
+
+const QStringList &TParsedTransaction::ReadFaults() const
+{
+    static const QStringList none;
+    return FInvestment ? FInvestment->FReadFaults : none;
+}
+
+void TParsedTransaction::AddReadFault(const QString &text)
+{
+    investment().FReadFaults.append(text);
+    FTouched = true;
+}
 void TParsedTransaction::SetMappedCategory(const QString &value) { FMappedCategory = value; FTouched = true; }
 
 void TParsedTransaction::SetAmount(double value)
@@ -625,6 +637,11 @@ QString TParsedAccount::GetAccountID() const
     if (!FSubAccountID.isEmpty() && FSubAccountID != id)
         return id + u'-' + FSubAccountID;
     return id;
+}
+
+QString TParsedAccount::FinalAccountID() const
+{
+    return FTargetAccountID.isEmpty() ? GetAccountID() : FTargetAccountID;
 }
 
 QString TParsedAccount::FinalAccountRawType() const

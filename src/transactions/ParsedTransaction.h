@@ -161,6 +161,10 @@ public:
     void SetCurrency(const QString &value);
     const QString &MappedCategory() const { return FMappedCategory; }
     void SetMappedCategory(const QString &value);
+    // What the row's cells held that could not be read (an amount that is
+    // no amount, a date that is no date), one issue text each.
+    const QStringList &ReadFaults() const;
+    void AddReadFault(const QString &text);
 
     // Derived properties.
     double Amount() const { return FAmountIn - FAmountOut; }
@@ -238,6 +242,8 @@ private:
         QString FCleared;
         QString FReimbursed;
         QString FCurrency;
+        // Cells that could not be read: rare, so kept here too.
+        QStringList FReadFaults;
     };
 
     // Texts of journal-line files, rare in bank exports: apart, allocated on
@@ -376,6 +382,9 @@ public:
     QString AccountLabel() const;
     QString QBJAccountName() const;
     QString GetAccountID() const;
+    // What the journal gets: the number and type chosen in the account
+    // mapping, else the account's own.
+    QString FinalAccountID() const;
     QString FinalAccountRawType() const;
     TParsedAccount *AssignParentAccount(const QString &accountLabel, const QString &fileName);
 

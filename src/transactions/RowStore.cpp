@@ -330,32 +330,30 @@ void TRowStore::append(std::unique_ptr<TParsedTransaction> row, uint8_t tag)
 // A changed row packs to a record of the size it had (its texts stay, and
 // the numbers that change stand in every record); one that no longer packs
 // is kept whole from then on.
-void TRowStore::update(qsizetype from, const std::function<bool(TParsedTransaction &, uint8_t tag)> &change)
+void TRowStore::update(qsizetype index, const std::function<bool(TParsedTransaction &)> &change)
 {
-    auto scratch = std::make_unique<TParsedTransaction>();
-    for (qsizetype i = from; i < size(); ++i) {
-        if (TParsedTransaction *whole = keptWhole(i)) {
-            change(*whole, tag(i));
-            continue;
-        }
-        if (!change(load(i, *scratch), tag(i)))
-            continue;
-        char *record = const_cast<char *>(FRows[size_t(i)]);
-        if (packable(*scratch)) {
-            pack(*scratch, tag(i));
-            if (FScratch.size() == FSizes[size_t(i)]) {
-                std::memcpy(record, FScratch.data(), FScratch.size());
-                continue;
-            }
-        }
-        TRecordHead head;
-        std::memcpy(&head, record, sizeof head);
-        head.flags = Whole;
-        head.account = uint32_t(FWhole.size());
-        std::memcpy(record, &head, sizeof head);
-        FWhole.push_back(std::move(scratch));
-        scratch = std::make_unique<TParsedTransaction>();
+    if (TParsedTransaction *whole = keptWhole(index)) {
+        change(*whole);
+        return;
     }
+    if (!FChanging)
+        FChanging = std::make_unique<TParsedTransaction>();
+    if (!change(load(index, *FChanging)))
+        return;
+    char *record = const_cast<char *>(FRows[size_t(index)]);
+    if (packable(*FChanging)) {
+        pack(*FChanging, tag(index));
+        if (FScratch.size() == FSizes[size_t(index)]) {
+            std::memcpy(record, FScratch.data(), FScratch.size());
+            return;
+        }
+    }
+    TRecordHead head;
+    std::memcpy(&head, record, sizeof head);
+    head.flags = Whole;
+    head.account = uint32_t(FWhole.size());
+    std::memcpy(record, &head, sizeof head);
+    FWhole.push_back(std::move(FChanging));
 }
 
 void TRowStore::removeLast()

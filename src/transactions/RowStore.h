@@ -31,9 +31,9 @@ public:
     void append(std::unique_ptr<TParsedTransaction> row, uint8_t tag = 0);
     void removeLast();
     uint8_t tag(qsizetype index) const;
-    // Hands every row from index from on to change, in order, with its tag;
-    // a row change returns true for is stored again as changed.
-    void update(qsizetype from, const std::function<bool(TParsedTransaction &, uint8_t tag)> &change);
+    // Hands the row to change; when change returns true, the row is stored
+    // again as changed.
+    void update(qsizetype index, const std::function<bool(TParsedTransaction &)> &change);
 
     // Row index: the object of a row kept whole, else scratch filled with the
     // row (everything scratch held before is replaced).
@@ -61,4 +61,5 @@ private:
     uint32_t FLastAccountIndex = 0;
     std::vector<std::unique_ptr<TParsedTransaction>> FWhole;
     std::vector<char> FScratch; // one record while it is written
+    std::unique_ptr<TParsedTransaction> FChanging; // a row while it is updated
 };

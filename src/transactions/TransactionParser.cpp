@@ -90,7 +90,24 @@ bool TSourceEnd::apply(TParsedTransaction &t, uint8_t marks)
         t.SetDate(date);
         changed = true;
     }
+    // A date cell that holds digits but no date the calendar has
+    // ("2024-02-30", "1900-01-01") is named; one without any digit ("",
+    // "Pending") is a row that has no date yet. Once the dates are final.
+    const QString &text = t.RawDate();
+    if (!FDateColumn.isEmpty() && t.Date() == 0
+        && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); })) {
+        t.AddReadFault(UnreadableCellIssue(TransactionWords::UnreadableDate, text, FDateColumn));
+        changed = true;
+    }
     return changed;
+}
+
+// A date that was read stays one when the dates are read again: only a row
+// read without one can end without one.
+bool TSourceEnd::changes(uint8_t marks) const
+{
+    return (FCreditsToMoneyIn && (marks & RowMarkedCredit)) || FReverseUnmarked || FDates
+        || (!FDateColumn.isEmpty() && (marks & RowUndated));
 }
 
 struct TSourceRowReader::TState
@@ -174,6 +191,8 @@ bool TSourceRowReader::read(qsizetype i, const TParseRowCallback &rowCallback, s
         // is dropped when no dated row follows it.
         if (t->Date() == 0 && isSummaryLine(line))
             marks |= TSourceEnd::RowSummary;
+        if (t->Date() == 0)
+            marks |= TSourceEnd::RowUndated;
         rows->push_back({std::move(t), marks});
     }
     return true;
@@ -189,6 +208,8 @@ TSourceEnd TSourceRowReader::finish(bool rows)
         if (rows)
             end.FDates = std::make_unique<TDateRunReader>(TDateHelper::GetCurrentDateFormat());
     }
+    if (rows)
+        end.FDateColumn = FState->config.DateField;
     return end;
 }
 
@@ -220,9 +241,10 @@ int ParseTransactions(QStringList &lines, const TCSVConfig &config, QStringList 
         }
     }
     TSourceEnd end = reader.finish(transactions != nullptr);
-    if (transactions && end.changesRows())
+    if (transactions)
         for (size_t i = 0; i < marks.size(); ++i)
-            end.apply(*transactions->at(firstAdded + qsizetype(i)), marks[i]);
+            if (end.changes(marks[i]))
+                end.apply(*transactions->at(firstAdded + qsizetype(i)), marks[i]);
     return int(marks.size());
 }
 

@@ -33,6 +33,7 @@ public:
     enum TMark : uint8_t {
         RowMarkedCredit = 1, // its amount is marked CR
         RowSummary = 2,      // no date, and its line is a total or balance
+        RowUndated = 4,      // read without a date
     };
 
     TSourceEnd();
@@ -40,8 +41,8 @@ public:
     TSourceEnd(TSourceEnd &&) noexcept;
     TSourceEnd &operator=(TSourceEnd &&) noexcept;
 
-    // False when apply changes no row.
-    bool changesRows() const { return FCreditsToMoneyIn || FReverseUnmarked || FDates; }
+    // False when apply changes no row with these marks.
+    bool changes(uint8_t marks) const;
     // True when it changed the row.
     bool apply(TParsedTransaction &t, uint8_t marks);
 
@@ -50,6 +51,7 @@ private:
     bool FCreditsToMoneyIn = false;
     bool FReverseUnmarked = false;
     std::unique_ptr<TDateRunReader> FDates;
+    QString FDateColumn; // dates that cannot be read are named with it
 };
 
 // One source's lines into rows, a line at a time, for callers that keep the

@@ -39,12 +39,6 @@ bool inWordList(const QString &list, const QString &value)
     return list.contains(u',' + value + u',');
 }
 
-// Lenient amount reading; false leaves the field alone.
-bool readAmountCell(const QString &cell, double &value)
-{
-    return TryParseAmount(cell, value, false);
-}
-
 void storeSignedAmount(TParsedTransaction &t, double value)
 {
     if (value < 0) {
@@ -62,6 +56,13 @@ double todayWithoutTime()
 }
 
 } // namespace
+
+QString UnreadableCellIssue(const QString &issueText, const QString &cell, const QString &column)
+{
+    const qsizetype shown = TransactionWords::UnreadableCellShown;
+    const QString text = cell.size() > shown ? cell.left(shown) + u"..."_s : cell;
+    return issueText.arg(text, column);
+}
 
 namespace {
 
@@ -178,6 +179,7 @@ QString TMappedColumn::cell(const QStringList &cells) const
 
 TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName)
     : FFileName(fileName)
+    , FHeader(header)
     , FToday(todayWithoutTime())
     , FDate(mapColumn(config.DateField, header))
     , FMemo(mapColumn(config.MemoField, header))
@@ -274,7 +276,9 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t, TRowSide 
         completeInvestment(t);
     if (isNoteLine(cells, t) || !sideBooks(cells, t, side))
         return false;
-    return t.isTouched() && (t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
+    // A row whose amount cannot be read stays, to be named rather than lost.
+    const bool unreadable = !t.ReadFaults().isEmpty();
+    return t.isTouched() && (unreadable || t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
 
 TAmountMark TRowParser::signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const
@@ -335,11 +339,26 @@ void TRowParser::readCheckAndReferences(const QStringList &cells, TParsedTransac
         t.SetReference2(reference2);
 }
 
+// Lenient amount reading; false leaves the field alone. A cell holding
+// something that is no amount is noted on the row.
+bool TRowParser::readAmountCell(const TMappedColumn &column, const QStringList &cells, TParsedTransaction &t,
+                                double &value) const
+{
+    const QString cell = column.cell(cells);
+    switch (ReadAmountCell(cell, value)) {
+    case TAmountCell::Amount: return true;
+    case TAmountCell::Empty: return false;
+    case TAmountCell::Unreadable: break;
+    }
+    t.AddReadFault(UnreadableCellIssue(TransactionWords::UnreadableAmount, cell, FHeader.value(column.index)));
+    return false;
+}
+
 void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) const
 {
     double value = 0;
     if (FAmount.set) {
-        if (!readAmountCell(FAmount.cell(cells), value))
+        if (!readAmountCell(FAmount, cells, t, value))
             return;
         if (t.TransactionType() == 1)
             value = -std::fabs(value);
@@ -349,12 +368,12 @@ void TRowParser::readAmount(const QStringList &cells, TParsedTransaction &t) con
     } else if (FInOutDiffer) {
         // Money in keeps its sign as written; a minus in the money-out
         // column only repeats that the money goes out.
-        if (readAmountCell(FAmountIn.cell(cells), value))
+        if (readAmountCell(FAmountIn, cells, t, value))
             t.SetAmountIn(value);
-        if (readAmountCell(FAmountOut.cell(cells), value))
+        if (readAmountCell(FAmountOut, cells, t, value))
             t.SetAmountOut(std::fabs(value));
     } else if (FInOutSameColumn) {
-        if (!readAmountCell(FAmountIn.cell(cells), value))
+        if (!readAmountCell(FAmountIn, cells, t, value))
             return;
         if (t.TransactionType() == 1)
             value = -std::fabs(value);
@@ -369,7 +388,7 @@ void TRowParser::readSideAmount(const QStringList &cells, TParsedTransaction &t,
     const bool debit = side == TRowSide::Debit;
     const TMappedColumn &column = FAmount.set ? FAmount : debit ? FAmountOut : FAmountIn;
     double value = 0;
-    if (readAmountCell(column.cell(cells), value))
+    if (readAmountCell(column, cells, t, value))
         storeSignedAmount(t, debit ? -value : value);
 }
 
@@ -379,7 +398,7 @@ bool TRowParser::sideBooks(const QStringList &cells, const TParsedTransaction &t
         return true;
     const QString account = (side == TRowSide::Debit ? FAccount : FCreditAccount).cell(cells);
     const bool named = std::any_of(account.begin(), account.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    return named && t.Amount() != 0;
+    return named && (t.Amount() != 0 || !t.ReadFaults().isEmpty());
 }
 
 void TRowParser::readMemo(const QStringList &cells, TParsedTransaction &t) const
@@ -558,7 +577,7 @@ void TRowParser::readSplits(const QStringList &cells, TParsedTransaction &t) con
         part->SetRawCategory(split.name); // the split column's header is its category
         part->SetRawName(t.RawName());
         double value = 0;
-        if (readAmountCell(split.column.cell(cells), value))
+        if (readAmountCell(split.column, cells, t, value))
             part->SetSplitAmount(value);
         t.AddSplitTransaction(part);
     }

@@ -17,6 +17,10 @@ bool IsDebitTypeText(const QString &typeText);
 // Whether it names money in (only words, no codes).
 bool IsCreditTypeText(const QString &typeText);
 
+// The issue text (UnreadableAmount or UnreadableDate) for a cell of a
+// column, the cell cut short when it is long.
+QString UnreadableCellIssue(const QString &issueText, const QString &cell, const QString &column);
+
 // One configured column of the mapping, resolved once against a header list.
 struct TMappedColumn
 {
@@ -39,8 +43,10 @@ public:
     TRowParser(const QStringList &header, const TCSVConfig &config, const QString &fileName);
 
     // True when the row is a transaction (touched, with a date, amount or
-    // quantity). One side of a two-account row is a transaction only when it
-    // has an amount and an account ("..." marks a side booked on other rows).
+    // quantity, or an amount cell that cannot be read, which the row then
+    // names). One side of a two-account row is a transaction only when it
+    // has an account ("..." marks a side booked on other rows) and an amount
+    // or such a cell.
     bool fill(const QStringList &cells, TParsedTransaction &t, TRowSide side = TRowSide::Whole) const;
 
     // The lines each row books: the whole row, or its debit and credit side.
@@ -54,6 +60,8 @@ private:
     void readDate(const QStringList &cells, TParsedTransaction &t) const;
     void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
     void readCheckAndReferences(const QStringList &cells, TParsedTransaction &t) const;
+    bool readAmountCell(const TMappedColumn &column, const QStringList &cells, TParsedTransaction &t,
+                        double &value) const;
     void readAmount(const QStringList &cells, TParsedTransaction &t) const;
     void readSideAmount(const QStringList &cells, TParsedTransaction &t, TRowSide side) const;
     bool sideBooks(const QStringList &cells, const TParsedTransaction &t, TRowSide side) const;
@@ -69,6 +77,7 @@ private:
     void readSplits(const QStringList &cells, TParsedTransaction &t) const;
 
     QString FFileName;
+    QStringList FHeader;
     double FToday = 0; // the date of rows when no column holds one
     TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
     TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;

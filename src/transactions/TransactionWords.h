@@ -33,6 +33,12 @@ inline const QString TotalMark = u"TOTAL:"_s;
 inline const QStringList SummaryMarks = {u"TOTAL"_s, u"SALDO"_s, u"BALANCE"_s, u"SUMME"_s, u"ИТОГО"_s, u"RAZEM"_s,
                                          u"合计"_s, u"合計"_s, u"總計"_s};
 
+// Issue texts of cells that cannot be read: %1 is the cell as written (cut
+// to UnreadableCellShown characters), %2 the column's name.
+inline const QString UnreadableAmount = u"Amount \"%1\" in column \"%2\" cannot be read"_s;
+inline const QString UnreadableDate = u"Date \"%1\" in column \"%2\" cannot be read as a date"_s;
+inline constexpr qsizetype UnreadableCellShown = 60;
+
 // Label of the account that rows without any account data share.
 inline const QString DefaultAccountLabel = u"Default"_s;
 

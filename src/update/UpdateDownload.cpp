@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -35,6 +36,15 @@ public:
         request.setTransferTimeout(FRequest.timeoutMs);
         QNetworkReply *reply = manager.get(request);
         QEventLoop loop;
+        // A server that sends a byte now and then never trips the silence
+        // time-out; the deadline ends it all the same.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] {
+            stop(*reply, QStringLiteral("The server did not finish within %1 seconds").arg(FRequest.deadlineMs / 1000.0));
+        });
+        deadline.start(FRequest.deadlineMs);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, [&] { checkAnnounced(*reply); });
         QObject::connect(reply, &QNetworkReply::readyRead, [&] { take(*reply); });
         QObject::connect(reply, &QNetworkReply::downloadProgress,
                          [&](qint64 received, qint64) { report(*reply, received); });
@@ -48,6 +58,15 @@ public:
     }
 
 private:
+    void checkAnnounced(QNetworkReply &reply)
+    {
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        if (!FStopped && FRequest.maxBytes >= 0 && length.isValid() && length.toLongLong() > FRequest.maxBytes)
+            stop(reply, QStringLiteral("The server announced %1 bytes, more than the %2 expected")
+                            .arg(length.toLongLong())
+                            .arg(FRequest.maxBytes));
+    }
+
     void take(QNetworkReply &reply)
     {
         if (FStopped)

@@ -12,7 +12,8 @@ struct TDownloadRequest
 {
     QUrl url;
     int timeoutMs = 15000;   // no bytes for this long ends the transfer
-    qint64 maxBytes = -1;    // more than this fails the transfer; -1: no limit
+    int deadlineMs = 60000;  // the whole transfer must end within this
+    qint64 maxBytes = -1;    // more than this (or announcing more) fails the transfer; -1: no limit
     std::function<void(int percent)> progress; // 0-100, may be empty
     std::function<bool()> cancel;              // true stops the transfer; may be empty
 };

@@ -6,6 +6,7 @@
 #include "update/InstallKind.h"
 #include "update/ProgramLock.h"
 #include "update/SelfUpdateTexts.h"
+#include "update/SetupHandOff.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateSignature.h"
 #include "update/UpdateVersion.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
-const QString kUpdateFolderPrefix = QStringLiteral("quirlon-update-");
 constexpr int kCopyWaitMs = 1000;
 constexpr int kStartWaitMs = 500;
 
@@ -41,16 +41,71 @@ bool copyBytes(QIODevice &in, QIODevice &out, qint64 size)
     return true;
 }
 
+// The new program keeps the permissions of the file it replaces, so whoever
+// could run that still can (the extracted copy is private to the updater),
+// and it can be run wherever it can be read.
+QFile::Permissions programPermissions(QFile::Permissions kept)
+{
+    const std::pair<QFile::Permission, QFile::Permission> readToRun[] = {{QFile::ReadOwner, QFile::ExeOwner},
+                                                                         {QFile::ReadUser, QFile::ExeUser},
+                                                                         {QFile::ReadGroup, QFile::ExeGroup},
+                                                                         {QFile::ReadOther, QFile::ExeOther}};
+    for (const auto &[read, run] : readToRun)
+        if (kept & read)
+            kept |= run;
+    return kept;
+}
+
 // The new file is renamed into place: a half-written program never runs.
-bool replaceWith(const QString &source, const QString &dest)
+bool replaceWith(const QString &source, const QString &dest, QString &why)
 {
     QFile in(source);
     QSaveFile out(dest);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || !copyBytes(in, out, in.size()))
+    const QFile::Permissions kept = QFile::exists(dest) ? QFile::permissions(dest) : in.permissions();
+    const bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) &&
+                        copyBytes(in, out, in.size()) && out.commit() &&
+                        QFile::setPermissions(dest, programPermissions(kept));
+    if (!copied)
+        why = QStringLiteral("The update could not write ") + dest + QStringLiteral(": ") +
+              (in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
+    return copied;
+}
+
+// Another window of the program still runs from dest: say which, so the
+// user can close it.
+QString busyMessage(const QString &dest)
+{
+    const QStringList holders = ProgramLockHolders(dest);
+    const QString who = holders.isEmpty() ? QStringLiteral("another running Quirlon")
+                                          : QStringLiteral("another running Quirlon (process ") +
+                                                holders.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("The update could not replace ") + dest + QStringLiteral(": it is in use by ") + who +
+           QStringLiteral(". Close every Quirlon window, then check for updates again.");
+}
+
+bool copyOver(const QString &source, const QString &dest, const std::function<void(int)> &wait, QString &why)
+{
+    if (!MayReplaceFile(dest)) {
+        why = QStringLiteral("The update could not replace ") + dest +
+              QStringLiteral(": this user may not write its folder.");
         return false;
-    if (!out.commit())
-        return false;
-    return QFile::setPermissions(dest, in.permissions());
+    }
+    const QString backup = dest + QStringLiteral("_previous");
+    for (int attempt = 1; attempt <= TSelfUpdater::CopyAttempts; ++attempt) {
+        if (wait)
+            wait(attempt);
+        else
+            QThread::msleep(kCopyWaitMs);
+        if (IsProgramLocked(dest)) {
+            why = busyMessage(dest);
+            continue;
+        }
+        QFile::remove(backup);
+        QFile::copy(dest, backup); // a failed backup does not stop the update
+        if (replaceWith(source, dest, why))
+            return true;
+    }
+    return false;
 }
 
 QByteArray sha256Of(const QString &path)
@@ -69,7 +124,6 @@ TSelfUpdater::TSelfUpdater()
           return QProcess::startDetached(program, arguments);
       })
     , Terminate([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); })
-    , MayReplace(MayReplaceFile)
 {
 }
 
@@ -85,6 +139,7 @@ quint16 TSelfUpdater::DoUpdate(const QString &Version, const QString &VersionURL
     TDownloadRequest request;
     request.url = QUrl(VersionURL);
     request.timeoutMs = TimeoutMs;
+    request.deadlineMs = InformationDeadlineMs;
     request.maxBytes = kMaxUpdateInfoSize;
     if (Download(request, information, FError) != TDownloadResult::Done)
         return NotChecked;
@@ -152,6 +207,13 @@ bool TSelfUpdater::download(const QString &packagePath, const TUpdateProgressPro
         FError = QStringLiteral("The update information carries no size or signature");
         return false;
     }
+    if (FInfo.size > MaxPackageSize) {
+        FError = QStringLiteral("The update information announces a package of %1 bytes, more than the %2 MB "
+                                "an update may have")
+                     .arg(FInfo.size)
+                     .arg(MaxPackageSize >> 20);
+        return false;
+    }
     QFile out(packagePath);
     if (!out.open(QIODevice::WriteOnly)) {
         FError = out.errorString();
@@ -160,6 +222,7 @@ bool TSelfUpdater::download(const QString &packagePath, const TUpdateProgressPro
     TDownloadRequest request;
     request.url = QUrl(FSetupURL);
     request.timeoutMs = TimeoutMs;
+    request.deadlineMs = PackageDeadlineMs;
     request.maxBytes = FInfo.size;
     request.progress = progress;
     request.cancel = cancel;
@@ -186,14 +249,13 @@ bool TSelfUpdater::verify(const QString &packagePath)
 
 bool TSelfUpdater::start(const QString &program)
 {
-    const QString target = targetPath();
     if (FPackageManaged) {
         FError = kPackageManagerUpdateMessage;
         return false;
     }
-    const bool started = MayReplace(target) ? StartProgram(program, FParameters)
-                                                : StartProgram(PkexecProgram(), QStringList{program} + FParameters);
-    if (!started) {
+    // The new program asks for administrator rights itself when this user
+    // may not replace the file, so it can start the result as this user.
+    if (!StartProgram(program, FParameters)) {
         FError = QStringLiteral("The new program could not be started");
         return false;
     }
@@ -219,24 +281,14 @@ QString TSelfUpdater::ExtractSetupProgram(const QString &zipFileName)
     return target;
 }
 
-bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std::function<void(int)> &wait)
+bool TSelfUpdater::CopyMe(const QString &source, const QString &dest, const std::function<void(int)> &wait,
+                          QString *why)
 {
-    if (!MayReplaceFile(dest))
-        return false;
-    const QString backup = dest + QStringLiteral("_previous");
-    for (int attempt = 1; attempt <= CopyAttempts; ++attempt) {
-        if (wait)
-            wait(attempt);
-        else
-            QThread::msleep(kCopyWaitMs);
-        if (IsProgramLocked(dest))
-            continue;
-        QFile::remove(backup);
-        QFile::copy(dest, backup); // a failed backup does not stop the update
-        if (replaceWith(source, dest))
-            return true;
-    }
-    return false;
+    QString reason;
+    const bool copied = copyOver(source, dest, wait, reason);
+    if (why)
+        *why = reason;
+    return copied;
 }
 
 bool TSelfUpdater::RemoveUpdateFolder(const QString &programPath)
@@ -278,7 +330,7 @@ quint16 RunUpdateCheck(bool quiet, const TShowUpdateProc &showUpdate)
     TSelfUpdater updater;
     updater.ShowUpdate = showUpdate;
     const TMyApp &app = TheApp();
-    const QStringList parameters = {QStringLiteral("setup"), QCoreApplication::applicationFilePath()};
+    const QStringList parameters = {kSetupOption, QCoreApplication::applicationFilePath()};
     const quint16 result = updater.DoUpdate(
         app.Version, addressSetting(QStringLiteral("VersionURL"), app.VersionURL),
         addressSetting(QStringLiteral("DownloadURL"), app.DownloadURL), parameters, app.SetupFileName,

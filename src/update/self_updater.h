@@ -42,16 +42,21 @@ public:
     static constexpr quint16 Failed = 2;
     static constexpr quint16 NotChecked = 3; // information not fetched, or "Later"
 
+    // The largest package downloaded: its size in the information file is
+    // not signed, so it cannot be trusted before the signature is checked.
+    static constexpr qint64 MaxPackageSize = qint64(256) << 20;
+
     // Seams, filled with the real ones: the dialog (none: "Later"), the
     // program start (QProcess::startDetached, no shell), the request to end
     // this program, and the waits of CopyMe and StartMe.
     TShowUpdateProc ShowUpdate;
     std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
     std::function<void()> Terminate;
-    std::function<bool(const QString &path)> MayReplace; // MayReplaceFile
     QString PublicKey; // base64 Ed25519 key; UpdatePublicKey() when empty
     QString ProgramPath; // the program to replace; the running one when empty
-    int TimeoutMs = 15000;
+    int TimeoutMs = 15000;                  // silence that ends a transfer
+    int InformationDeadlineMs = 30000;      // the whole information file
+    int PackageDeadlineMs = 30 * 60 * 1000; // the whole package
 
     TSelfUpdater();
 
@@ -59,10 +64,10 @@ public:
     quint16 DoUpdate(const QString &Version, const QString &VersionURL, const QString &SetupURL,
                      const QStringList &SpecialParams, const QString &SetupName, const QString &ProductURL);
 
-    // Downloads the package into a private folder, checks its size and
-    // signature, extracts the program and starts it with the parameters
-    // (through pkexec when this user may not replace the program). True
-    // when it was started. The failure callback runs last in every case.
+    // Downloads the package (at most MaxPackageSize bytes) into a private
+    // folder, checks its size and signature, extracts the program and starts
+    // it with the parameters. True when it was started. The failure callback
+    // runs last in every case.
     bool Proceed(const TUpdateProgressProc &aProgressProc, const TUpdateCancelProc &aCancelProc,
                  const TUpdateFailureProc &aFailureProc);
 
@@ -74,10 +79,11 @@ public:
     // Copies source over dest, keeping dest as dest + "_previous", in up to
     // CopyAttempts attempts, each after wait(attempt). False at once when
     // this process may not replace dest. An attempt fails while dest is
-    // locked (flock) by the program still running.
+    // locked (flock) by a program still running from it. On failure why
+    // (when given) says what stopped it, naming the processes that hold dest.
     static constexpr int CopyAttempts = 4;
     static bool CopyMe(const QString &source, const QString &dest,
-                       const std::function<void(int attempt)> &wait = {});
+                       const std::function<void(int attempt)> &wait = {}, QString *why = nullptr);
     // Starts the program at location with its arguments, after wait (half a
     // second by default); false when the file does not exist or cannot start.
     static bool StartMe(const QString &location, const QStringList &arguments = {},

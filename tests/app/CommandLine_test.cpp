@@ -255,8 +255,8 @@ TEST(CommandLine, BadInputEndsWithItsOwnCodeAndKeepsExistingFiles)
         {"invalid UTF-8", {dir.filePath(QStringLiteral("badutf8.csv")), existing}, 3, "I could not find any transactions"},
         {"invalid UTF-16", {dir.filePath(QStringLiteral("badutf16.csv")), existing}, 3, "I could not find any transactions"},
         {"a quote open over the whole file", {dir.filePath(QStringLiteral("openquote.csv")), existing}, 4, "not ready"},
-        {"a line of 20,000 cells: read as the ASCII it is, one row",
-         {dir.filePath(QStringLiteral("wide.csv")), existing}, 4, "not ready"},
+        {"a line of 20,000 cells: read as the ASCII it is, one row without an amount",
+         {dir.filePath(QStringLiteral("wide.csv")), existing}, 3, "No row has an amount to book"},
     };
     TQuirlonRunner quirlon;
     for (const Case &c : cases) {
@@ -361,7 +361,7 @@ TEST(CommandLine, DetectExplainsItsChoicesOnStandardError)
     const TRunResult profiled =
         quirlon.run({QStringLiteral("--detect"), QStringLiteral("--explain"), QStringLiteral("MyBank"), input});
     EXPECT_EQ(profiled.exitCode, 0);
-    EXPECT_EQ(profiled.err, QByteArray("Nothing was detected: the mapping comes from a profile.\n"));
+    EXPECT_EQ(profiled.err, QByteArray("Nothing was detected: the mapping comes from the profile \"MyBank\".\n"));
 
     const TRunResult alone = quirlon.run({QStringLiteral("--explain"), input});
     EXPECT_EQ(alone.exitCode, 1);
@@ -403,4 +403,128 @@ TEST(CommandLine, RejectsUnknownOptionValues)
     const TRunResult version = quirlon.run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.contains("Quirlon"));
+}
+
+// A cell that cannot be read stops the conversion, named with its row,
+// column and text; forced, the run leaves those rows out and names each,
+// and books the rest whole.
+TEST(CommandLine, CellsThatCannotBeReadAreNamedAndForcedRunsLeaveTheirRowsOut)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("bank.csv"));
+    WriteFileBytes(input, "Date,Description,Amount\r\n"
+                          "2024-01-05,Rent,N/A\r\n"
+                          "2024-01-06,Salary,12345678901234567890\r\n"
+                          "2024-01-07,Shop,-7.25\r\n"
+                          "2024-02-30,Refund,3.00\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    const QStringList statement = {QStringLiteral("--account"), QStringLiteral("Checking"),
+                                   QStringLiteral("--account-type"), QStringLiteral("Bank")};
+
+    const TRunResult refused = quirlon.run(statement + QStringList{input, out});
+    EXPECT_EQ(refused.exitCode, 4) << refused.err.constData();
+    for (const char *line : {"Row 1: Critical - Amount \"N/A\" in column \"Amount\" cannot be read\n",
+                             "Row 2: Critical - Amount \"12345678901234567890\" in column \"Amount\" cannot be read\n",
+                             "Row 4: Critical - Date \"2024-02-30\" in column \"Date\" cannot be read as a date\n"})
+        EXPECT_TRUE(refused.err.contains(line)) << line << "\nin:\n" << refused.err.constData();
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    const TRunResult forced = quirlon.run(QStringList{QStringLiteral("--force")} + statement + QStringList{input, out});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.constData();
+    for (const char *line : {"Row 1: Warning - Left out of the journal: Amount \"N/A\"",
+                             "Row 2: Warning - Left out of the journal: Amount \"12345678901234567890\"",
+                             "Row 4: Warning - Left out of the journal: Date \"2024-02-30\""})
+        EXPECT_TRUE(forced.err.contains(line)) << line << "\nin:\n" << forced.err.constData();
+    const QByteArray journal = ReadFileBytes(out);
+    EXPECT_EQ(journal.count("<JournalEntryAdd>"), 1) << journal.constData();
+    EXPECT_TRUE(journal.contains("<Amount>7.25</Amount>"));
+    EXPECT_FALSE(journal.contains("1899-12-30"));
+    EXPECT_FALSE(journal.contains("<Amount>0.00</Amount>"));
+}
+
+// A journal without a single entry is no conversion: the run says why,
+// writes nothing and ends with exit code 3.
+TEST(CommandLine, ARunThatBooksNothingWritesNothing)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *rule;
+        QByteArray csv;
+        QStringList options;
+        const char *why;
+    };
+    const QStringList statement = {QStringLiteral("--account"), QStringLiteral("Checking"),
+                                   QStringLiteral("--account-type"), QStringLiteral("Bank")};
+    const Case cases[] = {
+        {"every amount zero", "Date,Description,Amount\r\n2024-01-05,Rent,0.00\r\n2024-01-06,Fee,0\r\n", statement,
+         "No row has an amount to book: each is empty, zero or cannot be read, so nothing was written to "},
+        {"no amount column at all", "Date,Description\r\n2024-01-05,Rent\r\n", statement,
+         "No row has an amount to book"},
+        {"every row pending", "Date,Description,Amount\r\nPending,Rent,-5.00\r\n,Fee,-1.00\r\n", statement,
+         "Every row was left out"},
+        {"every row unreadable, forced", "Date,Description,Amount\r\n2024-01-05,Rent,N/A\r\n",
+         QStringList{QStringLiteral("--force")} + statement, "Every row was left out"},
+    };
+    const QString input = dir.filePath(QStringLiteral("bank.csv"));
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        WriteFileBytes(input, c.csv);
+        WriteFileBytes(out, "keep me");
+        const TRunResult run = quirlon.run(QStringList(c.options) << input << out);
+        EXPECT_EQ(run.exitCode, 3) << run.err.constData();
+        EXPECT_TRUE(run.err.contains(c.why)) << run.err.constData();
+        EXPECT_EQ(ReadFileBytes(out), QByteArray("keep me"));
+    }
+}
+
+// --detect ends as the conversion of the same input would when it cannot
+// read it, prints no profile then, and names a profile only when one was used.
+TEST(CommandLine, DetectEndsAsTheConversionWould)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath(QStringLiteral("empty.csv")), QByteArray());
+    WriteFileBytes(dir.filePath(QStringLiteral("broken.xlsx")), "PK\x03\x04 not really a workbook");
+    WriteFileBytes(dir.filePath(QStringLiteral("bank.csv")), kBankCsv);
+    struct Case
+    {
+        const char *file;
+        int exitCode;
+    };
+    const Case cases[] = {{"missing.csv", 2}, {"empty.csv", 3}, {"broken.xlsx", 3}, {"bank.csv", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString input = dir.filePath(QString::fromLatin1(c.file));
+        const TRunResult detect = quirlon.run({QStringLiteral("--detect"), QStringLiteral("--explain"), input});
+        const TRunResult convert = quirlon.run({input, dir.filePath(QStringLiteral("out.qbj"))});
+        EXPECT_EQ(detect.exitCode, c.exitCode) << detect.err.constData();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(convert.exitCode, c.exitCode) << convert.err.constData();
+        }
+        EXPECT_EQ(detect.out.isEmpty(), c.exitCode != 0) << detect.out.constData();
+        EXPECT_FALSE(detect.err.contains("profile")) << detect.err.constData();
+    }
+}
+
+// A memo longer than the journal takes is cut there, with a Warning that
+// names its row; the rest of the row is booked as it is.
+TEST(CommandLine, AMemoLongerThanTheJournalTakesIsCutThere)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("bank.csv"));
+    WriteFileBytes(input, "Date,Description,Amount\r\n2024-01-05,Coffee,-4.50\r\n2024-01-06," +
+                              QByteArray(100'000, 'm') + ",-1.00\r\n");
+    const QString out = dir.filePath(QStringLiteral("out.qbj"));
+    const TRunResult run = quirlon.run({QStringLiteral("--account"), QStringLiteral("Checking"),
+                                        QStringLiteral("--account-type"), QStringLiteral("Bank"), input, out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("Row 2: Warning - Memo longer than 4095 characters")) << run.err.constData();
+    const QByteArray journal = ReadFileBytes(out);
+    EXPECT_EQ(journal.count(QByteArray("<Memo>" + QByteArray(4095, 'm') + "</Memo>")), 2) << "both lines of the entry";
+    EXPECT_LT(journal.size(), 20'000);
 }

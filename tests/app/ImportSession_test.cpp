@@ -238,6 +238,36 @@ TEST_F(ImportSessionTest, PendingRowsWithoutADateAreListedButNotBooked)
     EXPECT_TRUE(session.Issues().contains(QStringLiteral("Row 3") + leftOut));
 }
 
+// Cells that cannot be read are Critical issues of their ticked rows, counted
+// all and listed up to a limit; left out, their rows are named and no longer
+// stand in the way.
+TEST_F(ImportSessionTest, RowsWithCellsThatCannotBeReadAreNamedUntilLeftOut)
+{
+    session.StatementChoices.AccountName = QStringLiteral("Checking");
+    session.StatementChoices.AccountType = QStringLiteral("Bank");
+    session.LoadSourceFile(file(QStringLiteral("bank.csv"), "Date,Description,Amount\r\n"
+                                                             "2024-01-05,Rent,N/A\r\n"
+                                                             "2024-01-06,Shop,-7.25\r\n"
+                                                             "2024-02-30,Refund,3.00\r\n"));
+    ASSERT_EQ(session.ReviewRows().size(), 3);
+    EXPECT_EQ(session.IssueCount(), 3) << "the two cells, and a Warning for the row without a date";
+    EXPECT_FALSE(session.IsReady());
+    QStringList first;
+    EXPECT_EQ(session.ReadFaultIssues(&first, 1), 2);
+    EXPECT_EQ(first, QStringList{QStringLiteral("Row 1: Critical - Amount \"N/A\" in column \"Amount\" cannot be read")});
+
+    QStringList named;
+    EXPECT_EQ(session.LeaveOutUnreadableRows(&named), 2);
+    EXPECT_EQ(named, (QStringList{
+                         QStringLiteral("Row 1: Warning - Left out of the journal: Amount \"N/A\" in column "
+                                        "\"Amount\" cannot be read"),
+                         QStringLiteral("Row 3: Warning - Left out of the journal: Date \"2024-02-30\" in column "
+                                        "\"Date\" cannot be read as a date")}));
+    EXPECT_EQ(session.ReadFaultIssues(nullptr), 0);
+    EXPECT_TRUE(session.IsReady());
+    EXPECT_EQ(session.PrepareTransactionList().size(), 2) << "the one row left, as two lines";
+}
+
 TEST_F(ImportSessionTest, JournalLinesWithoutADateStayChecked)
 {
     session.LoadSourceFile(file(QStringLiteral("j.csv"), "Entry No,Date,Account,Debit,Credit\r\n"

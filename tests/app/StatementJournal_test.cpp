@@ -205,14 +205,18 @@ TEST_F(StatementJournalTest, TheEntriesAreBuiltOnceUntilSomethingChanges)
     }
 }
 
-TEST_F(StatementJournalTest, ARowsDateWarningIsGivenOnceForItsTwoLines)
+// A date the journal cannot book is named on its row once, as the cell it
+// is; its two lines add one Warning between them.
+TEST_F(StatementJournalTest, ARowsDateIssuesAreGivenOnceForItsTwoLines)
 {
     session.StatementChoices = checking;
     load("Date,Reference,Payee,Description,Category,Amount\r\n"
          "01/05/2024,,,a,,-1.00\r\n"
          "06/15/1899,,,b,,-2.00\r\n");
-    EXPECT_EQ(session.CheckForIssues(), 1);
-    EXPECT_EQ(session.Issues(), QStringList{u"Row 2: Warning - Date does not look correct"_s});
+    EXPECT_EQ(session.CheckForIssues(), 2);
+    EXPECT_EQ(session.Issues(),
+              (QStringList{u"Row 2: Critical - Date \"06/15/1899\" in column \"Date\" cannot be read as a date"_s,
+                           u"Row 2: Warning - Date does not look correct"_s}));
 }
 
 // A reference is the entry number only when no other row has it; generated

@@ -118,6 +118,30 @@ TEST_F(JournalChecksTest, LineChecks)
     }
 }
 
+// The number chosen in the account mapping is the account's number, for
+// the checks as for the file; a memo the journal cuts is said.
+TEST_F(JournalChecksTest, MappedNumberAndLongMemo)
+{
+    TParsedAccount unnumbered(u"f.csv"_s);
+    unnumbered.SetAccountName(u"Meals"_s);
+    unnumbered.SetAccountRawType(u"Expense"_s);
+    TParsedTransaction t(&unnumbered);
+    t.SetRow(3);
+    t.SetDate(day(2026, 1, 1));
+    EXPECT_TRUE(CheckJournalLine(&t, &issues, 1));
+    EXPECT_EQ(issues, QStringList{u"Row 3: Critical - Account Number is missing"_s});
+    unnumbered.SetTargetAccountID(u"5000"_s);
+    issues.clear();
+    EXPECT_FALSE(CheckJournalLine(&t, &issues, 1));
+
+    t.SetMemo(QString(4095, u'm'));
+    EXPECT_FALSE(CheckJournalLine(&t, &issues, 1));
+    t.SetMemo(QString(4096, u'm'));
+    EXPECT_TRUE(CheckJournalLine(&t, &issues, 1));
+    EXPECT_EQ(issues, QStringList{u"Row 3: Warning - Memo longer than 4095 characters: the journal gets its first 4095"_s});
+    EXPECT_TRUE(IsJournalReady({&t}, 9)) << "a Warning only";
+}
+
 TEST_F(JournalChecksTest, LevelsSelectTheChecks)
 {
     TParsedTransaction *undated = add(u"1"_s, 1, 5, 5);

@@ -196,38 +196,39 @@ TEST_F(GoldenJournalTest, DocumentMatchesTheGoldenFile)
     EXPECT_EQ(actual, expected) << "actual document written to the temporary folder as golden.actual.qbj";
 }
 
-// The file stays in the regional code page with CR LF lines and no XML
-// declaration; what the page lacks is named by reference, never lost.
-TEST_F(GoldenJournalTest, SavedFileNamesMissingCharactersByReference)
+// Every character outside ASCII is a numeric character reference, so the
+// file is the same bytes under every locale and reads alike in every XML
+// reader; CR LF lines and no XML declaration stay.
+TEST_F(GoldenJournalTest, SavedFileIsPureAsciiUnderEveryLocale)
 {
-    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s, u"中 ü ł Б \u001A"_s});
+    add({list.first()->Account(), u"9"_s, day(2026, 4, 1), 0, 3, u"Café €"_s, u"Vendor"_s,
+         u"中 ü ł Б \u001A \U0001F600"_s});
     add({list.at(1)->Account(), u"9"_s, day(2026, 4, 1), 3, 0});
-    struct Case { int codePage; QByteArray memo; };
-    const Case cases[] = {
-        {1252, "<Memo>&#x4E2D; \xfc &#x142; &#x411; </Memo>"},
-        {1250, "<Memo>&#x4E2D; \xfc \xb3 &#x411; </Memo>"},
-        {1251, "<Memo>&#x4E2D; &#xFC; &#x142; \xc1 </Memo>"},
-        {932, "&#xFC; &#x142; "},
-        {65001, "<Memo>\xe4\xb8\xad \xc3\xbc \xc5\x82 \xd0\x91 </Memo>"},
-    };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(u"out.qbj"_s);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.codePage);
+    QByteArray first;
+    for (const int codePage : {1252, 1250, 1251, 932, 65001}) {
+        SCOPED_TRACE(codePage);
         TRegionalSettings settings = TRegionalSettings::usLike();
-        settings.AnsiCodePage = c.codePage;
+        settings.AnsiCodePage = codePage;
         SetRegionalSettings(settings);
         ASSERT_TRUE(SaveJournalFile(path, list));
         const QByteArray saved = ReadFileBytes(path);
-        EXPECT_TRUE(saved.contains(c.memo)) << saved.right(700).constData();
+        EXPECT_TRUE(std::all_of(saved.begin(), saved.end(), [](char c) { return uchar(c) < 0x80; }));
+        EXPECT_TRUE(saved.contains("<Memo>&#x4E2D; &#xFC; &#x142; &#x411;  &#x1F600;</Memo>"))
+            << saved.right(700).constData();
+        EXPECT_TRUE(saved.contains("<FullName>Caf&#xE9; &#x20AC;</FullName>"));
         EXPECT_TRUE(saved.startsWith("<SGJEChangeList>\r\n")) << "no XML declaration, no byte-order mark";
         EXPECT_TRUE(saved.endsWith("</SGJEChangeList>\r\n"));
         EXPECT_EQ(saved.count('\n'), saved.count("\r\n"));
-        const TReadJournal read = ReadJournal(DecodeCodePage(saved, c.codePage));
+        if (first.isEmpty())
+            first = saved;
+        EXPECT_EQ(saved, first) << "the same bytes under every locale";
+        const TReadJournal read = ReadJournal(QString::fromLatin1(saved));
         ASSERT_TRUE(read.error.isEmpty()) << qPrintable(read.error);
         const TReadJournalLine &line = read.entries.last().lines.first();
-        EXPECT_EQ(line.memo, u"中 ü ł Б "_s);
+        EXPECT_EQ(line.memo, u"中 ü ł Б  \U0001F600"_s);
         EXPECT_EQ(line.entityFullName, u"Café €"_s);
     }
 }
@@ -243,7 +244,7 @@ TEST_F(GoldenJournalTest, LongDocumentsStreamAcrossChunks)
     ASSERT_TRUE(SaveJournalFile(path, list));
     const QByteArray saved = ReadFileBytes(path);
     EXPECT_GT(saved.size(), 1 << 18);
-    EXPECT_EQ(saved, EncodeAnsi(document()));
+    EXPECT_EQ(saved, document().replace(u"é"_s, u"&#xE9;"_s).toLatin1());
 }
 
 TEST_F(GoldenJournalTest, FailedWriteKeepsTheOldFile)
@@ -311,6 +312,52 @@ TEST_F(JournalTest, UnnumberedAccountsAreNumberedByListPosition)
     ASSERT_GT(name, 0);
     EXPECT_EQ(lines.at(name - 2), u"<AccountNumber>10003</AccountNumber>"_s);
     EXPECT_EQ(lines.at(name + 3), u"<AccountNumber>10003</AccountNumber>"_s);
+}
+
+// What the account mapping chose is what the file gets, as the checks read
+// it; without a choice the account's own number and type stay.
+TEST_F(JournalTest, TheMappedNumberAndTypeAreWritten)
+{
+    TParsedAccount *chosen = makeAccount(u"Meals"_s, QString(), QString());
+    chosen->SetGeneratedAccountID(u"10000001"_s);
+    chosen->SetTargetAccountID(u"5000"_s);
+    chosen->SetTargetAccountRawType(u"Expense"_s);
+    TParsedAccount *own = makeAccount(u"Checking"_s, u"1000"_s, u"Bank"_s);
+    add({chosen, u"1"_s, day(2026, 1, 1), 0, 4.5});
+    add({own, u"1"_s, day(2026, 1, 1), 4.5, 0});
+    EXPECT_TRUE(IsJournalReady(list, 9));
+    const QStringList lines = build();
+    const qsizetype meals = lines.indexOf(u"<Name>Meals</Name>"_s);
+    ASSERT_GT(meals, 0);
+    EXPECT_EQ(lines.at(meals - 2), u"<AccountNumber>5000</AccountNumber>"_s);
+    EXPECT_EQ(lines.at(meals + 2), u"<AccountType>Expense</AccountType>"_s);
+    EXPECT_EQ(lines.at(meals + 3), u"<AccountNumber>5000</AccountNumber>"_s);
+    const qsizetype checking = lines.indexOf(u"<Name>Checking</Name>"_s);
+    EXPECT_EQ(lines.at(checking - 2), u"<AccountNumber>1000</AccountNumber>"_s);
+    EXPECT_EQ(lines.at(checking + 2), u"<AccountType>Bank</AccountType>"_s);
+}
+
+// A memo is cut at the journal's limit, never inside a character.
+TEST_F(JournalTest, LongMemosAreCutAtTheJournalsLimit)
+{
+    TParsedAccount *account = makeAccount(u"A"_s, u"1"_s, u"Bank"_s);
+    const QString face = u"\U0001F600"_s; // two UTF-16 units
+    const struct
+    {
+        QString memo;
+        QString written;
+        const char *rule;
+    } cases[] = {
+        {QString(4095, u'm'), QString(4095, u'm'), "at the limit: whole"},
+        {QString(5000, u'm'), QString(4095, u'm'), "longer: cut"},
+        {QString(4094, u'm') + face, QString(4094, u'm'), "a pair across the limit goes whole"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        list.clear();
+        add({account, u"1"_s, day(2026, 1, 1), 1, 0, {}, {}, c.memo});
+        EXPECT_TRUE(build().contains(u"<Memo>"_s + c.written + u"</Memo>"_s));
+    }
 }
 
 TEST_F(JournalTest, NameWithChangingTypeGetsARequestPerType)

@@ -106,7 +106,7 @@ TEST(WebPost, MultipartSendsTheFieldsInOrderThenTheFileBytes)
 }
 
 // Both posts share these rules, so each case runs through both.
-TEST(WebPost, FailsOnRefusedAddressesErrorStatusesRedirectsAndSilence)
+TEST(WebPost, FailsOnRefusedAddressesErrorStatusesRedirectsSilenceTricklesAndHugeAnswers)
 {
     TestHttpServer server;
     server.Serve(u"/broken"_s, {"database down", 500});
@@ -117,6 +117,15 @@ TEST(WebPost, FailsOnRefusedAddressesErrorStatusesRedirectsAndSilence)
     TestHttpServer::Response silent{"late"};
     silent.delayMs = 5000;
     server.Serve(u"/silent"_s, silent);
+    TestHttpServer::Response trickle{QByteArray(100, 't')}; // a byte every 200 ms: never silent for long
+    trickle.chunk = 1;
+    trickle.intervalMs = 200;
+    server.Serve(u"/trickle"_s, trickle);
+    server.Serve(u"/huge"_s, {QByteArray(kMaxWebAnswerBytes + 1, 'h')});
+    TestHttpServer::Response hugeUnannounced{QByteArray(4 * kMaxWebAnswerBytes, 'h')};
+    hugeUnannounced.announceLength = false;
+    server.Serve(u"/huge-unannounced"_s, hugeUnannounced);
+    server.Serve(u"/largest"_s, {QByteArray(kMaxWebAnswerBytes, 'l')});
     const std::function<TWebResponse(const QUrl &, int)> posts[] = {
         [](const QUrl &url, int timeoutMs) { return PostForm(url, {{u"a"_s, u"1"_s}}, timeoutMs); },
         [](const QUrl &url, int timeoutMs) {
@@ -135,6 +144,9 @@ TEST(WebPost, FailsOnRefusedAddressesErrorStatusesRedirectsAndSilence)
         {server.Url(u"/broken"_s), 1, 5000, "500", "a server error"},
         {server.Url(u"/moved"_s), 1, 5000, "302", "a redirect is not followed"},
         {server.Url(u"/silent"_s), 1, 400, "did not answer", "no answer within the time-out"},
+        {server.Url(u"/trickle"_s), 1, 1000, "did not answer in full within 1 seconds", "an answer that trickles"},
+        {server.Url(u"/huge"_s), 1, 5000, "larger than 64 KB", "an answer over the bound"},
+        {server.Url(u"/huge-unannounced"_s), 1, 5000, "larger than 64 KB", "an answer over the bound, unannounced"},
     };
     for (const auto &post : posts) {
         for (const auto &c : cases) {
@@ -144,7 +156,11 @@ TEST(WebPost, FailsOnRefusedAddressesErrorStatusesRedirectsAndSilence)
             EXPECT_FALSE(response.ok);
             EXPECT_TRUE(response.error.contains(QString::fromLatin1(c.error))) << response.error.toStdString();
             EXPECT_EQ(server.Requests().size() - before, c.requests);
+            EXPECT_TRUE(response.body.isEmpty() || response.body.size() <= kMaxWebAnswerBytes);
         }
+        const TWebResponse largest = post(QUrl(server.Url(u"/largest"_s)), 5000);
+        EXPECT_TRUE(largest.ok) << largest.error.toStdString();
+        EXPECT_EQ(largest.body.size(), kMaxWebAnswerBytes) << "an answer of exactly the bound is read whole";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "services/translator.h"
+#include "services/translator_file.h"
 
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
@@ -124,6 +125,43 @@ TEST_F(TranslatorTest, ReadsTheFileFormatAsWritten)
         EXPECT_TRUE(translator.Translate(&window));
         EXPECT_EQ(render(window.received), render(c.expected));
         EXPECT_EQ(window.postTranslateCount, 1);
+        translator.RemoveForm(&window);
+    }
+}
+
+// A text of millions of characters takes the window down when it is laid
+// out, so a line over the bound is left out (the window keeps its text) and
+// a file over the bound is not used at all.
+TEST_F(TranslatorTest, LeavesOutOverlongTextsAndOversizedFiles)
+{
+    const QByteArray longest(kMaxLanguageLineLength - 6, 'a'); // "10015=" makes the line exactly the bound
+    const QByteArray padding = "\n9=" + QByteArray(kMaxLanguageLineLength - 2, 'p');
+    QByteArray oversized = "[TfmMain]\n10003=Suchen";
+    while (oversized.size() <= kMaxLanguageFileSize)
+        oversized += padding;
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        TEntries expected;
+    };
+    const Case cases[] = {
+        {"a text over the bound is left out, the lines around it stay",
+         "[TfmMain]\n10003=Suchen\n10015=" + QByteArray(500'000, 'x') + "\n10016=Danach\n",
+         {{10003, u"Suchen"_s}, {10016, u"Danach"_s}}},
+        {"a line of exactly the bound is used", "[TfmMain]\n10015=" + longest + "\n",
+         {{10015, QString::fromLatin1(longest)}}},
+        {"an over-long header is left out with its name", "[" + QByteArray(kMaxLanguageLineLength, 'T') + "]\n10003=x\n",
+         {{10003, u"x"_s}}},
+        {"a file over the bound is not used", oversized, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeUserFile(u"xx"_s, c.file);
+        translator.SetLanguage(u"xx"_s);
+        TRecordingWindow window{u"TfmMain"_s};
+        translator.Translate(&window);
+        EXPECT_EQ(render(window.received), render(c.expected));
         translator.RemoveForm(&window);
     }
 }

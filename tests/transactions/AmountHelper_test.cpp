@@ -5,6 +5,7 @@
 #include "support/SharedData.h"
 
 #include <QRandomGenerator>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -84,7 +85,8 @@ TEST(AmountHelper, StrictWithDecimalPoint)
             {u".5"_s, true, 0.5, "no leading digit"},
             {u"  42  "_s, true, 42, "surrounding blanks"},
             {u"999999999999.99"_s, true, 999999999999.99, "largest amount"},
-            {u"-5000000000000"_s, true, -5000000000000.0, "no lower bound"},
+            {u"-999999999999.99"_s, true, -999999999999.99, "smallest amount"},
+            {u"-5000000000000"_s, false, 0, "below the lower bound"},
             {u"1000000000000"_s, false, 0, "above the upper bound"},
             {u"1.234.56"_s, false, 0, "two dots with two decimals"},
             {u"1E5"_s, false, 0, "exponent form refused"},
@@ -98,6 +100,99 @@ TEST(AmountHelper, StrictWithDecimalPoint)
             {QString(121, u'1'), false, 0, "longer than 120 characters"},
         },
         true);
+}
+
+// Texts a reader must not take for a number, in either mode: each was
+// once read as one (or as zero) and booked.
+TEST(AmountHelper, RefusesWhatIsNoAmount)
+{
+    ScopedDefaults defaults;
+    const struct
+    {
+        QString text;
+        const char *rule;
+    } cases[] = {
+        {u"N/A"_s, "not available"},
+        {u"1e5"_s, "exponent form"},
+        {u"1e308"_s, "exponent form near the largest double"},
+        {u"0x10"_s, "hexadecimal"},
+        {u"12..50"_s, "two dots in a row"},
+        {u"--5"_s, "a doubled minus as written"},
+        {u"5--"_s, "a doubled trailing minus"},
+        {u"5,5,5"_s, "commas that group no thousands"},
+        {u"1,234,5"_s, "the last group is short"},
+        {u"1.2.3,00"_s, "dots that group no thousands"},
+        {u"12 34"_s, "a blank that groups no thousands"},
+        {u"12345678901234567890"_s, "twenty digits"},
+        {u"-12345678901234567890"_s, "twenty digits, negative"},
+        {u"#DIV/0!"_s, "spreadsheet error: division by zero"},
+        {u"#VALUE!"_s, "spreadsheet error: wrong value"},
+        {u"#n/a"_s, "spreadsheet error in small letters"},
+        {u"#REF!"_s, "spreadsheet error: reference"},
+        {u"Err:502"_s, "LibreOffice error"},
+        {u"="_s, "formula without a result"},
+        {u"=A1/B1"_s, "formula text"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        SCOPED_TRACE(c.text.toStdString());
+        for (const bool strict : {true, false}) {
+            double value = -1;
+            EXPECT_FALSE(TryParseAmount(c.text, value, strict)) << "read as " << value;
+            EXPECT_EQ(value, 0.0);
+        }
+        double value = -1;
+        EXPECT_EQ(ReadAmountCell(c.text, value), TAmountCell::Unreadable);
+    }
+}
+
+// Digits of other scripts are the digits they are; grouping that does
+// group thousands stays an amount.
+TEST(AmountHelper, ReadsDigitsOfEveryScriptAndRealGrouping)
+{
+    ScopedDefaults defaults;
+    expectAmounts(
+        {
+            {u"\u0661\u0662\u0663.\u0664\u0665"_s, true, 123.45, "Arabic-Indic digits"},
+            {u"\u0661\u0662\u0663\u066B\u0664\u0665"_s, true, 123.45, "Arabic decimal separator"},
+            {u"-\u06F1\u06F2"_s, true, -12, "Persian digits"},
+            {u"\uFF11\uFF12\uFF13\uFF0E\uFF15\uFF10"_s, true, 123.5, "full-width digits and dot"},
+            {u"\uFF0D\uFF17"_s, true, -7, "full-width minus"},
+            {u"\u0967\u0968"_s, true, 12, "Devanagari digits"},
+            {u"1,23,456.78"_s, true, 123456.78, "Indian grouping"},
+            {u"1 234 567,89"_s, true, 1234567.89, "blank thousands"},
+            {u"1.234.567,89"_s, true, 1234567.89, "dot thousands"},
+            {u"(-5.00)"_s, true, 5, "a minus inside parentheses is no doubled minus"},
+        },
+        true);
+}
+
+TEST(AmountHelper, ReadAmountCellTellsEmptyFromUnreadable)
+{
+    ScopedDefaults defaults;
+    const struct
+    {
+        QString text;
+        TAmountCell kind;
+        double value;
+        const char *rule;
+    } cases[] = {
+        {QString(), TAmountCell::Empty, 0, "empty"},
+        {u"   "_s, TAmountCell::Empty, 0, "blanks"},
+        {u"-"_s, TAmountCell::Empty, 0, "a dash, as spreadsheets show a zero"},
+        {u" \u2013 "_s, TAmountCell::Empty, 0, "an en dash"},
+        {u"--"_s, TAmountCell::Empty, 0, "two dashes"},
+        {u"Total: -3.50"_s, TAmountCell::Amount, -3.5, "read leniently"},
+        {u"0.00"_s, TAmountCell::Amount, 0, "a zero is an amount"},
+        {u"N/A"_s, TAmountCell::Unreadable, 0, "no amount"},
+        {u"#DIV/0!"_s, TAmountCell::Unreadable, 0, "a digit inside an error word"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        double value = -1;
+        EXPECT_EQ(ReadAmountCell(c.text, value), c.kind);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
 }
 
 TEST(AmountHelper, LenientSkipsStrayText)
@@ -200,7 +295,7 @@ TEST(AmountHelper, NeverFailsHalfway)
         for (const bool strict : {true, false}) {
             double value = -1;
             if (TryParseAmount(text, value, strict))
-                ASSERT_LE(value, 999999999999.99) << text.toStdString();
+                ASSERT_LE(std::abs(value), 999999999999.99) << text.toStdString();
             else
                 ASSERT_EQ(value, 0.0) << text.toStdString();
         }

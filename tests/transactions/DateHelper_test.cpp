@@ -101,6 +101,23 @@ TEST_F(DateHelperTest, ReadsNumericOrdersAndLayouts)
     });
 }
 
+// Digits that name no real date stay no date: nothing is guessed.
+TEST_F(DateHelperTest, GuessesNoDateFromDigitsThatNameNone)
+{
+    expectDates({
+        {u"0001-01-01"_s, QDate(), "the year 1 is no 2001, and 0001 no month"},
+        {u"1900-01-01"_s, QDate(), "a year before any the journal books"},
+        {u"2/29/1900"_s, QDate(), "spreadsheet serial 60, a day that never was"},
+        {u"01/02/0024"_s, QDate(), "a year written in four digits is taken as written"},
+        {u"01/02/124"_s, QDate(), "three digits are no two-digit year"},
+        {u"19,008"_s, QDate(), "a number with a thousands comma"},
+        {u"2024-02-30"_s, QDate(), "no such day"},
+        {u"\uFEFF2024-01-15"_s, QDate(), "a stray byte-order mark"},
+        {u"\u0662\u0660\u0662\u0664-\u0660\u0661-\u0661\u0665"_s, QDate(2024, 1, 15), "Arabic-Indic digits"},
+        {u"\uFF12\uFF10\uFF12\uFF14/\uFF10\uFF11/\uFF11\uFF15"_s, QDate(2024, 1, 15), "full-width digits"},
+    });
+}
+
 TEST_F(DateHelperTest, ReadsMonthNamesWeekdaysAndOrdinals)
 {
     expectDates({

@@ -783,3 +783,85 @@ TEST_F(TransactionParserTest, ARowWithOneAccountStaysOneLine)
     ASSERT_EQ(transactions.size(), 2);
     EXPECT_DOUBLE_EQ(transactions.at(0)->Amount(), 12.5);
 }
+
+// A cell that holds something but cannot be read is named on its row, never
+// taken for zero or for a guessed date; an empty cell is no fault.
+TEST_F(TransactionParserTest, CellsThatCannotBeReadAreNamedOnTheirRow)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.MemoField = u"Description"_s;
+    config.AmountField = u"Amount"_s;
+    const struct
+    {
+        QString line;
+        QString fault; // empty: the row reads whole
+        const char *rule;
+    } cases[] = {
+        {u"2024-01-05,Rent,N/A"_s, u"Amount \"N/A\" in column \"Amount\" cannot be read"_s, "no amount"},
+        {u"2024-01-05,Salary,12345678901234567890"_s,
+         u"Amount \"12345678901234567890\" in column \"Amount\" cannot be read"_s, "twenty digits"},
+        {u"2024-01-05,Double,--5"_s, u"Amount \"--5\" in column \"Amount\" cannot be read"_s, "doubled minus"},
+        {u"2024-01-05,Error,#DIV/0!"_s, u"Amount \"#DIV/0!\" in column \"Amount\" cannot be read"_s,
+         "spreadsheet error"},
+        {u"2024-02-30,Rent,3.00"_s, u"Date \"2024-02-30\" in column \"Date\" cannot be read as a date"_s,
+         "no such day"},
+        {u"1900-01-01,Rent,3.00"_s, u"Date \"1900-01-01\" in column \"Date\" cannot be read as a date"_s,
+         "a year before any the journal books"},
+        {u"0001-01-01,Rent,3.00"_s, u"Date \"0001-01-01\" in column \"Date\" cannot be read as a date"_s,
+         "the year 1 is no 2001"},
+        {u"\uFEFF2024-01-15,Rent,3.00"_s, u"Date \"\uFEFF2024-01-15\" in column \"Date\" cannot be read as a date"_s,
+         "a stray byte-order mark"},
+        {u"2024-01-05,Shop,-7.25"_s, QString(), "a whole row"},
+        {u"2024-01-05,Nothing,"_s, QString(), "an empty amount is no fault"},
+        {u"2024-01-05,Dash,-"_s, QString(), "a dash is an empty amount"},
+        {u"Pending,Card,4.00"_s, QString(), "a date without a digit is no date yet, no fault"},
+        {u",Card,4.00"_s, QString(), "an empty date is no date yet"},
+        {u"\u0662\u0660\u0662\u0664-\u0660\u0661-\u0660\u0665,Arabic digits,\u0664\u066B\u0665\u0660"_s, QString(),
+         "digits of another script"},
+    };
+    QStringList lines = {u"Date,Description,Amount"_s};
+    for (const auto &c : cases)
+        lines << c.line;
+    ASSERT_EQ(parse(lines, config), std::size(cases)) << "every row with something in it stays a row";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].rule);
+        const TParsedTransaction *t = transactions.at(qsizetype(i));
+        EXPECT_EQ(t->ReadFaults(), cases[i].fault.isEmpty() ? QStringList() : QStringList{cases[i].fault});
+        if (!cases[i].fault.isEmpty() && cases[i].fault.startsWith(u"Date"_s))
+            EXPECT_EQ(t->Date(), 0) << "never a guessed date";
+    }
+    EXPECT_DOUBLE_EQ(transactions.last()->Date(), dayAt13(2024, 1, 5));
+    EXPECT_DOUBLE_EQ(transactions.last()->Amount(), 4.5);
+}
+
+TEST_F(TransactionParserTest, UnreadableCellsOfEveryMoneyColumnAreNamed)
+{
+    TCSVConfig inOut = clearedConfig();
+    inOut.DateField = u"Date"_s;
+    inOut.AmountInField = u"Paid in"_s;
+    inOut.AmountOutField = u"Paid out"_s;
+    EXPECT_EQ(parse({u"Date,Paid in,Paid out"_s, u"2024-01-05,12.00,"_s, u"2024-01-06,,\"5,5,5\""_s}, inOut), 2);
+    EXPECT_EQ(transactions.at(1)->ReadFaults(),
+              QStringList{u"Amount \"5,5,5\" in column \"Paid out\" cannot be read"_s});
+
+    TCSVConfig split = clearedConfig();
+    split.DateField = u"Date"_s;
+    split.AmountField = u"Amount"_s;
+    split.Split1Field = u"Rent"_s;
+    const qsizetype first = transactions.size();
+    EXPECT_EQ(parse({u"Date,Amount,Rent"_s, u"2024-01-05,10,#VALUE!"_s}, split), 1);
+    EXPECT_EQ(transactions.at(first)->ReadFaults(),
+              QStringList{u"Amount \"#VALUE!\" in column \"Rent\" cannot be read"_s});
+
+    TCSVConfig twoAccounts = clearedConfig();
+    twoAccounts.DateField = u"Date"_s;
+    twoAccounts.AccountField = u"Debit account"_s;
+    twoAccounts.CreditAccountField = u"Credit account"_s;
+    twoAccounts.AmountField = u"Amount"_s;
+    const qsizetype sides = transactions.size();
+    EXPECT_EQ(parse({u"Date,Debit account,Credit account,Amount"_s, u"2024-01-05,6100,1000,0x10"_s}, twoAccounts), 2)
+        << "both sides stay, each naming the cell, rather than vanish as zero";
+    EXPECT_EQ(transactions.at(sides)->ReadFaults().size(), 1);
+    EXPECT_EQ(transactions.at(sides + 1)->ReadFaults().size(), 1);
+}

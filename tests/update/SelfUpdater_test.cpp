@@ -2,6 +2,7 @@
 
 #include "update/InstallKind.h"
 #include "update/ProgramLock.h"
+#include "update/SetupHandOff.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInfo.h"
 #include "update/UpdateSignature.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/file.h>
@@ -119,6 +121,19 @@ TEST(UpdateSignature, AcceptsOnlyTheKeysOwnSignatureOfTheMessage)
     EXPECT_FALSE(UpdatePublicKey().isEmpty());
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 // An update served from loopback: the information file, a package holding
 // the program, and an updater whose dialog presses "Update Now" at once.
 class SelfUpdaterTest : public ::testing::Test
@@ -182,7 +197,7 @@ protected:
     quint16 check()
     {
         return FUpdater.DoUpdate(QString::fromLatin1(kCurrent), FServer.Url(QStringLiteral("/quirlon.inf")),
-                                 FServer.Url(QStringLiteral("/Quirlon.zip")), {QStringLiteral("setup"), FTarget},
+                                 FServer.Url(QStringLiteral("/Quirlon.zip")), {kSetupOption, FTarget},
                                  QStringLiteral("Quirlon.zip"), QStringLiteral("https://example.com/download"));
     }
 
@@ -245,7 +260,7 @@ TEST_F(SelfUpdaterTest, DownloadsChecksExtractsAndStartsTheNewProgram)
     EXPECT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
     ASSERT_EQ(FStarted.size(), 1);
     const QString extracted = FUpdater.DownloadFolder() + QStringLiteral("/Quirlon");
-    EXPECT_EQ(FStarted.first(), extracted + QStringLiteral(" setup ") + FTarget);
+    EXPECT_EQ(FStarted.first(), extracted + u' ' + kSetupOption + u' ' + FTarget);
     EXPECT_EQ(FStartedContent, FProgram);
     EXPECT_TRUE(QFileInfo(extracted).isExecutable());
     EXPECT_EQ(FTerminated, 1);
@@ -320,6 +335,11 @@ TEST_F(SelfUpdaterTest, RefusesEveryPackageThatDoesNotMatchItsSignedDescription)
     larger.size += 10;
     TUpdateInfo smaller = good;
     smaller.size -= 10;
+    TestHttpServer::Response unannounced{FPackage};
+    unannounced.announceLength = false;
+    TestHttpServer::Response overAnnounced{FPackage};
+    overAnnounced.announceLength = false;
+    overAnnounced.extraHeaders = "Content-Length: 10737418240\r\n";
     TUpdateInfo unsigned_ = good;
     unsigned_.signature.clear();
     TestHttpServer::Response truncated{FPackage};
@@ -336,7 +356,9 @@ TEST_F(SelfUpdaterTest, RefusesEveryPackageThatDoesNotMatchItsSignedDescription)
         {stranger.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage}, "signature is not valid", "signed by another key"},
         {unsigned_, {FPackage}, "no size or signature", "no signature line"},
         {larger, {FPackage}, "bytes, not the", "fewer bytes than the information file says"},
-        {smaller, {FPackage}, "more bytes than expected", "more bytes than the information file says"},
+        {smaller, unannounced, "more bytes than expected", "more bytes than the information file says"},
+        {smaller, {FPackage}, "announced", "a length beyond the information file's, announced"},
+        {good, overAnnounced, "announced 10737418240 bytes", "a length beyond the package's, announced"},
         {good, truncated, "closed", "the connection ends halfway"},
         {FKey.InfoFor(FPackage.left(FPackage.size() - 22), QString::fromLatin1(kNewer)), {FPackage.left(FPackage.size() - 22)},
          "holds no program", "a signed package cut short (no zip directory end)"},
@@ -352,16 +374,80 @@ TEST_F(SelfUpdaterTest, RefusesEveryPackageThatDoesNotMatchItsSignedDescription)
     }
 }
 
-TEST_F(SelfUpdaterTest, StartsThroughPkexecWhenTheUserMayNotReplaceTheProgram)
+// The size in the information file is not signed: a package it says is
+// larger than the bound is never asked for, whatever the signature.
+TEST_F(SelfUpdaterTest, NeverDownloadsAPackageBeyondTheBound)
 {
-    const ScopedEnv pkexec("QUIRLON_PKEXEC", "/opt/stub/pkexec");
-    FUpdater.MayReplace = [](const QString &) { return false; };
-    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), {FPackage});
-    EXPECT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
-    ASSERT_EQ(FStarted.size(), 1);
-    EXPECT_EQ(FStarted.first(), QStringLiteral("/opt/stub/pkexec ") + FUpdater.DownloadFolder()
-                                    + QStringLiteral("/Quirlon setup ") + FTarget);
-    QDir(FUpdater.DownloadFolder()).removeRecursively();
+    TUpdateInfo huge = FKey.InfoFor(FPackage, QString::fromLatin1(kNewer));
+    huge.size = TSelfUpdater::MaxPackageSize + 1;
+    serve(huge, {FPackage});
+    expectRefused(check());
+    EXPECT_TRUE(FUpdater.LastError().contains(QStringLiteral("more than the 256 MB"))) << FUpdater.LastError().toStdString();
+    for (const TestHttpServer::Request &request : FServer.Requests())
+        EXPECT_NE(request.path, QStringLiteral("/Quirlon.zip"));
+}
+
+// A server that keeps sending a byte now and then never falls silent; each
+// transfer ends at its deadline all the same.
+TEST_F(SelfUpdaterTest, EndsATransferThatTricklesAtItsDeadline)
+{
+    TestHttpServer::Response trickle{FormatUpdateInfo(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)))};
+    trickle.chunk = 1;
+    trickle.intervalMs = 100;
+    FServer.Serve(QStringLiteral("/quirlon.inf"), trickle);
+    FUpdater.InformationDeadlineMs = 700;
+    EXPECT_EQ(check(), TSelfUpdater::NotChecked);
+    EXPECT_TRUE(FUpdater.LastError().contains(QStringLiteral("did not finish within 0.7 seconds")))
+        << FUpdater.LastError().toStdString();
+    EXPECT_EQ(FOffered, 0);
+
+    TestHttpServer::Response slowPackage{FPackage};
+    slowPackage.chunk = 1024;
+    slowPackage.intervalMs = 100;
+    serve(FKey.InfoFor(FPackage, QString::fromLatin1(kNewer)), slowPackage);
+    FUpdater.PackageDeadlineMs = 700;
+    expectRefused(check());
+    EXPECT_TRUE(FUpdater.LastError().contains(QStringLiteral("did not finish within 0.7 seconds")))
+        << FUpdater.LastError().toStdString();
+}
+
+// The whole update as a user meets it, with the built program as the new
+// version: the running program downloads and checks the package, starts the
+// program in it with the hand-off and ends; that one replaces the old file,
+// keeps a backup, starts the result (a window, offscreen) and removes its
+// folder.
+TEST_F(SelfUpdaterTest, AnUpdateReplacesTheProgramAndStartsTheNewOne)
+{
+    const QByteArray program = readAll(QStringLiteral(QUIRLON_BINARY));
+    const QByteArray oldProgram = program + "\nan older build";
+    writeFile(FTarget, oldProgram);
+    QFile::setPermissions(FTarget, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir config;
+    writeFile(config.filePath(QStringLiteral("Quirlon.ini")), "[main]\r\ninstalled=46000\r\n"); // not a first start
+    const ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    const ScopedEnv settings("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    FUpdater.StartProgram = [](const QString &started, const QStringList &arguments) {
+        return QProcess::startDetached(started, arguments);
+    };
+    const QByteArray package = buildZip({{"Quirlon", program}});
+    serve(FKey.InfoFor(package, QString::fromLatin1(kNewer)), {package});
+
+    ASSERT_EQ(check(), TSelfUpdater::Started) << FUpdater.LastError().toStdString();
+    EXPECT_EQ(FTerminated, 1);
+
+    // The started program's window holds its file until it ends.
+    QStringList holders;
+    for (int waited = 0; holders.isEmpty() && waited < 60000; waited += 50) {
+        QThread::msleep(50);
+        holders = ProgramLockHolders(FTarget);
+    }
+    ASSERT_EQ(holders.size(), 1);
+    ::kill(holders.first().section(u' ', 0, 0).toInt(), SIGTERM);
+    EXPECT_EQ(readAll(FTarget), program);
+    EXPECT_EQ(readAll(FTarget + QStringLiteral("_previous")), oldProgram);
+    for (int waited = 0; QFileInfo::exists(FUpdater.DownloadFolder()) && waited < 10000; waited += 50)
+        QThread::msleep(50);
+    EXPECT_FALSE(QFileInfo::exists(FUpdater.DownloadFolder()));
 }
 
 TEST_F(SelfUpdaterTest, LeavesAPackageManagerInstallToThePackageManager)
@@ -395,19 +481,6 @@ TEST(InstallKind, TellsPackageManagerInstallsAndWritableFolders)
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(MayReplaceFile(own));
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 TEST(SelfCopy, WaitsForALockedTargetAndKeepsABackup)
@@ -486,9 +559,33 @@ TEST(SelfCopy, GivesUpOnATargetLockedThroughEveryAttempt)
     ASSERT_TRUE(running.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(running.handle(), LOCK_EX), 0);
     int attempts = 0;
-    EXPECT_FALSE(TSelfUpdater::CopyMe(source, dest, [&](int) { ++attempts; }));
+    QString why;
+    EXPECT_FALSE(TSelfUpdater::CopyMe(source, dest, [&](int) { ++attempts; }, &why));
     EXPECT_EQ(attempts, TSelfUpdater::CopyAttempts);
     EXPECT_EQ(contentOf(dest), QByteArray("old program"));
+    // It says which process holds the file, so the user can close it.
+    EXPECT_TRUE(why.contains(QStringLiteral("in use by another running Quirlon (process %1 (").arg(::getpid())))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(dest)) << why.toStdString();
+}
+
+TEST(ProgramLock, NamesTheProcessesHoldingAFile)
+{
+    QTemporaryDir place;
+    const QString path = place.filePath(QStringLiteral("quirlon"));
+    const QString other = place.filePath(QStringLiteral("other"));
+    writeFile(path, "program");
+    writeFile(other, "program");
+    EXPECT_TRUE(ProgramLockHolders(path).isEmpty());
+    {
+        const TProgramLock held(path);
+        ASSERT_TRUE(held.Held());
+        const QStringList holders = ProgramLockHolders(path);
+        ASSERT_EQ(holders.size(), 1);
+        EXPECT_EQ(holders.first(), QString::number(::getpid()) + QStringLiteral(" (quirlon_tests)"));
+        EXPECT_TRUE(ProgramLockHolders(other).isEmpty());
+    }
+    EXPECT_TRUE(ProgramLockHolders(path).isEmpty());
 }
 
 TEST(SelfCopy, StartMeRefusesAMissingProgram)

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -151,6 +152,7 @@ private Q_SLOTS:
     {
         FConfig = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
         resetProcessState();
@@ -401,6 +403,82 @@ private Q_SLOTS:
         const QByteArray expected = readBytes(quietJournal);
         QVERIFY(expected.contains("Visa Card"));
         QCOMPARE(readBytes(windowJournal), expected);
+    }
+
+    // The type and number chosen in an account's box of "Map Accounts:" are
+    // what Convert writes, as the Issues tab judged them.
+    void accountBoxesChoicesAreWhatTheFileGets()
+    {
+        const QString input = FConfig->filePath(QStringLiteral("journal.csv"));
+        QVERIFY(writeBytes(input, "Entry No,Date,Account Name,Debit,Credit,Memo\r\n"
+                                  "1,2024-01-05,Meals,4.50,,Coffee\r\n"
+                                  "1,2024-01-05,Checking,,4.50,Coffee\r\n"));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QVERIFY(window.session().IssueCount() > 0); // neither account has a type
+        auto choose = [&](const char *name, const QString &value) {
+            auto *box = control<QComboBox>(&window, name);
+            const int index = box->findData(value);
+            QVERIFY2(index >= 0, name);
+            box->setCurrentIndex(index);
+        };
+        QCOMPARE(control<QGroupBox>(&window, "gbAccount0")->title(), QStringLiteral("Meals"));
+        choose("cbAccountType0", QStringLiteral("Expense"));
+        choose("cbAccountType1", QStringLiteral("Bank"));
+        QCOMPARE(window.session().IssueCount(), 0);
+        auto *number = control<QComboBox>(&window, "cbAccountNumber0");
+        QCOMPARE(number->currentText(), QStringLiteral("10000001"));
+        number->lineEdit()->clear();
+        QTest::keyClicks(number->lineEdit(), QStringLiteral("5000"));
+        QTest::keyClick(number->lineEdit(), Qt::Key_Return);
+        QCOMPARE(window.session().IssueCount(), 0);
+
+        const QString journal = FConfig->filePath(QStringLiteral("window.qbj"));
+        FDialogs->saveAnswers << journal;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QVERIFY2(FDialogs->messages.isEmpty(), qPrintable(FDialogs->messages.join(u'\n')));
+        const QByteArray written = readBytes(journal);
+        QVERIFY(written.contains("<AccountNumber>5000</AccountNumber>\r\n</AFXInfo>\r\n<Name>Meals</Name>"));
+        QVERIFY(written.contains("<AccountType>Expense</AccountType>\r\n<AccountNumber>5000</AccountNumber>"));
+        QVERIFY(written.contains("<AccountType>Bank</AccountType>\r\n<AccountNumber>10000002</AccountNumber>"));
+        QVERIFY(!written.contains("<AccountType></AccountType>"));
+        QVERIFY(!written.contains("10000001"));
+    }
+
+    // A row whose amount cannot be read is a Critical issue naming it, and
+    // Convert waits; unticked, the row is left out and the rest converts.
+    void aRowThatCannotBeReadWaitsUntilUnticked()
+    {
+        const QString input = FConfig->filePath(QStringLiteral("bank.csv"));
+        QVERIFY(writeBytes(input, "Date,Description,Amount\r\n"
+                                  "2024-01-05,Rent,N/A\r\n"
+                                  "2024-01-06,Shop,-7.25\r\n"));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {input}));
+        QTest::keyClicks(control<QLineEdit>(&window, "edStatementAccount"), QStringLiteral("Checking"));
+        QTest::keyClick(control<QLineEdit>(&window, "edStatementAccount"), Qt::Key_Return);
+        auto *type = control<QComboBox>(&window, "cbStatementType");
+        type->setCurrentIndex(type->findData(QStringLiteral("Bank")));
+        QCOMPARE(window.session().Issues(),
+                 QStringList{QStringLiteral("Row 1: Critical - Amount \"N/A\" in column \"Amount\" cannot be read")});
+
+        const QString journal = FConfig->filePath(QStringLiteral("bank.qbj"));
+        FDialogs->saveAnswers << journal;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.size(), 1);
+        QVERIFY(!QFileInfo::exists(journal));
+
+        auto *list = control<QTableView>(&window, "lvImport");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(control<QPushButton>(&window, "btUncheck"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.size(), 1);
+        const QByteArray written = readBytes(journal);
+        QCOMPARE(written.count("<JournalEntryAdd>"), 1);
+        QVERIFY(written.contains("<Amount>7.25</Amount>"));
     }
 
     // The choices filled in the boxes go into a profile saved from the

@@ -144,6 +144,7 @@ private Q_SLOTS:
     {
         FConfig = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
         InitAppInfo();
         InitSettingsStorage(u"Quirlon"_s);
         ResetTranslator();
@@ -335,6 +336,26 @@ private Q_SLOTS:
         QVERIFY2(FDialogs->messages[0].contains(TheApp().SupportEmail), qPrintable(FDialogs->messages[0]));
         QVERIFY(!TheApp().SupportEmail.isEmpty());
         QVERIFY(FDialogs->flags[0] & MB_ICONINFORMATION);
+    }
+
+    // The service's answer is meant as a line of thanks: a longer one is
+    // shown cut, and one beyond the bound is not read at all.
+    void longAnswersAreCutAndHugeOnesRefused()
+    {
+        TestHttpServer server;
+        server.Serve(u"/long/lib/translate.php"_s, {QByteArray(2000, 'a')});
+        server.Serve(u"/huge/lib/translate.php"_s, {QByteArray(60 << 20, 'h')});
+        const QString file = makerFolder() + u"de.lng"_s;
+        QVERIFY(writeBytes(file, "[TfmMain]\r\n10003=Suchen\r\n"));
+
+        QVERIFY(TfmSelfTranslate::SendLanguageFile(u"de"_s, file, u"Quirlon"_s, u"1"_s, server.Url(u"/long/"_s)));
+        QCOMPARE(FDialogs->messages.size(), 1);
+        QVERIFY2(FDialogs->messages[0].endsWith(u'\n' + QString(500, u'a') + u'\u2026'), qPrintable(FDialogs->messages[0]));
+
+        QVERIFY(!TfmSelfTranslate::SendLanguageFile(u"de"_s, file, u"Quirlon"_s, u"1"_s, server.Url(u"/huge/"_s)));
+        QCOMPARE(FDialogs->messages.size(), 2);
+        QVERIFY2(FDialogs->messages[1].contains(TheApp().SupportEmail), qPrintable(FDialogs->messages[1]));
+        QVERIFY(!FDialogs->messages[1].contains(u"hhh"_s));
     }
 
     // Each opening lists every available language once, after the fixed

@@ -7,6 +7,7 @@
 #include "gui/SelfUpdateForm.h"
 
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,7 @@ class TestUpdateCommands : public QObject
     {
         FConfig = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
         InitSettingsStorage(QStringLiteral("Quirlon"));
         for (const auto &[key, value] : values)
             AppStorage().WriteString(key, value);
@@ -123,6 +125,29 @@ private Q_SLOTS:
             QVERIFY2(FServer.Requests().size() - before == c.reports, "a second start reports nothing");
         }
         TheApp().InstallationReportURL = builtIn;
+    }
+
+    // A first start's report never keeps the files named on the command
+    // line waiting, however slowly its server answers.
+    void aSlowReportServerKeepsNoFileWaiting()
+    {
+        TestHttpServer::Response trickle{QByteArray(1000, 't')}; // a byte every 2 s: never silent for long
+        trickle.chunk = 1;
+        trickle.intervalMs = 2000;
+        FServer.Serve(QStringLiteral("/slow"), trickle);
+        freshSettings({{QStringLiteral("InstallationReportURL"), FServer.Url(QStringLiteral("/slow"))}});
+        const QString statement = FConfig->filePath(QStringLiteral("statement.csv"));
+        QFile file(statement);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Date,Description,Amount\r\n2024-01-02,Rent,-500.00\r\n2024-01-03,Salary,1200.00\r\n");
+        file.close();
+
+        TfmMain window({statement});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE_WITH_TIMEOUT(window.session().ReviewRows().size(), qsizetype(2), 20000);
+        QCOMPARE(FServer.Requests().last().path, QStringLiteral("/slow"));
+        QVERIFY(window.close());
     }
 
     // Help's "Check For Updates..." asks the information file's address and

@@ -8,12 +8,19 @@
 #include "gui/FirstNoticeForm.h"
 #include "services/desktop.h"
 #include "gui/AboutForm.h"
+#include "gui/SelfTranslateForm.h"
+#include "gui/SelfUpdateForm.h"
 #include "services/settings_helper.h"
 #include "services/translator.h"
 #include "services/translator_file.h"
 #include "transactions/ParsedTransactionView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -97,6 +104,7 @@ private Q_SLOTS:
     {
         FConfig = std::make_unique<QTemporaryDir>();
         qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
         ResetMainWindowTexts();
         ResetTranslator();
         Translator().SetLanguage(QStringLiteral("en"));
@@ -291,6 +299,54 @@ private Q_SLOTS:
         QCOMPARE(control<QPushButton>(&notice, "btOpenGuide")->text(), QStringLiteral("Open guide"));
         QLocale::setDefault(QLocale::system());
         SetClock(nullptr);
+    }
+
+    // Texts from outside the program are shown as written: markup in a
+    // translation or an update's version stays markup, in every label and
+    // message (only the link labels are rich, and they escape what they
+    // show). A text too long to lay out is left out, so the window keeps its
+    // own and paints.
+    void textsFromOutsideAreShownAsPlainTextAndBounded()
+    {
+        InitSettingsStorage(QStringLiteral("Quirlon"));
+        const QString markup = QStringLiteral("<b>Profil</b> <img src=\"/dev/zero\">");
+        QFile file(QDir(CompanyStorage().StorageFolder()).filePath(QStringLiteral("xx.lng")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[TfmMain]\r\n" + QByteArray::number(txProfile) + '=' + markup.toUtf8() + "\r\n" +
+                   QByteArray::number(txBrowse) + '=' + QByteArray(500'000, 'W') + "\r\n");
+        file.close();
+        AppStorage().WriteString(QStringLiteral("language"), QStringLiteral("xx"));
+
+        TfmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(control<QLabel>(&window, "laProfile")->text(), markup);
+        QCOMPARE(control<QPushButton>(&window, "btBrowse")->text(), QStringLiteral("Browse"));
+        QVERIFY(!window.grab().isNull());
+
+        TfmCSVMapper mapper({QStringLiteral("Date,Amount"), QStringLiteral("2024-01-02,5.00")}, TCSVConfig(),
+                            QStringLiteral("Mapping1"), &window);
+        TfmSelfUpdate update({QStringLiteral("<i>9.0</i>"), QStringLiteral("<b>Faster</b>"), QStringLiteral("https://x"), true},
+                             [](auto, auto, auto) { return true; });
+        QCOMPARE(control<QLabel>(&update, "laVersion")->text(), QStringLiteral("New version <i>9.0</i> is available!"));
+        TfmAbout about(QStringLiteral("Quirlon"), QStringLiteral("3.4-<b>origin</b>"), QStringLiteral("https://x"), 2008,
+                       &window);
+        TfmSelfTranslate editor;
+        for (QWidget *shown : std::initializer_list<QWidget *>{&window, &mapper, &update, &about, &editor})
+            for (QLabel *label : shown->findChildren<QLabel *>())
+                QVERIFY2(label->textFormat() == Qt::PlainText ||
+                             (label->textFormat() == Qt::RichText && label->text().startsWith(u"<a href=")),
+                         qPrintable(shown->objectName() + u'.' + label->objectName() + u": " + label->text()));
+
+        Qt::TextFormat shownAs = Qt::AutoText;
+        QTimer::singleShot(0, this, [&shownAs] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownAs = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        TWindowDialogs().messageBox(&window, markup, MB_ICONINFORMATION, QStringLiteral("Quirlon"));
+        QCOMPARE(shownAs, Qt::PlainText);
     }
 
     // The box shows what it is given, in the current language, and its link

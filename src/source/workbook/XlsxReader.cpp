@@ -474,7 +474,9 @@ private:
         const QString type = attr(a, "t").toString();
         const int style = attr(a, "s").toInt();
         QString value;
+        QString formula;
         bool hasValue = false;
+        bool hasFormula = false;
         while (xml.readNextStartElement()) {
             if (xml.name() == u"v") {
                 value = xml.readElementText();
@@ -482,12 +484,27 @@ private:
             } else if (xml.name() == u"is") {
                 value = readRichText(xml);
                 hasValue = true;
+            } else if (xml.name() == u"f") {
+                formula = xml.readElementText();
+                hasFormula = true;
             } else {
                 xml.skipCurrentElement();
             }
         }
-        if (hasValue && row < kMaxRows && column < kMaxColumns)
+        if (row >= kMaxRows || column >= kMaxColumns)
+            return;
+        if (hasValue)
             FGrid.SetCell(row, column, renderRepeated(type, style, value));
+        else if (hasFormula)
+            FGrid.SetCell(row, column, uncomputedFormula(formula));
+    }
+
+    // A formula saved without its result (written by a program that does not
+    // compute): the cell shows the formula, as a spreadsheet's formula bar
+    // would, so that it reads as what it is and never as an empty cell.
+    static QString uncomputedFormula(const QString &formula)
+    {
+        return u'=' + formula;
     }
 
     // A run of equal cells (a column of one date, or a hostile sheet writing

@@ -269,6 +269,18 @@ TEST(XlsxReader, KeepsOneCellForAMillionCopiesOfIt)
     EXPECT_EQ(result.text, QStringLiteral(",7\r\n"));
 }
 
+// A formula saved without its result shows as the formula, never as an
+// empty cell that would read as nothing; errors show as the spreadsheet's
+// words.
+TEST(XlsxReader, AFormulaWithoutItsResultShowsAsTheFormula)
+{
+    const ExportedData result(hostileWorkbook(
+        "<row r=\"1\"><c r=\"A1\"><f>B1/C1</f></c><c r=\"B1\"><f t=\"shared\" si=\"0\"/></c>"
+        "<c r=\"C1\"><f>1+1</f><v>2</v></c><c r=\"D1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c></row>"));
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.text, QStringLiteral("=B1/C1,=,2,#DIV/0!\r\n"));
+}
+
 TEST(XlsxReader, RendersALongFormatCodeUpToTheLimit)
 {
     // Up to the limit a long code is an ordinary format.
