@@ -5,11 +5,11 @@
 // reused by the others, so they run in the order registered. Compare the load
 // and its peak memory with `quirlon --print` on the same file
 // (bench/cli_bench.sh).
+#include "SilentDialogs.h"
 #include "bench_support.h"
 
 #include "app/HeapTuning.h"
 #include "gui/MainWindow.h"
-#include "gui/MainWindowDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,17 +43,6 @@ QString generatedFile(int rows)
                            QStringLiteral("--kind"), QStringLiteral("split"), QStringLiteral("-o"), path});
     return path;
 }
-
-// Answers no dialog: a benchmark has nobody to press a button.
-class TSilentDialogs : public TWindowDialogs
-{
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    int messageBox(QWidget *, const QString &, uint16_t, const QString &) override { return 1; }
-    void showFirstNotice(QWidget *) override {}
-};
 
 std::map<int, std::unique_ptr<TfmMain>> &windows()
 {

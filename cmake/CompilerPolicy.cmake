@@ -11,3 +11,14 @@ if(QUIRLON_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quirlon_policy INTERFACE -fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer cannot share a build with AddressSanitizer: a build of its
+# own (scripts/test-tsan.sh).
+option(QUIRLON_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(QUIRLON_SANITIZE_THREAD)
+  if(QUIRLON_SANITIZE)
+    message(FATAL_ERROR "QUIRLON_SANITIZE_THREAD and QUIRLON_SANITIZE exclude each other")
+  endif()
+  target_compile_options(quirlon_policy INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(quirlon_policy INTERFACE -fsanitize=thread)
+endif()

@@ -5,7 +5,8 @@
 # x11-utils run the window for scripts/screenshots.sh.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev
-  libbenchmark-dev zlib1g-dev libsodium-dev python3 libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins xvfb x11-utils "$@")
+  libbenchmark-dev zlib1g-dev libsodium-dev libicu-dev python3 libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins
+  xvfb x11-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

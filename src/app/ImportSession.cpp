@@ -5,6 +5,8 @@
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "mapping/CSVDetection.h"
+#include "mapping/DetectionTrace.h"
+#include "services/CancelPoint.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -133,7 +135,7 @@ struct TImportSession::TUndo
     TCSVConfig Conf;
     int ProfileIndex = -1;
     int IssueCount = 0;
-    QString LastLabel, FileNameBox;
+    QString LastLabel, FileNameBox, SourceEncoding;
     QList<TReviewRow> Rows;
     QList<TParsedTransaction *> Transactions;
     QList<TParsedAccount *> MappedAccounts;
@@ -207,6 +209,7 @@ void TImportSession::beginUndo()
     u.LoadList = FLoadList;
     u.Issues = FIssues;
     u.SourceWarnings = FSourceWarnings;
+    u.SourceEncoding = FSourceEncoding;
     u.LoadWarnings = FLoadWarnings;
     u.IssueCount = FIssueCount;
     u.Conf = FConf;
@@ -238,17 +241,18 @@ void TImportSession::rollBack()
     }
     u.Replaced.clear();
     FRows = std::move(u.Rows);
+    // Their row numbers are as they were: a load numbers only the
+    // transactions it adds after them.
     FTransactions = std::move(u.Transactions);
     FMappedAccounts = std::move(u.MappedAccounts);
     FMappedAccountSet = QSet<TParsedAccount *>(FMappedAccounts.begin(), FMappedAccounts.end());
-    for (qsizetype i = 0; i < FTransactions.size(); ++i)
-        FTransactions.at(i)->SetRow(static_cast<int>(i) + 1);
     FSourceLines = std::move(u.SourceLines);
     FSourceHeader = std::move(u.SourceHeader);
     FSourceRowLines = std::move(u.SourceRowLines);
     FLoadList = std::move(u.LoadList);
     FIssues = std::move(u.Issues);
     FSourceWarnings = std::move(u.SourceWarnings);
+    FSourceEncoding = u.SourceEncoding;
     FLoadWarnings = std::move(u.LoadWarnings);
     FIssueCount = u.IssueCount;
     FConf = u.Conf;
@@ -260,7 +264,16 @@ void TImportSession::rollBack()
     CategoryMapping = std::move(u.Category);
 }
 
-TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
+// The engine's long loops ask this at their cancel points; a request seen
+// there stops the load as a report would.
+bool TImportSession::stopRequested()
+{
+    if (!FStopped && Cancel.requested())
+        FStopped = true;
+    return FStopped;
+}
+
+TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load, const std::function<bool()> &keep)
 {
     if (FUndo)
         return load(); // inside a load already: the outer one decides
@@ -268,12 +281,21 @@ TLoadResult TImportSession::guarded(const std::function<TLoadResult()> &load)
     Cancel.clear(); // a request left from before this load is not for it
     journalChanged();
     beginUndo();
-    TLoadResult result = load();
-    if (FStopped) {
+    TLoadResult result;
+    {
+        const TCancelScope cancelPoints([this] { return stopRequested(); });
+        result = load();
+    }
+    // A Cancel pressed during the last steps, after their last report, still
+    // counts: nothing of the load has been shown yet.
+    if (stopRequested()) {
         rollBack();
         journalChanged();
         result = {};
         result.Outcome = TLoadOutcome::Cancelled;
+    } else if (keep && !keep()) {
+        rollBack(); // the result stays: it says why nothing changed
+        journalChanged();
     } else {
         // Committed: the rows a re-parse replaced go now, last to first.
         for (auto it = FUndo->Replaced.rbegin(); it != FUndo->Replaced.rend(); ++it)
@@ -304,10 +326,37 @@ TLoadResult TImportSession::LoadSourceFile(const QString &fileName)
                 break;
             }
         }
-        if (!FStopped)
-            refreshAfterLoad();
+        if (FStopped)
+            return result;
+        if (result.Outcome != TLoadOutcome::Failed)
+            FileNameBox = fileName;
+        refreshAfterLoad();
         return result;
     });
+}
+
+QList<TLoadResult> TImportSession::LoadSourceFiles(const QStringList &files, bool clearFirst)
+{
+    QList<TLoadResult> results;
+    const auto anyRead = [&results] {
+        return std::any_of(results.cbegin(), results.cend(),
+                           [](const TLoadResult &result) { return result.Outcome != TLoadOutcome::Failed; });
+    };
+    const TLoadResult last = guarded(
+        [&] {
+            if (clearFirst)
+                releaseRows();
+            for (const QString &file : files) {
+                results << LoadSourceFile(file);
+                if (FStopped)
+                    break;
+            }
+            return results.isEmpty() ? TLoadResult() : results.last();
+        },
+        anyRead);
+    if (last.cancelled())
+        results = {last};
+    return results;
 }
 
 void TImportSession::refreshAfterLoad()
@@ -333,11 +382,13 @@ TLoadResult TImportSession::LoadTextFile(const QString &fileName)
         QStringList lines;
         QString error;
         qsizetype unclosedQuoteLine = 0;
-        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine))
+        QString encoding;
+        if (!ReadTextFileLines(fileName, Options.Encoding, lines, error, &unclosedQuoteLine, &encoding))
             return failedLoad(error, MB_ICONERROR);
         if (!report(TLoadStage::Reading, lines.size(), lines.size()))
             return TLoadResult();
         replaceSourceLines(std::move(lines), unclosedQuoteLine, QFileInfo(fileName).fileName());
+        FSourceEncoding = encoding;
         return LoadTransactions(QFileInfo(fileName).fileName(), &FSourceLines, CurrentProfileName(), true);
     });
 }
@@ -382,6 +433,7 @@ TLoadResult TImportSession::LoadClipboardText(const QString &text)
         const TListSeparatorScope tab(u'\t');
         releaseRows();
         replaceSourceLines(splitExportedLines(text));
+        FileNameBox.clear();
         return LoadTransactions(QStringLiteral("Clipboard"), &FSourceLines, CurrentProfileName(), true);
     });
 }
@@ -390,6 +442,7 @@ void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuo
 {
     FSourceLines = std::move(lines);
     FSourceWarnings.clear();
+    FSourceEncoding.clear();
     if (unclosedQuoteLine > 0)
         AddIssue(&FSourceWarnings, 0, JournalSeverity::Warning,
                  MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
@@ -405,6 +458,8 @@ void TImportSession::applyParseOptions()
 void TImportSession::detectMapping()
 {
     DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    if (DetectionTrace && !FSourceEncoding.isEmpty())
+        DetectionTrace->Note(FSourceEncoding);
 }
 
 // False when the named profile cannot serve as a mapping; the reason is in
@@ -446,40 +501,56 @@ int TImportSession::parse(const QString &aLabel, QStringList &Lines)
         [this] { return FStopped; });
 }
 
-// Each row goes into the store as it is read. A line read is given back
-// once a row is kept that no drop of trailing totals can take, as from then
-// on the parse cannot end empty and the lines are not parsed again.
+namespace {
+
+// Rows into the store, numbered by their place in it.
+class TPackedRows : public TReadRows
+{
+public:
+    explicit TPackedRows(TRowStore &store) : FStore(store) {}
+
+    qsizetype size() const override { return FStore.size(); }
+    void add(std::unique_ptr<TParsedTransaction> row, uint8_t marks) override
+    {
+        row->SetRow(int(FStore.size()) + 1);
+        FStore.append(std::move(row), marks);
+    }
+    uint8_t marks(qsizetype index) const override { return FStore.tag(index); }
+    void dropLast() override { FStore.removeLast(); }
+
+private:
+    TRowStore &FStore;
+};
+
+} // namespace
+
+// Each row goes into the store as it is read, and the lines the reading is
+// done with are given back as it goes: the source and its rows never stand
+// whole side by side.
 int TImportSession::parsePacked(const QString &aLabel, QStringList &Lines)
 {
-    TSourceRowReader reader(Lines, FConf, nullptr, aLabel,
-                            [this](const QStringList &header) { LoadCSVHeader(header); });
+    TPackedRows rows(*FStore);
+    const qsizetype first = FStore->size();
+    TSourceRowReader reader(Lines, FConf, nullptr, aLabel, [this](const QStringList &header) { LoadCSVHeader(header); },
+                            &rows);
     const TParseRowCallback rowRead = [this](int rowIndex, const QStringList &, const QString &fileName,
                                              const TCSVConfig &, const QStringList &) { LoadCSVRow(rowIndex, fileName); };
-    const qsizetype first = FStore->size();
-    std::vector<TSourceRowReader::TReadRow> rows;
-    qsizetype given = -1; // lines up to here are given back; -1: none may be
+    qsizetype given = 0; // lines before this one are given back
     for (qsizetype i = reader.firstLine(); i <= reader.lastLine(); ++i) {
-        if (i % kStopCheckLines == 0 && FStopped)
-            return int(FStore->size() - first);
-        if (!reader.read(i, rowRead, &rows))
-            break;
-        for (TSourceRowReader::TReadRow &row : rows) {
-            row.transaction->SetRow(int(FStore->size()) + 1);
-            if (given < 0 && !(row.marks & TSourceEnd::RowSummary))
-                given = 0;
-            FStore->append(std::move(row.transaction), row.marks);
+        if (i % kStopCheckLines == 0) {
+            if (FStopped)
+                return int(FStore->size() - first);
+            for (const qsizetype settled = reader.settledLine(); given < settled; ++given)
+                Lines[given] = QString();
         }
-        rows.clear();
-        while (given >= 0 && given <= i)
-            Lines[given++] = QString();
+        if (!reader.read(i, rowRead))
+            break;
     }
-    while (FStore->size() > first && (FStore->tag(FStore->size() - 1) & TSourceEnd::RowSummary))
-        FStore->removeLast();
-    TSourceEnd end = reader.finish(true);
+    TSourceEnd end = reader.finish();
     for (qsizetype i = first; i < FStore->size(); ++i)
         if (const uint8_t marks = FStore->tag(i); end.changes(marks))
-            FStore->update(i, [&end, marks](TParsedTransaction &t) { return end.apply(t, marks); });
-    if (given >= 0)
+            FStore->update(i, [&end, i, marks](TParsedTransaction &t) { return end.apply(t, i, marks); });
+    if (given > 0 || reader.settledLine() > 0)
         Lines.clear();
     return int(FStore->size() - first);
 }
@@ -798,7 +869,10 @@ void TImportSession::UpdateAccountMapping()
     if (FStore)
         return; // the stored rows' accounts are merged when the journal is made
     TAccountMerge merge;
+    qsizetype seen = 0;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // a cancelled load: its rows go, the kept ones were merged before
         TParsedAccount *target = merge.visit(t->Account());
         if (target != t->Account())
             t->SwitchAccount(target);
@@ -856,7 +930,10 @@ void TImportSession::FillPayeeCategoryMapping()
     MappingCleanup(PayeeMapping);
     QSet<QString> payeeSet;
     QSet<QString> categorySet;
+    qsizetype seen = 0;
     for (const TParsedTransaction *t : std::as_const(FTransactions)) {
+        if (CancelRequestedAt(seen++))
+            return; // the grids come back with the rest of the cancelled load
         if (!t->Payee().isEmpty())
             payeeSet.insert(t->Payee());
         if (!t->RawJustCategory().isEmpty())
@@ -872,9 +949,13 @@ void TImportSession::FillPayeeCategoryMapping()
             if (!present.contains(name))
                 grid.Rows.append({name, QString()});
     };
-    addMissing(PayeeCategoryMapping, payeeSet);
-    addMissing(PayeeMapping, payeeSet);
-    addMissing(CategoryMapping, categorySet);
+    // Each sorts its names, a long step on a million payees.
+    for (const auto &[grid, names] : {std::pair{&PayeeCategoryMapping, &payeeSet}, std::pair{&PayeeMapping, &payeeSet},
+                                      std::pair{&CategoryMapping, &categorySet}}) {
+        if (CancelRequested())
+            return;
+        addMissing(*grid, *names);
+    }
 }
 
 // ---- conversion and issues -------------------------------------------------

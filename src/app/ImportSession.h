@@ -77,7 +77,10 @@ public:
     TImportSession &operator=(const TImportSession &) = delete;
 
     TInputOptions Options;
-    QString FileNameBox; // edFileName: the last loaded file's path
+    // The path of the file whose lines are held (edFileName); empty for
+    // pasted text. A load sets it once the file's lines are read, so a load
+    // that fails or is cancelled leaves the name of the lines still shown.
+    QString FileNameBox;
     // Off where nobody reads the Issues lines (the quiet conversion): the
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
@@ -115,6 +118,11 @@ public:
     // A missing file or an unknown extension is Failed with its message (the
     // refresh steps run in every case but the cancelled one).
     TLoadResult LoadSourceFile(const QString &fileName);
+    // Browse, Enter, drop: the files one after the other, the list cleared
+    // first when asked, as one load: a cancel puts back what was shown
+    // before the first file, and so does a load in which no file could be
+    // read (each result still says why). One result per file tried.
+    QList<TLoadResult> LoadSourceFiles(const QStringList &files, bool clearFirst);
     TLoadResult LoadTextFile(const QString &fileName);
     TLoadResult LoadWorkbookFile(const QString &fileName);
     // Pasted text: read with TAB as the list separator for its duration.
@@ -252,7 +260,10 @@ private:
     bool report(TLoadStage stage, int64_t done, int64_t total, const QString &text = QString());
     void beginUndo();
     void rollBack();
-    TLoadResult guarded(const std::function<TLoadResult()> &load);
+    // Runs load as one undoable step: a cancel, or keep() answering false,
+    // rolls it back. Inside a guarded load it only runs load.
+    TLoadResult guarded(const std::function<TLoadResult()> &load, const std::function<bool()> &keep = {});
+    bool stopRequested();
     TLoadResult loadWorkbook(const QString &fileName);
     void releaseRows();
     void journalChanged() const { FJournalCurrent = false; }
@@ -271,6 +282,7 @@ private:
     QStringList FLoadList;
     QStringList FIssues;
     QStringList FSourceWarnings; // about the current source lines, kept for re-parses
+    QString FSourceEncoding;     // why their code page was told by content, for --explain
     QStringList FLoadWarnings;   // about every source of the listed rows
     int FIssueCount = 0;
     QString FProfilesFolder;

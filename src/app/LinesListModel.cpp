@@ -21,7 +21,7 @@ QVariant TLinesListModel::data(const QModelIndex &index, int role) const
 
 void TLinesListModel::beginSessionChange()
 {
-    if (FChanging)
+    if (FChangeDepth++ > 0)
         return;
     beginResetModel();
     FChanging = true;
@@ -30,7 +30,7 @@ void TLinesListModel::beginSessionChange()
 
 void TLinesListModel::endSessionChange()
 {
-    if (!FChanging)
+    if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
     beginResetModel();
     FChanging = false;

@@ -27,6 +27,7 @@ public:
 private:
     TLinesSource FLines;
     bool FChanging = false;
+    int FChangeDepth = 0; // brackets nest: only the outermost end goes live
 };
 
 // The Issues tab's lines (caption: TImportSession::IssuesCaption()).

@@ -141,7 +141,7 @@ void TReviewTableModel::refreshCells()
 
 void TReviewTableModel::beginSessionChange()
 {
-    if (FChanging)
+    if (FChangeDepth++ > 0)
         return;
     beginResetModel();
     FChanging = true;
@@ -150,7 +150,7 @@ void TReviewTableModel::beginSessionChange()
 
 void TReviewTableModel::endSessionChange()
 {
-    if (!FChanging)
+    if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
     beginResetModel();
     FChanging = false;

@@ -52,4 +52,5 @@ private:
 
     TImportSession &FSession;
     bool FChanging = false;
+    int FChangeDepth = 0; // brackets nest: only the outermost end goes live
 };

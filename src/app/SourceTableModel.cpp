@@ -53,7 +53,7 @@ const QStringList &TSourceTableModel::cellsOf(int row) const
 
 void TSourceTableModel::beginSessionChange()
 {
-    if (FChanging)
+    if (FChangeDepth++ > 0)
         return;
     beginResetModel();
     FChanging = true;
@@ -63,7 +63,7 @@ void TSourceTableModel::beginSessionChange()
 
 void TSourceTableModel::endSessionChange()
 {
-    if (!FChanging)
+    if (FChangeDepth == 0 || --FChangeDepth > 0)
         return;
     beginResetModel();
     FChanging = false;

@@ -29,6 +29,7 @@ private:
 
     TImportSession &FSession;
     bool FChanging = false;
+    int FChangeDepth = 0; // brackets nest: only the outermost end goes live
     mutable int FCachedRow = -1;
     mutable QStringList FCachedCells;
 };

@@ -3,6 +3,7 @@
 #include "journal/QBJParser.h"
 #include "journal/JournalWords.h"
 #include "mapping/CSVConfig.h"
+#include "services/CancelPoint.h"
 #include "transactions/TransactionWords.h"
 
 #include <QHash>
@@ -243,6 +244,8 @@ TStatementJournal::TStatementJournal(const TStatementChoices &choices, const QLi
     }
     FLines.reserve(rows.size() * 2);
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (CancelRequestedAt(i))
+            return; // a cancelled load's checks: it is thrown away
         const TParsedTransaction &row = *rows.at(i);
         const QString &reference = references.at(i);
         const QString entry = book.OwnReference(reference) ? reference : QString::number(book.NextEntryNumber());

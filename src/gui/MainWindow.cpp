@@ -131,6 +131,10 @@ TfmMain::~TfmMain()
 {
     Translator().RemoveForm(this);
     qApp->removeEventFilter(this);
+    // Never closed (a test, or the process ends otherwise): the work stops,
+    // but nothing is shown or written from here.
+    FClosing = true;
+    FRunner.cancel();
     FRunner.waitForIdle();
     SetMessageBoxHandler(nullptr);
 }
@@ -286,6 +290,8 @@ void TfmMain::connectControls()
     connectAccountBoxes();
     connectLanguageMenu();
 
+    // A quit that closes no window (the updater's) ends the work the same way.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TfmMain::shutDown);
     connect(&FRunner, &TLoadRunner::aboutToStart, this, &TfmMain::workStarting);
     connect(&FRunner, &TLoadRunner::progressChanged, this, &TfmMain::showProgress);
     connect(&FRunner, &TLoadRunner::finished, this, &TfmMain::workEnded);
@@ -367,10 +373,17 @@ void TfmMain::dropEvent(QDropEvent *event)
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
+    shutDown();
+    event->accept();
+}
+
+void TfmMain::shutDown()
+{
+    if (std::exchange(FClosing, true))
+        return;
     FRunner.cancel();
     FRunner.waitForIdle();
     writeSettings();
-    event->accept();
 }
 
 void TfmMain::writeSettings()

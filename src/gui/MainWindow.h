@@ -129,6 +129,9 @@ private:
 
     QString fileNameBoxText() const;
     void writeSettings();
+    // Closing or quitting: the running work is cancelled and waited for, no
+    // later work starts, and the settings are written, all once.
+    void shutDown();
 
     std::unique_ptr<Ui::TfmMain> ui;
     TImportSession FSession;
@@ -153,6 +156,8 @@ private:
     bool FFirstTime = false;
     bool FFirstTimeRun = false;
     bool FReparseOnChange = true; // off while the window fills its boxes
+    bool FShowLoadedFileName = false; // a load's end puts its file name in the box
+    bool FClosing = false;
     TStatementChoices FProfileChoices; // the last profile's, as shown in the boxes
     QStringList FCommandLineFiles;
     QList<QAction *> FLanguageEntries; // rebuilt at every opening of the menu

@@ -56,27 +56,17 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
 {
     if (files.isEmpty())
         return;
+    // The box names the file while it loads; at the end it names the file
+    // whose lines are shown, which is the earlier one after a cancel or
+    // when no file could be read.
     ui->edFileName->setText(QDir::toNativeSeparators(QFileInfo(files.last()).absoluteFilePath()));
     FOpenFolder = QFileInfo(files.last()).absolutePath();
     FOpenFileName.clear();
-    // What is shown stays when none of the files can be read: each load then
-    // only reports why.
-    const bool anyReadable = std::any_of(files.begin(), files.end(), [](const QString &file) {
-        const QFileInfo info(file);
-        return info.isFile() && info.isReadable();
-    });
-    runWork([files, clearFirst = clearFirst && anyReadable, this](TImportSession &session) {
-        QList<TLoadResult> results;
-        if (clearFirst)
-            session.ClearListView();
-        for (const QString &file : files) {
-            session.FileNameBox = file;
-            results << session.LoadSourceFile(file);
-            if (results.last().cancelled() || FRunner.cancelRequested())
-                break;
-        }
-        return results;
-    });
+    FShowLoadedFileName = true;
+    QStringList paths;
+    for (const QString &file : files)
+        paths << QFileInfo(file).absoluteFilePath();
+    runWork([paths, clearFirst](TImportSession &session) { return session.LoadSourceFiles(paths, clearFirst); });
 }
 
 void TfmMain::fileNameEntered()
@@ -105,8 +95,8 @@ void TfmMain::PasteFromClipboard()
         return;
     }
     ui->edFileName->clear();
+    FShowLoadedFileName = true;
     runWork([text](TImportSession &session) {
-        session.ClearListView();
         TLoadResult result = session.LoadClipboardText(text);
         if (result.Outcome == TLoadOutcome::Failed) {
             result.Message = WindowText(txClipboardUnparsed);
@@ -200,18 +190,20 @@ void TfmMain::syncOptions()
     options.Encoding = ui->InputEncoding->currentText();
     options.SwitchPayeeMemo = ui->SwitchPayeeMemo->isChecked();
     FSession.SelectProfileIndex(ui->cbProfiles->currentIndex());
-    FSession.FileNameBox = fileNameBoxText();
     TDateHelper::SetYearIfMissing(ui->edYear->value());
 }
 
 void TfmMain::workStarting()
 {
-    syncOptions();
+    // The models let go of the session first: disabling the inputs may end
+    // the editing of a focused box, whose handlers then find the window
+    // busy and the models changing.
     FReviewModel->beginSessionChange();
     FSourceModel->beginSessionChange();
     FIssuesModel->beginSessionChange();
     FRawModel->beginSessionChange();
     setBusy(true);
+    syncOptions();
 }
 
 void TfmMain::showProgress(const TLoadProgress &progress)
@@ -258,19 +250,25 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
     FIssuesModel->endSessionChange();
     FSourceModel->endSessionChange();
     FReviewModel->endSessionChange();
-    {
+    const bool cancelled =
+        std::any_of(results.begin(), results.end(), [](const TLoadResult &result) { return result.cancelled(); });
+    if (!cancelled) { // new rows come in load order; after a cancel the order shown before is back
         const QSignalBlocker block(ui->lvImport->horizontalHeader());
         ui->lvImport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     }
     setBusy(false);
+    if (FShowLoadedFileName && !FRunner.pending()) {
+        FShowLoadedFileName = false;
+        ui->edFileName->setText(QDir::toNativeSeparators(FSession.FileNameBox));
+    }
+    if (FClosing)
+        return; // nothing more to show, and no box to answer
     applyPendingTranslation();
     updateProfileBox();
     applyTexts();
     ui->btReviewMapping->setEnabled(!FSession.LoadList().isEmpty());
     SetHint(QString());
-    bool cancelled = false;
     for (const TLoadResult &result : results) {
-        cancelled = cancelled || result.cancelled();
         if (!result.ProfileProblem.isEmpty())
             ShowMessageBox(WindowText(txProfileUnreadable).arg(result.DroppedProfile, result.ProfileProblem),
                            MB_ICONINFORMATION);
@@ -282,10 +280,12 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
         ui->pcMain->setCurrentWidget(found ? ui->tsTransactions : ui->tsSource);
         ui->pcSource->setCurrentWidget(found ? ui->tsTableView : ui->tsRawView);
     }
-    if (cancelled)
+    if (cancelled) { // and in the columns they had
         ui->sbMain->showMessage(WindowText(txLoadCancelled), 10000);
-    ui->lvImport->resizeColumnsToContents();
-    ui->CSVView->resizeColumnsToContents();
+    } else {
+        ui->lvImport->resizeColumnsToContents();
+        ui->CSVView->resizeColumnsToContents();
+    }
     updateSelectionPanel();
     updateRowCount();
     showMappedAccounts();

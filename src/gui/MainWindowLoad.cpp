@@ -57,10 +57,9 @@ void TLoadRunner::stopRunning()
 
 void TLoadRunner::waitForIdle()
 {
-    if (FThread) {
-        FThread->wait();
+    FPending = nullptr;
+    if (FThread)
         threadEnded();
-    }
 }
 
 void TLoadRunner::startNext()
@@ -69,6 +68,7 @@ void TLoadRunner::startNext()
         return;
     TWork work = std::move(FPending);
     FPending = nullptr;
+    FRunning = true;
     Q_EMIT aboutToStart();
     FResults.clear();
     FCancelRequested.store(false, std::memory_order_relaxed);
@@ -77,7 +77,11 @@ void TLoadRunner::startNext()
         FProgress = {};
         FProgressFresh = false;
     }
-    QThread *thread = QThread::create([this, work] { FResults = work(FSession); });
+    QThread *thread = QThread::create([this, work] {
+        QList<TLoadResult> results = work(FSession);
+        const std::lock_guard handOff(FHandOffLock);
+        FResults = std::move(results);
+    });
     FThread = thread;
     // Queued: a stale notice of an earlier thread must not end a later one.
     connect(thread, &QThread::finished, this, [this, thread] {
@@ -93,9 +97,14 @@ void TLoadRunner::threadEnded()
     if (!FThread)
         return; // waitForIdle already handled it
     FThread->wait();
+    {
+        // The worker's last step took this lock: all it did happens before.
+        const std::lock_guard handOff(FHandOffLock);
+    }
     delete FThread;
     FThread = nullptr;
     FProgressTimer.stop();
+    FRunning = false;
     Q_EMIT finished(FResults);
     startNext();
 }

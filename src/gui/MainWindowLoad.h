@@ -31,14 +31,17 @@ public:
     explicit TLoadRunner(TImportSession &session, QObject *parent = nullptr);
     ~TLoadRunner() override;
 
-    bool busy() const { return FThread != nullptr; }
-    // True once Cancel was pressed for the running work; work that runs
-    // several loads stops between them.
-    bool cancelRequested() const { return FCancelRequested.load(std::memory_order_relaxed); }
+    // True from the moment work is taken up, before aboutToStart, until its
+    // worker has ended: whatever the window does while it prepares the work
+    // finds it busy.
+    bool busy() const { return FRunning; }
+    // Work waits to run after the running one.
+    bool pending() const { return bool(FPending); }
     void run(TWork work);
     // Stops the running work and drops the one waiting after it.
     void cancel();
-    // Blocks until the running work ended (closing the window).
+    // Blocks until the running work ended (closing the window); finished
+    // is emitted for it, and no waiting work starts after it.
     void waitForIdle();
 
 Q_SIGNALS:
@@ -56,10 +59,15 @@ private:
 
     TImportSession &FSession;
     QThread *FThread = nullptr;
+    bool FRunning = false;
     TWork FPending;
     QList<TLoadResult> FResults;
     QTimer FProgressTimer; // shows the newest progress a few times a second
     std::mutex FProgressLock;
+    // The worker hands its results and the session over through this lock:
+    // QThread::wait() orders them too, but through a lock of Qt's own that
+    // ThreadSanitizer cannot see.
+    std::mutex FHandOffLock;
     TLoadProgress FProgress;
     bool FProgressFresh = false;
     std::atomic<bool> FCancelRequested{false};

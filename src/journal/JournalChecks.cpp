@@ -1,6 +1,7 @@
 #include "journal/JournalWords.h"
 #include "journal/NumberText.h"
 #include "journal/QBJParser.h"
+#include "services/CancelPoint.h"
 
 #include <QHash>
 
@@ -248,8 +249,12 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
             AddIssue(issues, row, severity, text);
         };
     TJournalCheckWalk walk(level, std::move(found));
-    for (const TParsedTransaction *t : transactions)
+    qsizetype checked = 0;
+    for (const TParsedTransaction *t : transactions) {
+        if (CancelRequestedAt(checked++))
+            return walk.count(); // the load that asked is being undone
         walk.add(*t);
+    }
     return walk.finish();
 }
 

@@ -111,6 +111,8 @@ public:
     void add(const TParsedTransaction &line);
     // Closes the last entry; the issues counted as CheckJournalEntries counts them.
     int finish();
+    // The issues counted so far.
+    int count() const { return FCount; }
 
 private:
     struct TState;

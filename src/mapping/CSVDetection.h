@@ -32,5 +32,19 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetecti
 // own signs and the indicator only repeats them (where they differ, the
 // written sign is the one to trust).
 void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
+// A running balance (the named one, or a free column the money moves) proves
+// the money columns: two columns not told apart by their names (byName: the
+// mapping header names gave) are swapped when the balance falls by the one
+// taken as money in; an amount column the balance does not follow gives way
+// to one it does.
+void ProveMoneyByBalance(const QStringList &lines, TCSVConfig &conf, const TCSVConfig &byName,
+                         TDetectionTrace *trace = nullptr);
+// A date column with gaps gives way to another date column dated on every
+// row it is and in its gaps too, unless its name says it is the booking
+// date (empty only on pending rows).
+void PreferFilledDateColumn(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
+// Unmaps an indicator found by content that holds one symbol ("-") in every
+// row: a placeholder, not a side.
+void DropPlaceholderIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace = nullptr);
 // The distinct column names the mapping assigns to any column field.
 void UsedColumnNames(const TCSVConfig &conf, QStringList &list);

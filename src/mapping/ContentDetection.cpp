@@ -5,10 +5,13 @@
 #include "mapping/DetectionTrace.h"
 #include "mapping/LayoutWords.h"
 #include "mapping/MatchHelper.h"
+#include "services/CancelPoint.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
 #include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
+#include "transactions/SummaryRows.h"
+#include "transactions/TransactionWords.h"
 
 #include <QSet>
 
@@ -44,9 +47,26 @@ bool isFlagWord(const QString &value)
                 set.insert(list.mid(start, comma - start));
         return set;
     }();
+    static const QSet<QString> wholeValues = [] {
+        const QStringList values = LayoutWords::WholeFlagWords.split(u',', Qt::SkipEmptyParts);
+        return QSet<QString>(values.begin(), values.end());
+    }();
     if (value.size() >= LayoutWords::FlagWords.size())
         return false;
-    return texts.contains(value) || texts.contains(value.section(u' ', 0, 0));
+    if (texts.contains(value) || texts.contains(value.section(u' ', 0, 0)) || wholeValues.contains(value))
+        return true;
+    // Only ASCII letters were upper-cased for the lists above.
+    return !value.isEmpty() && value.front().unicode() >= 0x80 && wholeValues.contains(value.toUpper());
+}
+
+// A letter of a known pair ("A" of Cargo/Abono): no reason to withdraw an
+// indicator, though it alone never makes one.
+bool isPairLetter(const QString &value)
+{
+    for (const auto &pair : TransactionWords::FlagPairs)
+        if (value == pair[0] || value == pair[1])
+            return true;
+    return false;
 }
 
 // Content typing of the columns a mapping leaves open, one row at a time.
@@ -135,7 +155,7 @@ private:
     void withdrawTypeColumnUnlessFlag(qsizetype p, const QString &value)
     {
         const QString &name = FNames[p];
-        if (!isUsed(p) || !isTypeColumn(p) || isFlagWord(value))
+        if (!isUsed(p) || !isTypeColumn(p) || isFlagWord(value) || isPairLetter(value))
             return;
         const QString upperName = asciiUpper(name);
         if (upperName.contains(u"BAI"_s) || upperName.contains(u"CODE"_s))
@@ -277,6 +297,10 @@ bool containsOpeningBalance(const QString &line)
     return TMatchHelper::MatchLine(line, LayoutWords::OpeningBalance, false);
 }
 
+// The first rows may be a statement's balance ("Saldo iniziale" in the balance
+// column), which would pass for the first money column.
+constexpr qsizetype kLeadingRows = 5;
+
 } // namespace
 
 bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
@@ -293,9 +317,13 @@ bool DetectColumnsByContent(const QStringList &lines, TCSVConfig &conf, TDetecti
     TContentTyping typing(names, conf, setAside, trace);
     QStringList cells;
     for (qsizetype row = firstRow; row < lines.size(); ++row) {
+        if (CancelRequestedAt(row - firstRow))
+            return false; // the load that asked is being undone
         if (containsOpeningBalance(lines[row]))
             continue;
         SplitDelimitedLine(lines[row], cells, conf.CFieldSeparator);
+        if (row < firstRow + kLeadingRows && IsSummaryRow(cells))
+            continue;
         while (cells.size() < names.size())
             cells.append(QString());
         if (typing.typeRow(cells))
@@ -340,5 +368,31 @@ void DropRepeatedIndicator(const QStringList &lines, TCSVConfig &conf, TDetectio
     if (trace)
         trace->PassedOver(&TCSVConfig::ColumnTypeField, conf.ColumnTypeField,
                           u"the amounts carry their own signs, which it only repeats"_s);
+    conf.ColumnTypeField.clear();
+}
+
+void DropPlaceholderIndicator(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
+{
+    if (conf.ColumnTypeField.isEmpty() || lines.isEmpty())
+        return;
+    QStringList names;
+    BuildColumnNames(lines, names, conf);
+    const int typeColumn = TColumnIndex(names).indexOf(conf.ColumnTypeField);
+    if (typeColumn < 0)
+        return;
+    const QList<QStringList> rows = EvidenceRows(lines, firstRowToType(conf), conf.CFieldSeparator, names.size());
+    QString only;
+    for (const QStringList &cells : rows) {
+        const QString cell = EvidenceCell(cells, typeColumn);
+        const bool symbol = cell.size() == 1 && !cell.front().isLetterOrNumber();
+        if (!symbol || (!only.isEmpty() && cell != only))
+            return;
+        only = cell;
+    }
+    if (only.isEmpty())
+        return;
+    if (trace)
+        trace->PassedOver(&TCSVConfig::ColumnTypeField, conf.ColumnTypeField,
+                          u"every row holds \""_s + only + u"\": a placeholder, no debit/credit mark"_s);
     conf.ColumnTypeField.clear();
 }

@@ -8,7 +8,7 @@ const std::vector<THeaderField> &HeaderFields()
         {&TCSVConfig::DateField, nullptr, &NotDateMatches, TFieldRule::Date},
         {&TCSVConfig::AmountInField, &CreditMatches, nullptr, TFieldRule::Plain},
         {&TCSVConfig::AmountOutField, &DebitMatches, nullptr, TFieldRule::Plain},
-        {&TCSVConfig::AmountField, &AmountFieldMatches, nullptr, TFieldRule::AmountWhenNoMoneyColumn},
+        {&TCSVConfig::AmountField, &AmountFieldMatches, &NotAmountMatches, TFieldRule::AmountWhenNoMoneyColumn},
         {&TCSVConfig::ColumnTypeField, &DirectionMatches, nullptr, TFieldRule::ExactOnly},
         {&TCSVConfig::CheckField, &CheckMatches, &NotCheckMatches, TFieldRule::Plain},
         {&TCSVConfig::MemoField, &MemoMatches, nullptr, TFieldRule::Plain},

@@ -7,6 +7,7 @@
 #include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
 #include "transactions/RowShapeCodes.h"
+#include "transactions/SummaryRows.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ bool looksLikeNumberOrDate(const QString &cell)
 constexpr int kRowsBelowHeader = 3;
 
 // An account summary above the transactions has a header of its own
-// ("Opening Balance", "Total Debits", ...) over rows without a date.
+// ("Opening Balance", "Total Debits", ...) over rows without a date, or over
+// balance and total rows (which may carry one).
 bool headsUndatedRows(const QStringList &lines, int header, QChar separator)
 {
     QStringList cells;
@@ -109,6 +111,8 @@ bool headsUndatedRows(const QStringList &lines, int header, QChar separator)
         if (headerScore(cells) > 2)
             break; // the rows below belong to the next header
         ++looked;
+        if (IsSummaryRow(cells))
+            continue;
         for (const QString &cell : cells)
             if (!cell.isEmpty() && TDateHelper::IsDate(cell, false) && !IsAmount(cell))
                 return false; // "1000.00" or "12345678" may read as a date too

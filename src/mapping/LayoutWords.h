@@ -17,5 +17,10 @@ inline const QString RowShapes = QStringLiteral("\"D\"");
 inline const QString FlagWords =
     QStringLiteral("CRDITO,DBITO,CRŽDITO,DŽBITO,DÉBIT,CRÉDIT,DEBIT,CREDIT,CHARGE,CR,DR,KREDIT,D,BIJ,AF,CRÉDITO,DÉBITO,CHK,DEP,"
                    "C,DEBET,SOLL,HABEN,S,H,IN,OUT,INFLOW,OUTFLOW,借,贷,收入,支出,不计收支,");
+// More indicator values, each counting only as the whole value (their word
+// ends, such as "NO" of "ABONO", name nothing).
+inline const QString WholeFlagWords =
+    QStringLiteral(",I,O,+,-,INBOUND,OUTBOUND,INCOMING,OUTGOING,DARE,AVERE,DEBE,HABER,CARGO,ABONO,ENTRADA,SALIDA,"
+                   "ДЕБЕТ,КРЕДИТ,ПРИХОД,РАСХОД,СПИСАНИЕ,ЗАЧИСЛЕНИЕ,Д,К,入金,出金,入,出,收,支,借方,贷方,貸方,BORÇ,ALACAK,");
 
 } // namespace LayoutWords

@@ -198,6 +198,17 @@ void explainKeywords(const QStringList &names, const TFoundColumns &found, const
     }
 }
 
+// A quantity named with an amount word ("Menge", "数量") was never the amount.
+void explainQuantity(const QStringList &names, const TFoundColumns &found, TDetectionTrace &trace)
+{
+    const auto &fields = HeaderFields();
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].Member == &TCSVConfig::QuantityField && found[f] >= 0
+            && TMatchHelper::Match(names[found[f]], AmountFieldMatches, false, false))
+            trace.PassedOver(&TCSVConfig::AmountField, names[found[f]],
+                             QStringLiteral("a quantity, never the amount"));
+}
+
 } // namespace
 
 void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTrace *trace)
@@ -242,7 +253,15 @@ void MatchHeaderColumns(const QStringList &lines, TCSVConfig &conf, TDetectionTr
         explainKeywords(names, found, matches, *trace);
     restoreUnrivalled(rows, firstRejected, found, names, trace);
     foldLoneMoneyColumn(found, rows, names, trace);
-    ChooseBalancedEntry(names, excluded, rows, found);
+    const bool entryNamed = MemberFound(&TCSVConfig::EntryField, found);
+    ChooseBalancedEntry(names, excluded, rows, found, trace);
+    // An entry column found by its groups makes the file a journal's too.
+    if (!entryNamed)
+        RunJournalRound(names, excluded, found);
+    if (trace) {
+        ExplainAccountNeighbours(names, found, *trace);
+        explainQuantity(names, found, *trace);
+    }
 
     const auto &fields = HeaderFields();
     for (size_t f = 0; f < fields.size(); ++f)

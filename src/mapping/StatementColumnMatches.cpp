@@ -14,7 +14,10 @@ const QString DateMatches = QString::fromUtf16(
     u"\"Buchungsdatum\",\"Valutadatum\",\"VALUATIONDATE\",\"FECHAPROC\",\"FECHAVALOR\",\"FECHATRANS\","
     u"\"FECHAENTRADA\""
     // Other languages, whole header texts.
-    u",\"Bokföringsdatum\",\"Bokføringsdato\",\"Bogføringsdato\",\"Transactiedatum\",\"Boekdatum\",\"Datum verrichting\",\"Könyvelés dátuma\",\"Data operazione\",\"Data contabile\",\"Data valuta\",\"Data lançamento\",\"Datum transakce\",\"Datum zaúčtování\",\"Data operacji\",\"Data księgowania\",\"Operacijos data\",\"Дата операции\",\"Дата совершения операции\",\"Дата проводки\",\"Дата операції\",\"Kirjauspäivä\",\"Bokført\",\"交易日期\",\"交易日\",\"记账日\",\"记账日期\",\"交易时间\",\"交易创建时间\",\"取引日\",\"利用日\",\"İşlem Tarihi\",\"Ημερομηνία\"");
+    u",\"Bokföringsdatum\",\"Bokføringsdato\",\"Bogføringsdato\",\"Transactiedatum\",\"Boekdatum\",\"Datum verrichting\",\"Könyvelés dátuma\",\"Data operazione\",\"Data contabile\",\"Data valuta\",\"Data lançamento\",\"Datum transakce\",\"Datum zaúčtování\",\"Data operacji\",\"Data księgowania\",\"Operacijos data\",\"Дата операции\",\"Дата совершения операции\",\"Дата проводки\",\"Дата операції\",\"Kirjauspäivä\",\"Bokført\",\"交易日期\",\"交易日\",\"记账日\",\"记账日期\",\"交易时间\",\"交易创建时间\",\"取引日\",\"利用日\",\"İşlem Tarihi\",\"Ημερομηνία\""
+    // Booking dates, before any value date.
+    u",\"Booking date\",\"Posted date\",\"Buchungstag\",\"Buchung\",\"Boekingsdatum\",\"Data registrazione\","
+    u"\"Fecha contable\",\"Date comptable\",\"Date de comptabilisation\",\"入账日期\",\"記帳日\",\"計上日\"");
 
 const QString DateStartMatches = QString::fromUtf16(
     u"\"DATE\",\"DATUM\",\"DIA\",\"Data Mov\",\"Data do\",\"data\",\"DATE DE\",\"BOKFDATUM\",\"OKFDATUM\",\"EFF\",\"TRANS\","
@@ -87,7 +90,16 @@ const QString IgnoredColumnMatches = QString::fromUtf16(
 
 const QString ValueDateMatches = QString::fromUtf16(
     u"\"Valutadatum\",\"Value Date\",\"VALUEDATE\",\"Valuta\",\"Wertstellung\",\"Date de valeur\",\"Data Valuta\","
-    u"\"FECHAVALOR\",\"Fecha valor\",\"VALUATIONDATE\",\"Rentedato\",\"Valørdato\",\"起息日\"");
+    u"\"FECHAVALOR\",\"Fecha valor\",\"VALUATIONDATE\",\"Rentedato\",\"Valørdato\",\"起息日\""
+    // Other languages.
+    u",\"Valuta datum\",\"Valutatag\",\"Datum valuty\",\"Data waluty\",\"Valutanap\",\"Értéknap\",\"Arvopäivä\",\"Valørdag\",\"Data valor\",\"Дата валютирования\",\"Valör\",\"Valeur\",\"Date valeur\",\"Valuta dag\"");
+
+const QString BookingDateMatches = QString::fromUtf16(
+    u"\"Booking date\",\"Booked\",\"Posting date\",\"Posted date\",\"Date posted\",\"Post date\",\"Posted\","
+    u"\"Buchungsdatum\",\"Buchungstag\",\"Buchung\",\"Boekdatum\",\"Boekingsdatum\",\"Bokföringsdatum\","
+    u"\"Bokføringsdato\",\"Bogføringsdato\",\"Bokført\",\"Könyvelés dátuma\",\"Data contabile\",\"Data registrazione\","
+    u"\"Data księgowania\",\"Datum zaúčtování\",\"Fecha contable\",\"Date comptable\",\"Date de comptabilisation\","
+    u"\"Data lançamento\",\"Kirjauspäivä\",\"Дата проводки\",\"记账日\",\"记账日期\",\"入账日期\",\"記帳日\",\"計上日\"");
 
 const QString NotDateMatches = DebitMatches + u',' + CreditMatches + u',' + AmountMatches + u',' + BalanceMatches;
 
@@ -139,6 +151,14 @@ const QString JournalMemoMatches = QString::fromUtf16(
     u"\"Libellé\",\"Libellé écriture\",\"Buchungstext\",\"Omschrijving\",\"Descrizione\",\"Concepto\","
     u"\"摘要\"");
 
+// Bare names that, beside the account column of a journal-line file, are
+// that account's number and its type ("Account, Number, Type").
+const QString AccountNumberBesideMatches = QString::fromUtf16(
+    u"\"Number\",\"No\",\"Nr\",\"Num\",\"Code\",\"Nummer\",\"Numéro\",\"Numero\",\"Número\",\"Código\",\"Codice\","
+    u"\"Номер\",\"Код\",\"番号\",\"コード\",\"编号\",\"代码\"");
+const QString AccountTypeBesideMatches = QString::fromUtf16(
+    u"\"Type\",\"Typ\",\"Art\",\"Tipo\",\"Kind\",\"Genre\",\"Тип\",\"種別\",\"区分\",\"类型\",\"类别\"");
+
 // The two accounts of a row that books both sides with one amount (or with
 // an amount per side), matched whole only and used only in pairs.
 const QString DebitAccountMatches = QString::fromUtf16(
@@ -163,7 +183,9 @@ const QString ReimbursedMatches = QString::fromUtf16(u"\"reimbursed\"");
 const QString InvestmentActionMatches = QString::fromUtf16(u"\"investmentaction\",\"action\"");
 const QString PriceMatches = QString::fromUtf16(u"\"price\",\"COURS\",\"unit value\"");
 const QString SecurityNameMatches = QString::fromUtf16(u"\"security name\",\"symbol\",\"fund\",\"investment option\",\"security\"");
-const QString QuantityMatches = QString::fromUtf16(u"\"quantity\",\"qty\",\"shares\",\"QUANTITE\",\"UNITS\"");
+const QString QuantityMatches = QString::fromUtf16(u"\"quantity\",\"qty\",\"shares\",\"QUANTITE\",\"UNITS\""
+    // Other languages.
+    u",\"Anzahl\",\"Stück\",\"Stueck\",\"Stk\",\"Menge\",\"Quantité\",\"Cantidad de títulos\",\"Quantità\",\"Aantal\",\"Antal\",\"Ilość\",\"Počet\",\"Darab\",\"Количество\",\"数量\",\"股数\",\"口数\",\"株数\"");
 const QString CommissionMatches = QString::fromUtf16(u"\"commission\",\"fees\"");
 const QString AmountTransferredMatches = QString::fromUtf16(u"\"transferred\"");
 const QString InvItemMatches = QString::fromUtf16(u"\"ITEM\"");
@@ -174,6 +196,20 @@ const QString TickerMatches = QString::fromUtf16(u"\"TICKER\",\"SYMBOL\"");
 const QString DirectionMatches = QString::fromUtf16(
     u"\"CreditDebit\",\"DebitCredit\",\"CreditDebet\",\"DebetCredit\",\"Af Bij\",\"Bij Af\",\"Soll Haben\","
     u"\"SH\",\"DC\",\"CD\",\"DrCr\",\"CrDr\",\"Be Ki\",\"Inflow Outflow\",\"In Out\",\"Приход Расход\","
-    u"\"收支\",\"借贷\",\"借贷标志\",\"收支类型\",\"入出金\"");
+    u"\"收支\",\"借贷\",\"借贷标志\",\"收支类型\",\"入出金\""
+    // Other languages and spellings; "+/-" reads as "+".
+    u",\"Inbound Outbound\",\"IO\",\"Direction\",\"Richtung\",\"Sens\",\"Dirección\",\"Direzione\",\"Направление\","
+    u"\"+\",\"Sign\",\"Vorzeichen\",\"Signe\",\"Segno\",\"Signo\",\"Debet Kredit\",\"Kredit Debet\",\"Dare Avere\","
+    u"\"Debe Haber\",\"Cargo Abono\",\"Entrada Salida\",\"Дебет Кредит\",\"Wn Ma\",\"MD D\",\"Borç Alacak\","
+    u"\"入出\",\"借方貸方\",\"入金出金\",\"收付\",\"收入支出\"");
 
 const QString AmountFieldMatches = AmountMatches + u',' + CurrencyCodeMatches;
+
+const QString NotAmountMatches = QuantityMatches;
+
+const QString NetAmountMatches = QString::fromUtf16(
+    u"\"Net\",\"Net amount\",\"Neto\",\"Importe neto\",\"Netto\",\"Nettobetrag\",\"Montant net\",\"Importo netto\","
+    u"\"Valor líquido\",\"Líquido\",\"Nettobedrag\",\"净额\",\"Нетто\"");
+const QString GrossAmountMatches = QString::fromUtf16(
+    u"\"Gross\",\"Gross amount\",\"Bruto\",\"Importe bruto\",\"Brutto\",\"Bruttobetrag\",\"Montant brut\","
+    u"\"Importo lordo\",\"Valor bruto\",\"Brutobedrag\",\"总额\",\"Брутто\"");

@@ -27,6 +27,9 @@ extern const QString NotDateMatches;
 // The date a bank credits interest from: the date column only where no
 // other date column exists.
 extern const QString ValueDateMatches;
+// Whole names of the date a bank books a row on: such a column stays the
+// date though it is empty on pending rows.
+extern const QString BookingDateMatches;
 // NotDateMatches and ValueDateMatches joined.
 extern const QString NotDateNorValueDateMatches;
 // The date, extra date, amount, debit, credit, description, check and
@@ -52,6 +55,8 @@ extern const QString JournalAccountTypeMatches;
 extern const QString JournalNameMatches;
 extern const QString JournalNameTypeMatches;
 extern const QString JournalMemoMatches;
+extern const QString AccountNumberBesideMatches;
+extern const QString AccountTypeBesideMatches;
 extern const QString DebitAccountMatches;
 extern const QString CreditAccountMatches;
 extern const QString AdjustmentMatches;
@@ -74,6 +79,12 @@ extern const QString AmountTransferredMatches;
 extern const QString InvItemMatches;
 extern const QString TickerMatches;
 extern const QString DirectionMatches;
+// A count of units or shares is never the amount, whatever amount word its
+// name holds ("量" in "数量").
+extern const QString NotAmountMatches;
+// Whole names of a net amount (after fees) and a gross one (before them).
+extern const QString NetAmountMatches;
+extern const QString GrossAmountMatches;
 
 // Assigns the header cells of lines to the fields of conf, keeping its
 // layout (start line, separator, header flag, date format). With a trace,

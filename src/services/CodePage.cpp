@@ -1,11 +1,13 @@
 #include "services/CodePage.h"
 
+#include "services/CancelPoint.h"
 #include "services/RegionalSettings.h"
 
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -13,10 +15,12 @@
 namespace {
 
 using TByteTable = std::array<char16_t, 256>;
+constexpr qsizetype kDecodeBlock = qsizetype(1) << 20;
 
 bool isSingleBytePage(int codePage)
 {
-    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258) || codePage == 20866
+           || (codePage >= 28591 && codePage <= 28605);
 }
 
 // What the converter makes of each byte alone; empty when a byte does not
@@ -60,7 +64,13 @@ QByteArray CodecNameForCodePage(int codePage)
     case 936: return "GBK";
     case 949: return "windows-949";
     case 950: return "Big5";
-    default: return "windows-" + QByteArray::number(codePage);
+    case 20866: return "KOI8-R";
+    case 51932: return "EUC-JP";
+    case 54936: return "GB18030";
+    default:
+        if (codePage >= 28591 && codePage <= 28605)
+            return "ISO-8859-" + QByteArray::number(codePage - 28590);
+        return "windows-" + QByteArray::number(codePage);
     }
 }
 
@@ -82,8 +92,15 @@ QString DecodeCodePage(const QByteArray &bytes, int codePage)
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
         const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            out[i] = (*table)[in[i]];
+        // In blocks: a cancelled load stops within one of them (a short
+        // text, such as a name, is always decoded whole).
+        for (qsizetype start = 0; start < bytes.size(); start += kDecodeBlock) {
+            if (start > 0 && CancelRequested())
+                return {};
+            const qsizetype end = std::min(bytes.size(), start + kDecodeBlock);
+            for (qsizetype i = start; i < end; ++i)
+                out[i] = (*table)[in[i]];
+        }
         return text;
     }
     QStringDecoder decoder(CodecNameForCodePage(codePage).constData());

@@ -10,6 +10,7 @@
 #include <QMap>
 
 #include <cmath>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,16 @@ const QString kStoredDateFormat = u"yyyy-MM-dd"_s;
 // A two-digit year means the year within this many years of now.
 constexpr int kTwoDigitYearWindow = 50;
 const QString kUnableToWrite = u"Unable to write to %1"_s; // %1: the file path
+
+// One lock for every store: a change reads the whole file and writes it
+// back, so two threads changing one file at once (a load on its worker, the
+// language on the window's thread) would lose one change without it.
+std::unique_lock<std::recursive_mutex> lockFiles()
+{
+    // Never destroyed: the stores flush in their destructors at exit.
+    static auto *files = new std::recursive_mutex;
+    return std::unique_lock(*files);
+}
 
 QString listSection(const QString &key)
 {
@@ -68,6 +79,7 @@ TStorage::~TStorage()
 
 void TStorage::AssignFile(const QString &aFileName)
 {
+    const auto lock = lockFiles();
     Flush();
     FIni.reset();
     FIniFileName = aFileName;
@@ -79,11 +91,13 @@ void TStorage::AssignFile(const QString &aFileName)
 
 QString TStorage::FileName() const
 {
+    const auto lock = lockFiles();
     return FIniFileName;
 }
 
 QString TStorage::StorageFolder() const
 {
+    const auto lock = lockFiles();
     if (FIniFileName.isEmpty())
         return QString();
     const QString folder = QFileInfo(FIniFileName).path();
@@ -92,6 +106,7 @@ QString TStorage::StorageFolder() const
 
 QString TStorage::ReadString(const QString &key, const QString &defaultValue) const
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return defaultValue;
     const std::optional<QString> value = FIni->read().value(kMainSection, key);
@@ -100,6 +115,7 @@ QString TStorage::ReadString(const QString &key, const QString &defaultValue) co
 
 bool TStorage::WriteString(const QString &key, const QString &value)
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return true;
     TIniDocument document = FIni->read();
@@ -109,6 +125,7 @@ bool TStorage::WriteString(const QString &key, const QString &value)
 
 int TStorage::ReadInteger(const QString &key, int defaultValue) const
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return defaultValue;
     const std::optional<QString> text = FIni->read().value(kMainSection, key);
@@ -175,6 +192,7 @@ bool TStorage::WriteFloat(const QString &key, double value)
 
 void TStorage::ReadStringList(const QString &key, QStringList &value) const
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return;
     value.clear();
@@ -200,6 +218,7 @@ void TStorage::ReadStringList(const QString &key, QStringList &value) const
 
 bool TStorage::WriteStringList(const QString &key, const QStringList &value)
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return true;
     TIniDocument document = FIni->read();
@@ -216,6 +235,7 @@ bool TStorage::WriteStringList(const QString &key, const QStringList &value)
 
 void TStorage::DeleteValue(const QString &key)
 {
+    const auto lock = lockFiles();
     if (!FIni)
         return;
     TIniDocument document = FIni->read();
@@ -227,11 +247,13 @@ void TStorage::DeleteValue(const QString &key)
 
 bool TStorage::ValueStored(const QString &key) const
 {
+    const auto lock = lockFiles();
     return FIni && FIni->read().value(kMainSection, key).has_value();
 }
 
 bool TStorage::Flush()
 {
+    const auto lock = lockFiles();
     // Every change is written when it is made, so nothing is ever pending.
     return FLastError.isEmpty();
 }
@@ -243,6 +265,7 @@ void TStorage::Reload()
 
 QString TStorage::LastError() const
 {
+    const auto lock = lockFiles();
     return FLastError;
 }
 

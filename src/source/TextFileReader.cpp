@@ -1,6 +1,8 @@
 #include "source/TextFileReader.h"
 
+#include "services/CancelPoint.h"
 #include "services/CodePage.h"
+#include "source/EncodingGuess.h"
 #include "source/LineSplitter.h"
 #include "source/SourceMessages.h"
 
@@ -50,13 +52,47 @@ QString untilNul(QString text)
     return text;
 }
 
+// Where a piece of at most `size` bytes ends so that no character is cut:
+// at the first byte of a UTF-8 character, after a whole UTF-16 unit that is
+// not the first half of a pair.
+qsizetype pieceEnd(QStringConverter::Encoding encoding, QByteArrayView bytes, qsizetype size)
+{
+    if (size >= bytes.size())
+        return bytes.size();
+    if (encoding == QStringConverter::Utf8) {
+        qsizetype end = size;
+        while (end > size - 3 && (uchar(bytes[end]) & 0xC0) == 0x80)
+            --end;
+        return end;
+    }
+    qsizetype end = size & ~qsizetype(1);
+    const auto unitBefore = [&](qsizetype at) {
+        const uchar first = uchar(bytes[at - 2]), second = uchar(bytes[at - 1]);
+        return encoding == QStringConverter::Utf16BE ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    };
+    if (QChar::isHighSurrogate(unitBefore(end)))
+        end -= 2;
+    return end;
+}
+
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
     // A mark inside the text stays a character, as the mark itself is
-    // skipped (or not) by the callers.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless
-                                         | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    // skipped (or not) by the callers. In pieces, cut between characters,
+    // so a cancelled load stops within one; the text is the same.
+    constexpr qsizetype kPiece = qsizetype(4) << 20;
+    QString text;
+    text.reserve(encoding == QStringConverter::Utf8 ? bytes.size() : bytes.size() / 2);
+    while (!bytes.isEmpty()) {
+        if (!text.isEmpty() && CancelRequested())
+            return {};
+        const qsizetype end = pieceEnd(encoding, bytes, kPiece);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless
+                                             | QStringConverter::Flag::ConvertInitialBom);
+        text += decoder.decode(bytes.first(end));
+        bytes = bytes.sliced(end);
+    }
+    return text;
 }
 
 QByteArrayView withoutBom(QByteArrayView bytes, const QByteArray &bom)
@@ -110,6 +146,8 @@ QStringList splitLines(QStringView text)
         const bool carriageReturn = c == u'\r';
         if (c != u'\n' && !carriageReturn)
             continue;
+        if (CancelRequestedAt(lines.size()))
+            return lines; // thrown away by the cancelled load
         lines.append(text.mid(start, i - start).toString());
         if (carriageReturn && i + 1 < size && text[i + 1] == u'\n')
             ++i;
@@ -152,17 +190,27 @@ std::optional<QStringConverter::Encoding> wideByteOrder(QByteArrayView bytes)
 // The automatic rule. A file with a byte-order mark says what it is. Without
 // one the bytes decide: NULs in alternate places make UTF-16, valid UTF-8
 // with multi-byte sequences makes UTF-8 (8-bit text almost never is valid
-// UTF-8 by chance), anything else is read in the regional 8-bit code page.
-QStringList decodeAuto(QByteArrayView bytes)
+// UTF-8 by chance), and other text is read in the code page its bytes show,
+// or else in the regional 8-bit code page.
+QStringList decodeAuto(const QByteArray &bytes, QString *why)
 {
     if (const auto marked = decodeMarked(bytes))
         return splitLines(*marked);
     if (const auto wide = wideByteOrder(bytes))
         return splitLines(untilNul(decodeWith(*wide, bytes)));
     // Only the text before a NUL is read, so only it has to be valid.
-    const QByteArrayView text = bytes.first(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
-    const bool utf8 = hasNonAscii(text) && text.isValidUtf8();
-    return splitLines(decodeAs(utf8 ? TTextEncoding::UTF8 : TTextEncoding::Western, bytes));
+    const QByteArrayView text =
+        QByteArrayView(bytes).first(std::find(bytes.begin(), bytes.end(), '\0') - bytes.begin());
+    if (!hasNonAscii(text))
+        return splitLines(decodeAs(TTextEncoding::Western, bytes));
+    if (text.isValidUtf8())
+        return splitLines(decodeAs(TTextEncoding::UTF8, bytes));
+    const TCodePageGuess guess = GuessCodePage(text);
+    if (guess.CodePage == 0)
+        return splitLines(decodeAs(TTextEncoding::Western, bytes));
+    if (why)
+        *why = guess.Why;
+    return splitLines(untilNul(DecodeCodePage(bytes, guess.CodePage)));
 }
 
 // ---- .TXT columns ------------------------------------------------------------
@@ -208,13 +256,13 @@ TTextEncoding EncodingFromChoice(const QString &encodingChoice)
     return TTextEncoding::None;
 }
 
-QStringList DecodeTextLines(const QByteArray &bytes, TTextEncoding encoding)
+QStringList DecodeTextLines(const QByteArray &bytes, TTextEncoding encoding, QString *encodingNote)
 {
     switch (encoding) {
     case TTextEncoding::None:
         return QStringList();
     case TTextEncoding::Auto:
-        return decodeAuto(bytes);
+        return decodeAuto(bytes, encodingNote);
     default:
         return splitLines(decodeAs(encoding, bytes));
     }
@@ -294,15 +342,21 @@ struct TFileFacts
     }
 };
 
-// The encoding the automatic rule picks when the file has no NUL byte: a
-// byte-order mark, UTF-16, UTF-8 or the regional 8-bit code page.
-TTextEncoding autoEncoding(const TFileFacts &facts)
+// The encoding the automatic rule picks when the file has no NUL byte and
+// the rule needs no more than these facts: a UTF-8 mark, ASCII only, valid
+// UTF-8. None for a UTF-16 file and for other 8-bit text, whose code page
+// the whole of its bytes show.
+std::optional<TTextEncoding> autoEncoding(const TFileFacts &facts)
 {
     if (facts.start.startsWith(kUtf8Bom))
         return TTextEncoding::UTF8;
     if (facts.start.startsWith(kUtf16LeBom) || facts.start.startsWith(kUtf16BeBom) || wideByteOrder(facts.start))
-        return TTextEncoding::Unicode;
-    return facts.nonAscii && facts.validUtf8 ? TTextEncoding::UTF8 : TTextEncoding::Western;
+        return std::nullopt;
+    if (!facts.nonAscii)
+        return TTextEncoding::Western;
+    if (facts.validUtf8)
+        return TTextEncoding::UTF8;
+    return std::nullopt;
 }
 
 // A piece after the first keeps a byte-order mark it starts with as the
@@ -316,9 +370,9 @@ QString decodePiece(TTextEncoding encoding, QByteArrayView piece, bool first)
 
 // Reads the file twice, a piece at a time, so the file's bytes and its
 // decoded text never stand whole beside the lines: first for what decides
-// the encoding, then to decode. A file with a NUL byte (read up to it) or
-// in UTF-16 is read whole.
-bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines)
+// the encoding, then to decode. A file with a NUL byte (read up to it), in
+// UTF-16 or in a code page its bytes show is read whole.
+bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines, QString *encodingNote)
 {
     TFilePieces facts(file);
     TFileFacts found;
@@ -327,16 +381,19 @@ bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines)
         found.add(piece);
     if (facts.failed || !file.seek(0))
         return false;
-    const TTextEncoding chosen = encoding == TTextEncoding::Auto ? autoEncoding(found) : encoding;
-    if (found.nul || chosen == TTextEncoding::Unicode || chosen == TTextEncoding::None) {
+    const std::optional<TTextEncoding> chosen =
+        encoding == TTextEncoding::Auto ? autoEncoding(found) : std::optional<TTextEncoding>(encoding);
+    if (found.nul || !chosen || chosen == TTextEncoding::Unicode || chosen == TTextEncoding::None) {
         const QByteArray bytes = file.readAll();
-        lines = DecodeTextLines(bytes, encoding);
-        return file.error() == QFileDevice::NoError;
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        lines = DecodeTextLines(bytes, encoding, encodingNote);
+        return true;
     }
     TFilePieces pieces(file);
     bool first = true;
-    while (pieces.next(piece)) {
-        lines += splitLines(decodePiece(chosen, piece, first));
+    while (pieces.next(piece) && !CancelRequested()) {
+        lines += splitLines(decodePiece(*chosen, piece, first));
         first = false;
     }
     lines.squeeze(); // a million lines are held through the whole parse
@@ -346,15 +403,19 @@ bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines)
 } // namespace
 
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
-                       QString &error, qsizetype *unclosedQuoteLine)
+                       QString &error, qsizetype *unclosedQuoteLine, QString *encodingNote)
 {
     QFile file(fileName);
     QStringList read;
-    if (!file.open(QIODevice::ReadOnly) || !readLines(file, EncodingFromChoice(encodingChoice), read)) {
+    if (!file.open(QIODevice::ReadOnly) || !readLines(file, EncodingFromChoice(encodingChoice), read, encodingNote)) {
         error = MsgCannotOpenFile;
         return false;
     }
+    if (CancelRequested())
+        return false;
     const qsizetype unclosed = JoinQuotedLines(read);
+    if (CancelRequested())
+        return false;
     if (unclosedQuoteLine)
         *unclosedQuoteLine = unclosed;
     DropLeadingBlankLines(read);

@@ -72,10 +72,32 @@ bool endsWithUnspacedDebit(const QString &s)
     return s.size() > 2 && s.endsWith(u"DR") && isDigit(s.at(s.size() - 3));
 }
 
+// The debit or credit mark a text starts with, when a blank or the number
+// follows it ("CR 100.00", "DR12.50"); empty when there is none.
+QStringView leadingBankMark(QStringView s)
+{
+    for (const std::u16string_view mark : AmountTrailingBankMarks) {
+        const qsizetype size = qsizetype(mark.size());
+        if (s.size() > size && s.first(size).compare(view(mark), Qt::CaseInsensitive) == 0
+            && (s.at(size) == u' ' || isDigit(s.at(size))))
+            return s.first(size);
+    }
+    return {};
+}
+
+// "CR 100.00" is written like "100.00 CR": the mark moves behind the number.
+void leadingBankMarkToEnd(QString &s)
+{
+    const QString mark = leadingBankMark(s).toString();
+    if (!mark.isEmpty())
+        s = s.mid(mark.size()).trimmed() + u' ' + mark;
+}
+
 // Debits ("DR", "DB", "OD", "D") and credits ("CR") both come out negative;
 // a trailing "C" is dropped. The row parser fixes the overall sign.
 void bankSuffixesToSigns(QString &s)
 {
+    leadingBankMarkToEnd(s);
     dropDotAfterBankMark(s);
     if (s.endsWith(u" DR"))
         ReplaceAll(s, u" DR", u"-");
@@ -379,14 +401,15 @@ QString CleanAmountTextByAllRules(const QString &text)
     return s;
 }
 
-TAmountMark TrailingAmountMark(const QString &text)
+TAmountMark AmountBankMark(const QString &text)
 {
     QStringView s = QStringView(text).trimmed();
     if (s.endsWith(u'.'))
         s.chop(1);
     if (s.size() < 3)
         return TAmountMark::None;
-    const QStringView mark = s.last(2);
+    const QStringView leading = leadingBankMark(s);
+    const QStringView mark = leading.isEmpty() ? s.last(2) : leading;
     if (mark.compare(u"CR", Qt::CaseInsensitive) == 0)
         return TAmountMark::Credit;
     if (mark.compare(u"DR", Qt::CaseInsensitive) == 0 || mark.compare(u"DB", Qt::CaseInsensitive) == 0)
@@ -445,6 +468,16 @@ TAmountCell ReadAmountCell(const QString &text, double &value)
     if (std::all_of(s.begin(), s.end(), [](QChar c) { return isDash(c) || c == u' '; }))
         return TAmountCell::Empty;
     return TryParseAmount(text, value, false) ? TAmountCell::Amount : TAmountCell::Unreadable;
+}
+
+bool WrittenWithDecimalComma(const QString &text)
+{
+    const qsizetype comma = text.lastIndexOf(u',');
+    if (comma < 1 || !isDigit(text.at(comma - 1)) || comma + 2 >= text.size())
+        return false;
+    const bool twoDigits = isDigit(text.at(comma + 1)) && isDigit(text.at(comma + 2));
+    return twoDigits && (comma + 3 == text.size() || !isDigit(text.at(comma + 3)))
+           && !QStringView(text).sliced(comma).contains(u'.');
 }
 
 bool IsExponentNumber(const QString &text)

@@ -23,8 +23,12 @@ bool IsAmount(const QString &text);
 // amount and must not be taken for zero.
 enum class TAmountCell { Empty, Amount, Unreadable };
 TAmountCell ReadAmountCell(const QString &text, double &value);
-// The debit or credit mark written after an amount ("12.00 CR", "45.20DR.").
+// The debit or credit mark written after an amount ("12.00 CR", "45.20DR.")
+// or before it ("CR 12.00").
 enum class TAmountMark { None, Debit, Credit };
-TAmountMark TrailingAmountMark(const QString &text);
+TAmountMark AmountBankMark(const QString &text);
+// "49,37", "1.234,56 EUR": the last comma stands before exactly two final
+// digits, so the text uses a decimal comma.
+bool WrittenWithDecimalComma(const QString &text);
 // A long identifier shown in exponent form (above 999999999999.99)?
 bool IsExponentNumber(const QString &text);

@@ -321,6 +321,27 @@ void TDateHelper::SetConfirmedDateFormat(const QString &s)
     st.orderProven = true;
 }
 
+void TDateHelper::LeanDayFirst()
+{
+    TDateState &st = state();
+    if (!st.orderProven && GetDateFormatIndex(st.PreferredDateFormat) != DateDayFirstFormatIndex)
+        st.ConfirmedDateFormat = dayFirstFormat();
+}
+
+TDateHelper::TOrderLearnt TDateHelper::OrderLearnt()
+{
+    const TDateState &st = state();
+    return {st.ConfirmedDateFormat, st.orderProven, st.dotRuleUsed};
+}
+
+void TDateHelper::RestoreOrderLearnt(const TOrderLearnt &learnt)
+{
+    TDateState &st = state();
+    st.ConfirmedDateFormat = learnt.Confirmed;
+    st.orderProven = learnt.Proven;
+    st.dotRuleUsed = learnt.DotRuleUsed;
+}
+
 QString TDateHelper::GetConfirmedDateFormat()
 {
     return state().ConfirmedDateFormat;
@@ -397,11 +418,23 @@ void TDateHelper::ResetState()
     rawState() = TDateState();
 }
 
+bool TDateRunReader::convert(const QString &text, double &date) const
+{
+    if (!FPeriodEnd.isValid())
+        return TDateHelper::ConvertDate(text, date, FFormat, 0);
+    if (TDateHelper::ConvertDate(text, date, FFormat, -1))
+        return true; // the text has a year of its own
+    if (!TDateHelper::ConvertDate(text, date, FFormat, FPeriodEnd.year()))
+        return false;
+    const double periodEnd = double(QDate(1899, 12, 30).daysTo(FPeriodEnd)) + 1;
+    return date < periodEnd || TDateHelper::ConvertDate(text, date, FFormat, FPeriodEnd.year() - 1);
+}
+
 bool TDateRunReader::read(const QString &text, double &date)
 {
     if (!FKnown || text != FText) {
         FText = text;
-        FValid = TDateHelper::ConvertDate(FText, FDate, FFormat, 0);
+        FValid = convert(FText, FDate);
         FKnown = true;
     }
     date = FDate;

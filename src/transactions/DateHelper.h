@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,21 @@ public:
     // True when the confirmed order differs from the preferred one.
     static bool RescanNeeded();
     static void SetConfirmedAsPreferredDateFormat();
+    // A file whose dates prove no order but whose amounts are written with
+    // a decimal comma comes from where the day goes first: that order is
+    // confirmed (without counting as proven) unless it is preferred already.
+    static void LeanDayFirst();
+
+    // What the dates read so far taught (the confirmed order, whether a date
+    // proved it, whether a dot date was read day-first), to be put back.
+    struct TOrderLearnt
+    {
+        QString Confirmed;
+        bool Proven = false;
+        bool DotRuleUsed = false;
+    };
+    static TOrderLearnt OrderLearnt();
+    static void RestoreOrderLearnt(const TOrderLearnt &learnt);
 
     static void ConsiderDotAsSeparator(bool value);
     static bool IsDotConsideredAsSeparator();
@@ -58,6 +74,20 @@ public:
     static void ResetState();
 };
 
+// Keeps what the rows' dates taught while texts that are not the rows'
+// dates (titles, other columns) are tried as dates.
+class TLearntDateOrderScope
+{
+public:
+    TLearntDateOrderScope() : FLearnt(TDateHelper::OrderLearnt()) {}
+    ~TLearntDateOrderScope() { TDateHelper::RestoreOrderLearnt(FLearnt); }
+    TLearntDateOrderScope(const TLearntDateOrderScope &) = delete;
+    TLearntDateOrderScope &operator=(const TLearntDateOrderScope &) = delete;
+
+private:
+    TDateHelper::TOrderLearnt FLearnt;
+};
+
 // Consecutive rows mostly share their date text: a run of equal texts
 // converts once, and its first text is the one the rows keep, so they share
 // its characters.
@@ -66,6 +96,10 @@ class TDateRunReader
 public:
     explicit TDateRunReader(const QString &format) : FFormat(format) {}
 
+    // Dates written without a year then take the latest year that puts
+    // them on or before end (the end of the period a title states).
+    void setPeriodEnd(const QDate &end) { FPeriodEnd = end; }
+
     // True with date set when text is a date (in the format given, the
     // year if missing as the helper's).
     bool read(const QString &text, double &date);
@@ -73,7 +107,10 @@ public:
     const QString &text() const { return FText; }
 
 private:
+    bool convert(const QString &text, double &date) const;
+
     QString FFormat;
+    QDate FPeriodEnd;
     QString FText;
     double FDate = 0;
     bool FValid = false;

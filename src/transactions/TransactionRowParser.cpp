@@ -281,14 +281,22 @@ bool TRowParser::fill(const QStringList &cells, TParsedTransaction &t, TRowSide 
     return t.isTouched() && (unreadable || t.Date() != 0 || t.Amount() != 0 || t.Quantity() != 0);
 }
 
+bool TRowParser::writesDecimalComma(const QStringList &cells) const
+{
+    for (const TMappedColumn *money : {&FAmount, &FAmountIn, &FAmountOut})
+        if (WrittenWithDecimalComma(money->cell(cells)))
+            return true;
+    return false;
+}
+
 TAmountMark TRowParser::signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const
 {
     if (t.TransactionType() != 0)
         return TAmountMark::None;
     if (FAmount.set)
-        return TrailingAmountMark(FAmount.cell(cells));
+        return AmountBankMark(FAmount.cell(cells));
     if (FInOutSameColumn)
-        return TrailingAmountMark(FAmountIn.cell(cells));
+        return AmountBankMark(FAmountIn.cell(cells));
     return TAmountMark::None;
 }
 

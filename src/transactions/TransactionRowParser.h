@@ -49,6 +49,12 @@ public:
     // or such a cell.
     bool fill(const QStringList &cells, TParsedTransaction &t, TRowSide side = TRowSide::Whole) const;
 
+    // Dates without a year fall on or before end (see TDateRunReader).
+    void setPeriodEnd(const QDate &end) { FDates.setPeriodEnd(end); }
+
+    // True when a money cell of the row is written with a decimal comma.
+    bool writesDecimalComma(const QStringList &cells) const;
+
     // The lines each row books: the whole row, or its debit and credit side.
     QList<TRowSide> sides() const;
     // The mark after the row's signed amount, when no type column decided

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -369,6 +370,27 @@ TEST(CommandLine, DetectExplainsItsChoicesOnStandardError)
 
     const TRunResult help = quirlon.run({QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains("--explain")) << help.out.constData();
+}
+
+// A file neither marked nor UTF-8 reads in the code page its bytes show,
+// and --explain says so.
+TEST(CommandLine, DetectExplainsACodePageToldByContent)
+{
+    TQuirlonRunner quirlon;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("alipay.csv"));
+    QStringEncoder gbk("GB18030");
+    WriteFileBytes(input, gbk.encode(QStringLiteral("交易时间,交易对方,商品说明,收/支,金额\r\n"
+                                                    "2023-02-12 21:32:14,张三,亲情卡,支出,49.74\r\n"
+                                                    "2023-01-18 10:17:29,李四,转账,收入,28.50\r\n")));
+    const TRunResult explained = quirlon.run({QStringLiteral("--detect"), QStringLiteral("--explain"), input});
+    EXPECT_EQ(explained.exitCode, 0) << explained.err.constData();
+    EXPECT_TRUE(explained.out.contains("DATE=交易时间")) << explained.out.constData();
+    EXPECT_TRUE(explained.err.contains("Encoding: code page 54936 (by content: the detector proposes GB18030"))
+        << explained.err.constData();
+
+    const TRunResult print = quirlon.run({QStringLiteral("--print"), input});
+    EXPECT_TRUE(print.out.contains("49.74")) << print.out.constData();
 }
 
 TEST(CommandLine, APendingRowWithoutADateIsNotBookedAndSaysSo)

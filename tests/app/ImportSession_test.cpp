@@ -134,7 +134,10 @@ TEST_F(ImportSessionTest, ALoadSaysHowItWentInsteadOfShowingBoxes)
         const TLoadResult result = session.LoadSourceFile(file(c.name, c.bytes));
         EXPECT_EQ(result.Outcome, c.outcome);
         EXPECT_EQ(result.Transactions, c.transactions);
-        EXPECT_TRUE(result.Message.contains(c.messagePart)) << result.Message.toStdString();
+        if (c.messagePart.isEmpty())
+            EXPECT_TRUE(result.Message.isEmpty()) << result.Message.toStdString();
+        else
+            EXPECT_TRUE(result.Message.contains(c.messagePart)) << result.Message.toStdString();
     }
     const TLoadResult missing = session.LoadSourceFile(dir.filePath(QStringLiteral("gone.csv")));
     EXPECT_EQ(missing.Outcome, TLoadOutcome::Failed);

@@ -118,6 +118,21 @@ TEST_F(LoadCancelTest, ACancelAtAnyStageLeavesTheSessionAsItWas)
     EXPECT_EQ(session.ReviewRows().size(), 10003);
 }
 
+// Cancel pressed after the last progress report, while the payee lists and
+// the accounts are filled: nothing has been shown yet, so it still counts.
+TEST_F(LoadCancelTest, ACancelAfterTheLastReportStillCounts)
+{
+    loadAndReview();
+    const TSessionState before = stateOf(session);
+    session.OnProgress = [this](const TLoadProgress &p) {
+        if (p.Stage == TLoadStage::Checking && p.Done == p.Total && p.Total > 0)
+            session.Cancel.request(); // as the window's Cancel button does, from its own thread
+        return true;
+    };
+    EXPECT_TRUE(session.LoadSourceFile(big).cancelled());
+    EXPECT_TRUE(stateOf(session) == before);
+}
+
 TEST_F(LoadCancelTest, ACancelledReparseKeepsTheRowsItWouldReplace)
 {
     loadAndReview();
@@ -226,4 +241,48 @@ TEST_F(LoadCancelTest, AViewSplittingLinesBesideALoadChangesNothingOfIt)
     worker.join();
     EXPECT_EQ(cells.size(), 3);
     EXPECT_TRUE(stateOf(session) == expected);
+}
+
+// Browse, Enter and drop load their files as one step: a cancel in the
+// second file, or files none of which can be read, leave everything as it
+// was, the name of the file shown included; of files partly read, the ones
+// read stay.
+TEST_F(LoadCancelTest, SeveralFilesLoadAsOne)
+{
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xlsx"));
+    WriteFileBytes(damaged, QByteArrayLiteral("PK\x03\x04 not a zip at all"));
+    const QString gone = dir.filePath(QStringLiteral("gone.csv"));
+    loadAndReview();
+    session.FileNameBox = small;
+    const TSessionState before = stateOf(session);
+
+    bool secondFile = false;
+    session.OnProgress = [&](const TLoadProgress &p) {
+        if (p.Stage == TLoadStage::Reading && p.Done == 0 && session.FileNameBox == big)
+            secondFile = true; // the first file's name went up: the second is being read
+        return !(secondFile && p.Stage == TLoadStage::Parsing);
+    };
+    const QList<TLoadResult> cancelled = session.LoadSourceFiles({big, big}, true);
+    ASSERT_EQ(cancelled.size(), 1);
+    EXPECT_TRUE(cancelled.first().cancelled());
+    EXPECT_TRUE(secondFile);
+    EXPECT_TRUE(stateOf(session) == before);
+    EXPECT_EQ(session.FileNameBox, small);
+    session.OnProgress = {};
+
+    const QList<TLoadResult> unread = session.LoadSourceFiles({damaged, gone}, true);
+    ASSERT_EQ(unread.size(), 2);
+    for (const TLoadResult &result : unread) {
+        EXPECT_EQ(result.Outcome, TLoadOutcome::Failed);
+        EXPECT_FALSE(result.Message.isEmpty()) << "each says why";
+    }
+    EXPECT_TRUE(stateOf(session) == before);
+    EXPECT_EQ(session.FileNameBox, small);
+
+    const QList<TLoadResult> partly = session.LoadSourceFiles({big, damaged}, true);
+    ASSERT_EQ(partly.size(), 2);
+    EXPECT_TRUE(partly.first().found());
+    EXPECT_EQ(partly.last().Outcome, TLoadOutcome::Failed);
+    EXPECT_EQ(session.ReviewRows().size(), 10000) << "the list was cleared first";
+    EXPECT_EQ(session.FileNameBox, big);
 }

@@ -1,6 +1,9 @@
+#include "support/CsvRecords.h"
+#include "support/JournalReader.h"
 #include "support/QuirlonProcess.h"
-#include "support/TestEnvironment.h"
 #include "support/SharedData.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 // The real exports in ../shared, run the way a user runs them: journals must
 // convert with every entry and total, bank exports must yield their rows.
@@ -127,9 +132,8 @@ TEST(RealFiles, TwoAccountJournalRowsBookBothSides)
     const Case cases[] = {
         // No header: the account pair and the entry number are told by content.
         {cresus, {}, manifest[cresus][u"entries"].toInt(), manifest[cresus][u"posting_lines"].toInt(), 12978825, 1},
-        // Shift_JIS is not told from other 8-bit text by itself.
-        {kaikei, {QStringLiteral("--encoding"), QStringLiteral("japanese")}, manifest[kaikei][u"entries"].toInt(),
-         manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
+        // Shift_JIS, told by its bytes.
+        {kaikei, {}, manifest[kaikei][u"entries"].toInt(), manifest[kaikei][u"posting_lines"].toInt(), 800, 0},
         // By entry number and date every row with an amount books two lines;
         // the importer whose counts the manifest gives joins the opening
         // balances into one entry and merges lines by rules of its own.
@@ -184,6 +188,12 @@ TEST(RealFiles, BankExportsYieldTheirTransactionRows)
     }
 }
 
+// Every workbook's active sheet reads into as many source lines as the
+// spreadsheet's own export has rows with something in them, and converts:
+// a bank statement into a journal with entries; any other sheet into a
+// well-formed journal, or it ends with exit 3 and says why. (A line of
+// separators only, as a tab-separated sheet keeps for an empty row, holds
+// nothing either.)
 TEST(RealFiles, EveryWorkbookLoadsAndConverts)
 {
     QUIRLON_REQUIRE_SHARED();
@@ -195,11 +205,30 @@ TEST(RealFiles, EveryWorkbookLoadsAndConverts)
         const QString name = f[u"file"].toString();
         SCOPED_TRACE(name.toStdString());
         const QString book = SharedPath(u"workbooks/" + name);
+        const QList<QStringList> reference =
+            CsvRecords(QString::fromUtf8(ReadFileBytes(SharedPath(u"workbooks/" + f[u"reference"].toString()))));
+        const qsizetype referenceRows =
+            std::count_if(reference.begin(), reference.end(), [](const QStringList &r) { return !IsBlankRecord(r); });
+        ASSERT_GT(referenceRows, 0);
+
         const TRunResult source = quirlon.run({QStringLiteral("--source"), book});
-        EXPECT_TRUE(source.exitCode == 0 || source.exitCode == 3) << source.err.constData();
-        EXPECT_FALSE(source.out.isEmpty());
-        // Not every sheet is a statement; none may fail other than by holding no transactions.
-        const TRunResult convert = quirlon.run({QStringLiteral("--force"), book, dir.filePath(QStringLiteral("out.qbj"))});
-        EXPECT_TRUE(convert.exitCode == 0 || convert.exitCode == 3) << convert.err.constData();
+        EXPECT_EQ(source.exitCode, 0) << source.err.constData();
+        const QStringList lines = QString::fromUtf8(source.out).split(u'\n');
+        const qsizetype filled =
+            std::count_if(lines.begin(), lines.end(), [](const QString &line) { return !line.trimmed().isEmpty(); });
+        EXPECT_EQ(filled, referenceRows) << "a line for each row that holds something";
+
+        const QString out = dir.filePath(name + QStringLiteral(".qbj"));
+        const TRunResult convert = quirlon.run({QStringLiteral("--force"), book, out});
+        const bool statement = f[u"features"].toArray().contains(u"bank-statement"_s);
+        if (statement || convert.exitCode != 3) {
+            ASSERT_EQ(convert.exitCode, 0) << convert.err.constData();
+            const TReadJournal journal = ReadJournal(QStringDecoder("windows-1252").decode(ReadFileBytes(out)));
+            EXPECT_TRUE(journal.error.isEmpty()) << journal.error.toStdString();
+            if (statement)
+                EXPECT_FALSE(journal.entries.isEmpty());
+        } else {
+            EXPECT_FALSE(convert.err.trimmed().isEmpty()) << "exit 3 says why nothing was booked";
+        }
     }
 }

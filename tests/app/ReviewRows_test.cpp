@@ -175,7 +175,10 @@ TEST_F(ReviewRowsTest, SourceAndIssuesModelsReadTheSessionsLines)
     ASSERT_EQ(issues->rowCount(), session.Issues().size());
     ASSERT_GT(issues->rowCount(), 0) << "rows without an account are issues";
     EXPECT_EQ(issues->data(issues->index(0)).toString(), session.Issues().first());
-    EXPECT_EQ(session.IssuesCaption(), QStringLiteral("Issues (") + QString::number(session.IssueCount()) + u')');
+    // Each of the four rows lacks its account's name and type: two messages,
+    // one issue each; each of the three dates is an entry out of balance.
+    EXPECT_EQ(session.IssuesCaption(), u"Issues (7)"_s);
+    EXPECT_EQ(issues->rowCount(), 11);
 
     std::unique_ptr<TLinesListModel> raw(NewRawLinesModel(session));
     EXPECT_EQ(raw->rowCount(), 5);

@@ -130,6 +130,16 @@ TEST_F(CSVDetection, FindsTheHeaderRowByItsRules)
     }
 }
 
+// A summary block above the transactions, laid out like them, holds only
+// balance and total rows: its header is not the table's, dated or not.
+TEST_F(CSVDetection, ASummaryBlockWithDatedBalancesIsNotTheTable)
+{
+    const QStringList lines = {u"Datum;Text;Betrag;Saldo"_s, u"01.01.2019;Anfangssaldo;;1.000,00"_s,
+                               u"31.12.2019;Endsaldo;;1.250,00"_s, QString(), u"Datum;Text;Betrag;Saldo"_s,
+                               u"02.01.2019;Miete;-750,00;250,00"_s, u"15.01.2019;Gehalt;1.000,00;1.250,00"_s};
+    EXPECT_EQ(FindHeaderRow(lines, u';'), 4);
+}
+
 TEST_F(CSVDetection, HeaderScoringEndsAfterIndex1000)
 {
     for (const int index : {999, 1000, 1001}) {
@@ -456,5 +466,99 @@ TEST_F(CSVDetection, FindsTheAccountPairOfHeaderlessDoubleEntryRows)
         EXPECT_EQ(conf.AccountField, c.debit);
         EXPECT_EQ(conf.CreditAccountField, c.credit);
         EXPECT_EQ(conf.EntryField, c.entry);
+    }
+}
+
+// Layouts cut down from real exports (names and figures changed) where the
+// names alone do not decide: the running balance proves the money columns,
+// a booking date wins over a date with gaps, the entry column of a
+// journal-line file is the one whose groups balance.
+TEST_F(CSVDetection, ContentProvesWhatNamesLeaveOpen)
+{
+    using TField = QString TCSVConfig::*;
+    struct Case
+    {
+        const char *rule;
+        QStringList lines;
+        QList<QPair<TField, QString>> expected; // fields checked; an empty column means unmapped
+    };
+    const Case cases[] = {
+        {"headerless: a balance row first is no money column",
+         {u"01.01.2019;Saldo iniziale;;;1.000,00"_s, u"02.01.2019;Pagamento POS;20,00;;980,00"_s,
+          u"03.01.2019;Bonifico;;300,00;1.280,00"_s, u"04.01.2019;Pagamento POS;5,00;;1.275,00"_s},
+         {{&TCSVConfig::AmountOutField, u"Field3"_s}, {&TCSVConfig::AmountInField, u"Field4"_s},
+          {&TCSVConfig::BalanceField, u"Field5"_s}}},
+        {"headerless: money in before money out, proved by the balance",
+         {u"01/02/2023,Salary,1500.00,,2500.00"_s, u"01/03/2023,Coffee,,4.50,2495.50"_s,
+          u"01/04/2023,Rent,,700.00,1795.50"_s, u"01/05/2023,Refund,20.00,,1815.50"_s},
+         {{&TCSVConfig::AmountInField, u"Field3"_s}, {&TCSVConfig::AmountOutField, u"Field4"_s},
+          {&TCSVConfig::BalanceField, u"Field5"_s}}},
+        {"headerless, newest first: money out before money in",
+         {u"01/05/2023,Coffee,4.50,,1795.50"_s, u"01/04/2023,Rent,700.00,,1800.00"_s,
+          u"01/03/2023,Salary,,1500.00,2500.00"_s, u"01/02/2023,Opening,,1000.00,1000.00"_s},
+         {{&TCSVConfig::AmountOutField, u"Field3"_s}, {&TCSVConfig::AmountInField, u"Field4"_s},
+          {&TCSVConfig::BalanceField, u"Field5"_s}}},
+        {"names that say nothing about the side",
+         {u"Date,Details,Col A,Col B,Balance"_s, u"01/02/2023,Salary,1500.00,,2500.00"_s,
+          u"01/03/2023,Coffee,,4.50,2495.50"_s, u"01/04/2023,Rent,,700.00,1795.50"_s},
+         {{&TCSVConfig::AmountInField, u"Col A"_s}, {&TCSVConfig::AmountOutField, u"Col B"_s}}},
+        {"names decide, even where a card balance falls by the credits",
+         {u"Date,Description,Debit,Credit,Balance"_s, u"01/02/2023,Shop,50.00,,150.00"_s,
+          u"01/03/2023,Payment,,100.00,50.00"_s, u"01/04/2023,Shop,20.00,,70.00"_s},
+         {{&TCSVConfig::AmountOutField, u"Debit"_s}, {&TCSVConfig::AmountInField, u"Credit"_s}}},
+        {"the amount is the column that moves the balance (net, not gross)",
+         {u"Datum;Beschreibung;Betrag;Geb\u00fchr;Betrag netto;Saldo"_s,
+          u"02.01.2020;Verkauf;49,37;-1,78;47,59;4.626,81"_s,
+          u"02.01.2020;Verkauf;28,82;-1,19;27,63;4.654,44"_s, u"03.01.2020;Verkauf;35,78;-1,39;34,39;4.688,83"_s},
+         {{&TCSVConfig::AmountField, u"Betrag netto"_s}, {&TCSVConfig::BalanceField, u"Saldo"_s}}},
+        {"a quantity is never the amount",
+         {u"Datum;Bezeichnung;Menge;Betrag"_s, u"02.01.2020;Fonds A;12;-1.250,00"_s,
+          u"03.01.2020;Fonds B;3;-310,20"_s},
+         {{&TCSVConfig::AmountField, u"Betrag"_s}, {&TCSVConfig::QuantityField, u"Menge"_s}}},
+        {"a column of one placeholder symbol is no debit/credit mark",
+         {u"01/02/2023,Coffee,4.50,-"_s, u"01/03/2023,Salary,1500.00,-"_s},
+         {{&TCSVConfig::AmountField, u"Field3"_s}, {&TCSVConfig::ColumnTypeField, QString()}}},
+        {"inbound and outbound by name and by value",
+         {u"Date;Description;Amount;Direction"_s, u"2023-02-01;Invoice 12;120.00;Inbound"_s,
+          u"2023-02-02;Supplier;80.00;Outbound"_s},
+         {{&TCSVConfig::AmountField, u"Amount"_s}, {&TCSVConfig::ColumnTypeField, u"Direction"_s}}},
+        {"headerless I/O letters beside an unsigned amount",
+         {u"2023-02-01,Invoice 12,120.00,I"_s, u"2023-02-02,Supplier,80.00,O"_s},
+         {{&TCSVConfig::AmountField, u"Field3"_s}, {&TCSVConfig::ColumnTypeField, u"Field4"_s}}},
+        {"the booking date by name, though the value date stands first",
+         {u"Valutatag;Buchungstag;Text;Betrag"_s, u"03.01.2020;02.01.2020;Miete;-750,00"_s,
+          u"05.01.2020;05.01.2020;Gehalt;2.100,00"_s},
+         {{&TCSVConfig::DateField, u"Buchungstag"_s}}},
+        {"a date column with gaps gives way to one dated on every row",
+         {u"Title line"_s, u"\u4ea4\u6613\u65e5,\u8bb0\u8d26\u65e5,\u4ea4\u6613\u6458\u8981,\u91d1\u989d"_s,
+          u",12/29,Repayment,-1.23"_s, u",12/30,Repayment,-345.67"_s, u"01/02,01/03,Cinema,56.78"_s},
+         {{&TCSVConfig::DateField, u"\u8bb0\u8d26\u65e5"_s}}},
+        {"a booking date empty on a pending row stays the date",
+         {u"Tranzakci\u00f3 d\u00e1tuma,K\u00f6nyvel\u00e9s d\u00e1tuma,Partner,\u00d6sszeg"_s,
+          u"2024-01-02 09:15:00,2024-01-02,Shop,-4990"_s, u"2024-01-20 00:00:00,,Pending,-999"_s},
+         {{&TCSVConfig::DateField, u"K\u00f6nyvel\u00e9s d\u00e1tuma"_s}}},
+        {"journal lines: a document number whose groups balance is the entry",
+         {u"DocNumber,Date,Account,Debit,Credit,Memo"_s, u"D-17,2023-01-31,Rent,700.00,,January"_s,
+          u"D-17,2023-01-31,Bank,,700.00,January"_s, u"D-18,2023-02-01,Office,45.00,,Paper"_s,
+          u"D-18,2023-02-01,Bank,,45.00,Paper"_s, u"D-19,2023-02-03,Bank,100.00,,Sale"_s},
+         {{&TCSVConfig::EntryField, u"DocNumber"_s}, {&TCSVConfig::CheckField, QString()}}},
+        {"journal lines: a per-line id is never the entry",
+         {u"Entry No,Voucher,Date,Account,Debit,Credit"_s, u"1,V1,2023-01-31,Rent,700.00,"_s,
+          u"2,V1,2023-01-31,Bank,,700.00"_s, u"3,V2,2023-02-01,Office,45.00,"_s, u"4,V2,2023-02-01,Bank,,45.00"_s,
+          u"5,V3,2023-02-03,Bank,100.00,"_s},
+         {{&TCSVConfig::EntryField, u"Voucher"_s}}},
+        {"journal lines: bare Number and Type beside the account are the account's",
+         {u"Entry,Date,Account,Number,Type,Debit,Credit"_s, u"1,2023-01-31,Rent,6000,Expense,700.00,"_s,
+          u"1,2023-01-31,Bank,1000,Bank,,700.00"_s, u"2,2023-02-01,Bank,1000,Bank,100.00,"_s,
+          u"2,2023-02-01,Sales,3000,Income,,100.00"_s},
+         {{&TCSVConfig::EntryField, u"Entry"_s}, {&TCSVConfig::AccountIDField, u"Number"_s},
+          {&TCSVConfig::AccountTypeField, u"Type"_s}, {&TCSVConfig::CheckField, QString()}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        resetDetectionState();
+        const TCSVConfig conf = detect(c.lines);
+        for (const auto &[member, column] : c.expected)
+            EXPECT_EQ(conf.*member, column);
     }
 }

@@ -51,7 +51,7 @@ TEST(StatementColumnMatches, ListsKeepTheirEntries)
         QString last;
     };
     const Case cases[] = {
-        {"DateMatches", DateMatches, 84, u"DATE"_s, u"Ημερομηνία"_s},
+        {"DateMatches", DateMatches, 96, u"DATE"_s, u"計上日"_s},
         {"DateStartMatches", DateStartMatches, 17, u"DATE"_s, u"COMPLETION TIME"_s},
         {"DateContainMatches", DateContainMatches, 25, u"DATE"_s, u"Ημερομηνία"_s},
         {"DateExtraMatches", DateExtraMatches, 19, u"DATE"_s, u"COMPLETION"_s},
@@ -65,7 +65,7 @@ TEST(StatementColumnMatches, ListsKeepTheirEntries)
         {"BalanceMatches", BalanceMatches, 19, u"BALANCE"_s, u"Υπόλοιπο"_s},
         {"IgnoredColumnMatches", IgnoredColumnMatches, 5, u"Debit Card No."_s, u"PAYMENT DUE DATE"_s},
         {"NotDateMatches", NotDateMatches, 182, u"CHARGES"_s, u"Υπόλοιπο"_s},
-        {"HeaderRowMatches", HeaderRowMatches, 372, u"DATE"_s, u"Υπόλοιπο"_s},
+        {"HeaderRowMatches", HeaderRowMatches, 384, u"DATE"_s, u"Υπόλοιπο"_s},
         {"AmountFieldMatches", AmountFieldMatches, 50, u"AMOUNT"_s, u"AED"_s},
         {"ReferenceMatches", ReferenceMatches, 9, u"FITID"_s, u"REF"_s},
     };
@@ -181,7 +181,7 @@ TEST(StatementColumnMatches, AssignsHeaderColumnsByTheirRules)
         {"a capital inside a name starts a word", u"TransferId,PostedOn,SaleDate,NetAmount"_s,
          {{&TCSVConfig::DateField, u"SaleDate"_s}, {&TCSVConfig::AmountField, u"NetAmount"_s}}},
         {"inside a longer word still matches when nothing fits better", u"Buchungstag,Umsatztext,Gesamtbetrag"_s,
-         {{&TCSVConfig::AmountField, u"Gesamtbetrag"_s}}},
+         {{&TCSVConfig::DateField, u"Buchungstag"_s}, {&TCSVConfig::AmountField, u"Gesamtbetrag"_s}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
@@ -342,10 +342,14 @@ TEST(StatementColumnMatches, TheEntryColumnIsTheOneThatGroupsBalancedEntries)
          {header, u"D1,5,2024-03-01,Sales,,100.00"_s, u"D1,6,2024-03-01,Bank,100.00,"_s,
           u"D2,7,2024-03-02,Sales,,30.00"_s, u"D2,8,2024-03-02,Bank,30.00,"_s},
          u"Document No."_s},
-        {"neither balances: the leftmost stays",
-         {header, u"D1,J1,2024-03-01,Sales,,100.00"_s, u"D2,J2,2024-03-01,Bank,90.00,"_s,
+        {"neither balances: the leftmost that is no line id stays",
+         {header, u"D1,J1,2024-03-01,Sales,,100.00"_s, u"D1,J2,2024-03-01,Bank,90.00,"_s,
           u"D3,J3,2024-03-02,Sales,,30.00"_s},
          u"Document No."_s},
+        {"a number on every line that differs each time is no entry",
+         {header, u"D1,J1,2024-03-01,Sales,,100.00"_s, u"D2,J2,2024-03-01,Bank,90.00,"_s,
+          u"D3,J3,2024-03-02,Sales,,30.00"_s},
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.layout);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -194,6 +195,28 @@ TEST_F(StorageTest, WritingOneKeyKeepsEveryOtherEntry)
             EXPECT_EQ(list, QStringList{u"Café"_s});
             EXPECT_EQ(store.ReadInteger(u"top"_s, -1), round);
         }
+    }
+}
+
+// A load's worker and the window's thread write at the same moments (the
+// profile chosen, the language): each write reads the whole file and writes
+// it back, and none may lose what the other wrote. Two stores on one file,
+// as a second store opened on the same file would be.
+TEST_F(StorageTest, WritesFromTwoThreadsLoseNothing)
+{
+    constexpr int kWrites = 60;
+    TStorage other;
+    other.AssignFile(path);
+    std::thread worker([&] {
+        for (int i = 0; i < kWrites; ++i)
+            other.WriteString(u"worker"_s + QString::number(i), QString::number(i));
+    });
+    for (int i = 0; i < kWrites; ++i)
+        store.WriteInteger(u"window"_s + QString::number(i), i);
+    worker.join();
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(store.ReadString(u"worker"_s + QString::number(i), {}), QString::number(i)) << i;
+        EXPECT_EQ(store.ReadInteger(u"window"_s + QString::number(i), -1), i) << i;
     }
 }
 

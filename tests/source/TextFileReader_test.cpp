@@ -125,6 +125,27 @@ TEST_F(TextFileReaderTest, DecodesEachEncoding)
     }
 }
 
+// Big texts decode in pieces of a few megabytes; a character that straddles
+// where a piece would end (a two- and a four-byte UTF-8 sequence, a UTF-16
+// pair in either order) comes out whole, as from one decode.
+TEST(TextDecoding, CharactersAcrossPieceEndsStayWhole)
+{
+    constexpr qsizetype kPiece = qsizetype(4) << 20;
+    const QString tail = u"é😀ż\r\nnext"_s;
+    for (qsizetype shift = 0; shift < 4; ++shift) {
+        SCOPED_TRACE(shift);
+        const QString text = QString(kPiece - 2 - shift, u'a') + tail;
+        const QStringList expected = {QString(kPiece - 2 - shift, u'a') + u"é😀ż"_s, u"next"_s};
+        EXPECT_EQ(DecodeTextLines(text.toUtf8(), TTextEncoding::UTF8), expected);
+        QByteArray little(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        EXPECT_EQ(DecodeTextLines(little, TTextEncoding::Unicode), expected);
+        QByteArray big = QByteArray("\xFE\xFF") + little;
+        for (qsizetype i = 2; i + 1 < big.size(); i += 2)
+            std::swap(big[i], big[i + 1]);
+        EXPECT_EQ(DecodeTextLines(big, TTextEncoding::Auto), expected) << "a UTF-16 BE mark";
+    }
+}
+
 TEST_F(TextFileReaderTest, WesternFollowsTheRegionalCodePage)
 {
     MutableRegionalSettings().AnsiCodePage = 1250;

@@ -1,8 +1,8 @@
 #include "services/RegionalSettings.h"
 #include "support/CorpusCells.h"
+#include "support/SharedData.h"
 #include "support/TestEnvironment.h"
 #include "transactions/AmountHelper.h"
-#include "support/SharedData.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -238,6 +238,8 @@ TEST(AmountHelper, CleanAmountTextNormalisesMarks)
     } cases[] = {
         {u" (12.00) "_s, u"-12.00"_s, "parentheses"},
         {u"100.00 dr"_s, u"100.00-"_s, "DR to trailing minus"},
+        {u"DR 100.00"_s, u"100.00-"_s, "a mark before the number reads like one after it"},
+        {u"CR100.00"_s, u"100.00-"_s, "unspaced, before the number"},
         {u"1.234,56"_s, u"1234.56"_s, "decimal comma before two digits"},
         {u"12 KT"_s, u"12 "_s, "KT dropped"},
         {u"POS 12"_s, u" 12"_s, "POS dropped"},
@@ -367,23 +369,49 @@ QString mutated(const QString &text, QStringView alphabet, QRandomGenerator &ran
 
 // The shortcut for plain numbers must give what every rule gives, for every
 // short text of digits, marks and signs, for real cells and for noisy copies.
+// Noise that leaves the shortcut's alphabet (digits, "." and ",", a sign)
+// would only send a text through every rule on both sides, so the noise
+// here stays inside it: doubled signs, stray marks, signs in the middle.
 TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
 {
+    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     QStringList texts = allTexts(u"019.,+-", 6);
     QRandomGenerator random(20261214);
-    static constexpr QStringView noise = u"0123456789.,+- -()$€CRDBO'\u00A0\u0096_¯#KTEe\u2013\u2212\u202F\u2009";
+    static constexpr QStringView noise = u"0123456789.,+-";
     for (int i = 0; i < 20000; ++i) {
         QString plain;
         for (int n = 1 + int(random.bounded(14)); n > 0; --n)
             plain += QChar(u"0123456789.,"[random.bounded(12)]);
         texts << plain << u'-' + plain << plain + u'-' << u'+' + plain << mutated(plain, noise, random);
     }
+    // Real cells, and their digits, marks and signs alone: what a cell is
+    // once its currency and blanks are gone.
     const QList<TCorpusColumn> real = QUIRLON_SHARED_AVAILABLE() ? ReadCorpusColumns() : QList<TCorpusColumn>();
     for (const TCorpusColumn &column : real) {
-        for (const QString &cell : column.amounts + column.dates)
-            texts << cell << mutated(cell, noise, random) << mutated(cell, noise, random);
+        for (const QString &cell : column.amounts + column.dates) {
+            QString bare = cell;
+            bare.removeIf([noise](QChar c) { return !noise.contains(c); });
+            texts << cell << bare << mutated(bare, noise, random) << mutated(bare, noise, random);
+        }
     }
     for (const QString &text : std::as_const(texts))
         ASSERT_EQ(CleanAmountText(text), CleanAmountTextByAllRules(text)) << text.toStdString();
+}
+
+TEST(AmountHelper, BankMarkBeforeOrAfterTheAmount)
+{
+    const struct
+    {
+        QString text;
+        TAmountMark expected;
+    } cases[] = {
+        {u"12.00 CR"_s, TAmountMark::Credit}, {u"CR 12.00"_s, TAmountMark::Credit}, {u"cr12.00"_s, TAmountMark::Credit},
+        {u"45.20DR."_s, TAmountMark::Debit},  {u"DR 45.20"_s, TAmountMark::Debit},  {u"DB 1.00"_s, TAmountMark::Debit},
+        {u"12.00"_s, TAmountMark::None},      {u"CRUISE 12"_s, TAmountMark::None},  {u"CR"_s, TAmountMark::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(AmountBankMark(c.text), c.expected);
+    }
 }

@@ -68,6 +68,15 @@ protected:
         return seen;
     }
 
+    // The signed amounts of the transactions read, in order.
+    QList<double> amountsRead() const
+    {
+        QList<double> amounts;
+        for (const TParsedTransaction *t : transactions)
+            amounts << t->Amount();
+        return amounts;
+    }
+
     QList<TParsedTransaction *> transactions;
 };
 
@@ -137,7 +146,8 @@ TEST_F(TransactionParserTest, DatelessTotalsAndBalancesAfterTheLastRowAreNoRows)
         {"a Chinese total line", {u",合计金额,1234.56"_s}, 2},
         {"balance and total lines in a row", {u",Saldo,10.00"_s, u",Summe,20.00"_s}, 2},
         {"a pending row without a date stays", {u",Card payment pending,-4.00"_s}, 3},
-        {"a dated total is a row", {u"01/07/2020,Total,1.00"_s}, 3},
+        {"a dated total at the end is no row either", {u"01/07/2020,Total,1.00"_s}, 2},
+        {"a payee named like a total is a row", {u"01/07/2020,Total Tankstelle,-30.00"_s}, 3},
     };
     TCSVConfig config = clearedConfig();
     config.DateField = u"Date"_s;
@@ -206,6 +216,17 @@ TEST_F(TransactionParserTest, TypeColumnDecidesTheSignOfAnAmountColumn)
         {u"\u652f\u51fa"_s, u"49.74"_s, -49.74, 1, "Chinese expense"},
         {u"Soll"_s, u"3.00"_s, -3, 1, "German debit side"},
         {u"Af"_s, u"3.00"_s, -3, 1, "Dutch money out"},
+        {u"O"_s, u"3.00"_s, -3, 1, "I/O: out"},
+        {u"I"_s, u"-3.00"_s, 3, 2, "I/O: in"},
+        {u"-"_s, u"3.00"_s, -3, 1, "+/-: minus"},
+        {u"+"_s, u"-3.00"_s, 3, 2, "+/-: plus"},
+        {u"Outbound"_s, u"3.00"_s, -3, 1, "inbound/outbound"},
+        {u"Дебет"_s, u"3.00"_s, -3, 1, "Russian debit"},
+        {u"Кредит"_s, u"-3.00"_s, 3, 2, "Russian credit"},
+        {u"收"_s, u"-3.00"_s, 3, 2, "Chinese in"},
+        {u"支"_s, u"3.00"_s, -3, 1, "Chinese out"},
+        {u"Cargo"_s, u"3.00"_s, -3, 1, "Spanish charge"},
+        {u"Dare"_s, u"3.00"_s, -3, 1, "Italian debit side"},
         {QString(), u"-5"_s, -5, 0, "no type keeps the sign"},
         {QString(), u"5"_s, 5, 0, "no type keeps the sign"},
     };
@@ -864,4 +885,159 @@ TEST_F(TransactionParserTest, UnreadableCellsOfEveryMoneyColumnAreNamed)
         << "both sides stay, each naming the cell, rather than vanish as zero";
     EXPECT_EQ(transactions.at(sides)->ReadFaults().size(), 1);
     EXPECT_EQ(transactions.at(sides + 1)->ReadFaults().size(), 1);
+}
+
+// A type column of letters that name the other side in some languages: the
+// pair of values says which is which.
+TEST_F(TransactionParserTest, LetterPairsOfATypeColumnReadAsThePairSays)
+{
+    struct Case
+    {
+        QStringList types;
+        QList<double> amounts;
+        const char *rule;
+    };
+    const Case cases[] = {
+        {{u"C"_s, u"A"_s, u"C"_s}, {-10, 20, -30}, "Cargo/Abono: C is the charge"},
+        {{u"MD"_s, u"D"_s, u"MD"_s}, {-10, 20, -30}, "Ma dati/Dal: D is the credit"},
+        {{u"D"_s, u"C"_s, u"D"_s}, {-10, 20, -30}, "Debit/Credit as the letters say"},
+        {{u"S"_s, u"H"_s, u"H"_s}, {-10, 20, 30}, "Soll/Haben"},
+        {{u"C"_s, u"C"_s, u"C"_s}, {10, 20, 30}, "one letter alone keeps its own reading"},
+    };
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AmountField = u"Amount"_s;
+    config.ColumnTypeField = u"Type"_s;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        transactions.clear();
+        ResetTransactionModel();
+        QStringList lines = {u"Date,Type,Amount"_s};
+        const QStringList amounts = {u"10.00"_s, u"20.00"_s, u"30.00"_s};
+        for (qsizetype i = 0; i < c.types.size(); ++i)
+            lines << u"01/0"_s + QString::number(i + 1) + u"/2020,"_s + c.types[i] + u',' + amounts[i];
+        ASSERT_EQ(parse(lines, config), 3);
+        EXPECT_EQ(amountsRead(), c.amounts);
+    }
+}
+
+// "CR 100.00" is the same mark as "100.00 CR": in a file that also marks
+// DR, both forms are money in.
+TEST_F(TransactionParserTest, CreditMarkBeforeTheAmountReadsLikeOneAfterIt)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AmountField = u"Amount"_s;
+    const QStringList lines = {u"Date,Memo,Amount"_s, u"01/05/2020,Fee,45.20 DR"_s, u"01/06/2020,Salary,CR 100.00"_s,
+                               u"01/07/2020,Refund,12.00 CR"_s, u"01/08/2020,Card,DR 7.50"_s};
+    ASSERT_EQ(parse(lines, config), 4);
+    EXPECT_EQ(amountsRead(), (QList<double>{-45.2, 100, 12, -7.5}));
+}
+
+// Opening and closing balances, totals and carried-forward lines stand at
+// either end of a statement and of each section (a second section repeats
+// the header); dated or not, they are no transactions. Journal lines keep
+// their opening-balance entries.
+TEST_F(TransactionParserTest, BalanceAndTotalRowsAtTheEndsOfEachSectionAreNoRows)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Data"_s;
+    config.MemoField = u"Descrizione"_s;
+    config.AmountField = u"Importo"_s;
+    config.CFieldSeparator = u';';
+    const QStringList lines = {
+        u"Data;Descrizione;Importo"_s,
+        u"01/01/2019;Saldo iniziale al 01/01/2019;1.000,00"_s,
+        u"01/02/2019;Pagamento POS;-20,00"_s,
+        u"01/03/2019;Saldo;5,00"_s, // a row in the middle keeps whatever it holds
+        u"01/04/2019;Bonifico;300,00"_s,
+        u"01/31/2019;Saldo finale;1.285,00"_s,
+        u";Totale:;1.285,00"_s,
+        u"Data;Descrizione;Importo"_s,
+        u"02/01/2019;Opening balance;1.285,00"_s,
+        u"02/02/2019;Carried forward from page 1;0,00"_s,
+        u"02/03/2019;Total Tankstelle;-40,00"_s,
+        u"02/28/2019;Closing balance;1.245,00"_s,
+        u"02/28/2019;Итого;1.245,00"_s,
+    };
+    ASSERT_EQ(parse(lines, config), 4);
+    QStringList memos;
+    for (const TParsedTransaction *t : transactions)
+        memos << t->Memo();
+    EXPECT_EQ(memos, (QStringList{u"Pagamento POS"_s, u"Saldo"_s, u"Bonifico"_s, u"Total Tankstelle"_s}));
+    QList<int> rows;
+    for (const TParsedTransaction *t : transactions)
+        rows << t->Row();
+    EXPECT_EQ(rows, (QList<int>{1, 2, 3, 4}));
+
+    transactions.clear();
+    ResetTransactionModel();
+    config.EntryField = u"Entry"_s;
+    const QStringList journal = {u"Entry;Data;Descrizione;Importo"_s, u"1;06/30/2018;Opening Balances;3367,20"_s,
+                                 u"1;06/30/2018;Opening Balances;-3367,20"_s};
+    EXPECT_EQ(parse(journal, config), 2) << "journal lines are entries";
+}
+
+// Dates written without a year take the year of the period a title line
+// states: the latest year that puts them on or before its end.
+TEST_F(TransactionParserTest, DatesWithoutAYearTakeTheYearATitleStates)
+{
+    struct Case
+    {
+        QString title;
+        QList<QDate> dates; // of 12/29, 01/03 and 06/15/2018
+        const char *rule;
+    };
+    const int currentYear = TDateHelper::GetYearIfMissing();
+    const Case cases[] = {
+        {u"Statement 2019"_s, {{2019, 12, 29}, {2019, 1, 3}, {2018, 6, 15}}, "a year"},
+        {u"Kontoauszug 01.01.2019 – 31.12.2019"_s, {{2019, 12, 29}, {2019, 1, 3}, {2018, 6, 15}},
+         "a range of dates"},
+        {u"招商银行信用卡对账单（个人 2024年01月）"_s,
+         {{2023, 12, 29}, {2024, 1, 3}, {2018, 6, 15}}, "a statement month: December is the year before"},
+        {u"Statement for January 2024"_s, {{2023, 12, 29}, {2024, 1, 3}, {2018, 6, 15}}, "a month by name"},
+        {u"Account 12345678"_s, {{currentYear, 12, 29}, {currentYear, 1, 3}, {2018, 6, 15}},
+         "no period: the year setting"},
+    };
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"Date"_s;
+    config.AmountField = u"Amount"_s;
+    config.CHasHeader = true;
+    config.StartLine = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        transactions.clear();
+        ResetTransactionModel();
+        const QStringList lines = {c.title, u"Date,Amount"_s, u"12/29,1.00"_s, u"01/03,2.00"_s, u"06/15/2018,3.00"_s};
+        ASSERT_EQ(parse(lines, config), 3);
+        for (qsizetype i = 0; i < c.dates.size(); ++i)
+            EXPECT_EQ(int(transactions[i]->Date()), int(dayOf(c.dates[i].year(), c.dates[i].month(), c.dates[i].day())))
+                << i;
+    }
+
+    // A year the user set for such dates wins over the title's.
+    transactions.clear();
+    ResetTransactionModel();
+    TDateHelper::SetYearIfMissing(2015);
+    ASSERT_EQ(parse({u"Statement 2019"_s, u"Date,Amount"_s, u"12/29,1.00"_s}, config), 1);
+    EXPECT_EQ(int(transactions[0]->Date()), int(dayOf(2015, 12, 29)));
+}
+
+// A type value that names neither side: the row goes the way the typed rows
+// of its category go, and stays money in where they say nothing.
+TEST_F(TransactionParserTest, ANeutralTypeFollowsTheRowsOfItsCategory)
+{
+    TCSVConfig config = clearedConfig();
+    config.DateField = u"交易时间"_s;
+    config.AmountField = u"金额"_s;
+    config.ColumnTypeField = u"收/支"_s;
+    const QStringList lines = {
+        u"交易时间,交易分类,交易对方,收/支,金额"_s,
+        u"2023-07-10 13:10:16,日用百货,Shop,支出,9.90"_s,
+        u"2023-01-10 13:10:16,日用百货,Shop,不计收支,82.00"_s,
+        u"2023-02-04 18:21:04,退款,Shop,不计收支,16.03"_s,
+        u"2023-01-18 10:17:29,转账红包,Friend,收入,28.50"_s,
+    };
+    ASSERT_EQ(parse(lines, config), 4);
+    EXPECT_EQ(amountsRead(), (QList<double>{-9.9, -82, 16.03, 28.5}));
 }

@@ -1,5 +1,6 @@
 #include "source/workbook/BiffReader.h"
 
+#include "services/CancelPoint.h"
 #include "source/workbook/BiffRecords.h"
 #include "source/workbook/BiffStream.h"
 #include "source/workbook/CompoundFile.h"
@@ -464,7 +465,12 @@ bool readSheet(const QByteArray &stream, const TWorkbookGlobals &globals, const 
     TBiffRecordReader records(stream, sheet.Offset, sheet.End);
     TSheetCellReader cells(globals, grid);
     int depth = 0;
+    qsizetype read = 0;
     while (records.Next()) {
+        if (CancelRequestedAt(read++)) {
+            error = WorkbookReaderMessages::cancelled();
+            return false;
+        }
         if (records.Id() == BiffRecord::Bof) {
             ++depth;
         } else if (records.Id() == BiffRecord::Eof) {

@@ -1,5 +1,6 @@
 #include "source/workbook/HtmlTableReader.h"
 
+#include "services/CancelPoint.h"
 #include "services/CodePage.h"
 #include "source/workbook/HtmlEntities.h"
 #include "source/workbook/SheetGrid.h"
@@ -352,7 +353,10 @@ void parseHtml(const QString &html, THtmlTableBuilder &builder)
 {
     const qsizetype n = html.size();
     qsizetype i = 0;
+    qsizetype steps = 0;
     while (i < n && !builder.TooLarge()) {
+        if (CancelRequestedAt(steps++))
+            return;
         if (html.at(i) != u'<') {
             qsizetype next = html.indexOf(u'<', i);
             if (next < 0)
@@ -398,6 +402,10 @@ bool ReadHtmlTable(const QByteArray &data, TSheetGrid &grid, QString &error)
 {
     THtmlTableBuilder builder(grid);
     parseHtml(decodeHtml(data), builder);
+    if (CancelRequested()) {
+        error = WorkbookReaderMessages::cancelled();
+        return false;
+    }
     if (builder.TooLarge()) {
         error = builder.TooLargeReason();
         return false;

@@ -11,6 +11,10 @@ inline QString notCompoundFile()
 {
     return QStringLiteral("The file is not an Excel 97-2003 workbook (no compound-file header).");
 }
+inline QString cancelled()
+{
+    return QStringLiteral("The reading was cancelled.");
+}
 inline QString damaged()
 {
     return QStringLiteral("The workbook file is damaged or incomplete.");

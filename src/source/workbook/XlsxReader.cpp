@@ -1,5 +1,6 @@
 #include "source/workbook/XlsxReader.h"
 
+#include "services/CancelPoint.h"
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookReaderMessages.h"
 #include "update/ZipArchive.h"
@@ -366,7 +367,10 @@ private:
             return false;
         QXmlStreamReader xml(part.get());
         qint64 length = 0;
+        qsizetype tokens = 0;
         while (!xml.atEnd()) {
+            if (CancelRequestedAt(tokens++))
+                return fail(error, WorkbookReaderMessages::cancelled());
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
                 if (FSharedStrings.size() >= WorkbookLimits::kMaxSharedStrings)
                     return fail(error, WorkbookReaderMessages::tooManySharedStrings());
@@ -439,7 +443,10 @@ private:
         QXmlStreamReader xml(part.get());
         int row = -1;
         int column = -1;
+        qsizetype tokens = 0;
         while (!xml.atEnd()) {
+            if (CancelRequestedAt(tokens++))
+                return fail(error, WorkbookReaderMessages::cancelled());
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (xml.name() == u"row") {
