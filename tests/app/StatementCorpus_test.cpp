@@ -1,7 +1,6 @@
 #include "support/CsvRecords.h"
 #include "support/JournalReader.h"
 #include "support/QuirlonProcess.h"
-#include "support/SharedData.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "support/SharedData.h"
@@ -152,8 +151,10 @@ TEST(StatementCorpus, EveryExportConvertsWithOnlyTheStatementAccountGiven)
         const int sign = readRight(expectedRows, printed, 1) ? 1 : readRight(expectedRows, printed, -1) ? -1 : 0;
 
         const QString out = dir.filePath(name + u".qbj"_s);
-        const TRunResult run = quirlon.run({u"--account"_s, kAccount, u"--account-type"_s, u"Bank"_s,
-                                            corpus + u'/' + name, out});
+        // Every file books to the same account name: without --no-history
+        // rows that two files share would count as converted before.
+        const TRunResult run = quirlon.run({u"--no-history"_s, u"--account"_s, kAccount, u"--account-type"_s,
+                                            u"Bank"_s, corpus + u'/' + name, out});
         if (run.exitCode == 3 && sign == 0)
             continue; // the reader finds no rows yet
         ASSERT_EQ(run.exitCode, 0) << run.err.constData();
