@@ -1,15 +1,17 @@
 // What the window does with a big file, through the engine's models: the
 // load (models bracketed as the window brackets them), the first screen of
-// cells after it, a sort by amount, and check / uncheck / negate / Change + / -
-// on 100,000 selected rows. Each step runs once on one loaded session.
+// cells after it, which columns the rows fill, a sort by amount, and check /
+// uncheck / negate / Change + / - on 100,000 selected rows. Each step runs once on one loaded session.
 //   QUIRLON_BENCH_FILE=big.csv bench_window_models   (default: 100,000 generated rows)
 // bench/window_models_bench.sh compares the load with `quirlon --print`.
 #include "bench_support.h"
 
 #include "app/ImportSession.h"
-#include "app/LinesListModel.h"
+#include "app/IssueGroupsModel.h"
+#include "app/ReviewColumns.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
+#include "transactions/ParsedTransactionView.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +33,7 @@ struct TWindowData
     TImportSession session;
     TReviewTableModel review{session};
     TSourceTableModel source{session};
-    std::unique_ptr<TLinesListModel> issues{NewIssuesListModel(session)};
+    TIssueGroupsModel issues{session};
 };
 
 // Freed before the process-wide registries its transactions leave.
@@ -111,22 +113,32 @@ void BM_LoadIntoModels(benchmark::State &state)
     timedOnce(state, [&] {
         w.review.beginSessionChange();
         w.source.beginSessionChange();
-        w.issues->beginSessionChange();
+        w.issues.beginSessionChange();
         const TLoadResult result = w.session.LoadSourceFile(file);
         w.review.endSessionChange();
         w.source.endSessionChange();
-        w.issues->endSessionChange();
+        w.issues.endSessionChange();
         if (!result.found())
             state.SkipWithError("no transactions loaded");
     });
     state.counters["rows"] = w.review.rowCount();
-    state.counters["issue_lines"] = w.issues->rowCount();
+    state.counters["issue_groups"] = w.issues.rowCount();
     ReportRowsAndPeak(state, w.review.rowCount());
 }
 
 void BM_FirstScreenAfterLoad(benchmark::State &state)
 {
     timedOnce(state, [] { paintScreen(window()); });
+}
+
+// What the window looks at after a load: which columns the rows fill (a
+// statement fills none of the journal's, so every row is read).
+void BM_ColumnsInUse(benchmark::State &state)
+{
+    timedOnce(state, [] {
+        benchmark::DoNotOptimize(
+            ReviewColumnsInUse(std::as_const(window().session).ReviewRows(), TParsedTransactionView::HeaderKeys()));
+    });
 }
 
 void BM_SortByAmount(benchmark::State &state)
@@ -167,6 +179,7 @@ void BM_ChangeSignSelected(benchmark::State &state)
 
 BENCHMARK(BM_LoadIntoModels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreenAfterLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnsInUse)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByAmount)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UncheckSelected)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckSelected)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

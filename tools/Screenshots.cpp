@@ -1,7 +1,9 @@
 // Opens the main window on real files and saves a PNG of each tab, the
 // column mapper, the first-run notice, the update dialog, the translation
-// editor and the Language menu, and the main window, the mapper, the About box
-// and the notice in German, Russian and Polish; run by scripts/screenshots.sh
+// editor and the Language menu, the main window at laptop sizes (1280x720,
+// 1366x768) with a statement and its grouped issues, and the main window, the
+// mapper, the About box and the notice in German, Russian and Polish; run by
+// scripts/screenshots.sh
 // under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "gui/MainWindow.h"
 #include "gui/MainWindowDialogs.h"
@@ -106,6 +108,25 @@ void photographFile(TfmMain &window, const QString &file)
     TfmCSVMapper mapper(window.session().SourceLines(), window.session().conf(), QStringLiteral("Mapping1"), &window);
     mapper.show();
     save(&mapper, prefix + QStringLiteral("mapper"));
+}
+
+// The main window at laptop sizes with a statement loaded, on the
+// Transactions tab and on the grouped Issues tab.
+void photographLaptop(TfmMain &window, const QString &statement)
+{
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        window.resize(size);
+        window.LoadFiles({statement}, true);
+        waitForLoad(window);
+        const QString prefix = QStringLiteral("laptop-%1x%2-").arg(size.width()).arg(size.height());
+        tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTransactions")));
+        save(&window, prefix + QStringLiteral("main"));
+        tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsIssues")));
+        save(&window, prefix + QStringLiteral("issues"));
+    }
+    tabs->setCurrentIndex(0);
+    window.resize(1200, 720);
 }
 
 // The main window with a row selected, the mapper, the About box and the
@@ -234,6 +255,7 @@ int main(int argc, char *argv[])
     settle();
     for (const QString &file : arguments.mid(1))
         photographFile(window, file);
+    photographLaptop(window, arguments.at(1));
     window.LoadFiles({arguments.at(1)}, true);
     waitForLoad(window);
     for (const QString &language : {QStringLiteral("de"), QStringLiteral("ru"), QStringLiteral("pl")})

@@ -68,7 +68,7 @@ void printIssues(const TImportSession &session, TStoredJournal &journal)
         for (const QString &fault : row.ReadFaults())
             print(row.Row(), JournalSeverity::Critical, fault);
     });
-    TJournalCheckWalk checks(1, print);
+    TJournalCheckWalk checks(1, [&print](const TJournalIssue &issue) { print(issue.Row, issue.Severity, issue.Text); });
     journal.forEachLine([&checks](const TParsedTransaction &line) { checks.add(line); });
     checks.finish();
     for (const QString &warning : session.LoadWarnings())

@@ -14,9 +14,9 @@ void TIssueCollector::add(int row, JournalSeverity severity, const QString &text
     }
 }
 
-TJournalIssueHandler TIssueCollector::handler()
+TJournalIssueSink TIssueCollector::handler()
 {
-    return [this](int row, JournalSeverity severity, const QString &text) { add(row, severity, text); };
+    return [this](const TJournalIssue &issue) { add(issue.Row, issue.Severity, issue.Text); };
 }
 
 // The line is only made for the issues shown: a million-row file can have

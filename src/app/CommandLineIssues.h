@@ -23,7 +23,7 @@ public:
 
     void add(int row, JournalSeverity severity, const QString &text);
     // For TJournalCheckWalk; the collector must outlive the walk.
-    TJournalIssueHandler handler();
+    TJournalIssueSink handler();
     const TIssueSummary &summary() const { return FSummary; }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/ImportSession.h"
 
 #include "app/AccountMerge.h"
+#include "app/IssueGroups.h"
 #include "app/ReviewRows.h"
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
@@ -132,6 +133,7 @@ struct TImportSession::TUndo
 {
     QStringList SourceLines, SourceHeader, LoadList, Issues, SourceWarnings, LoadWarnings;
     QList<int> SourceRowLines;
+    QList<TIssueGroup> IssueGroups;
     TCSVConfig Conf;
     int ProfileIndex = -1;
     int IssueCount = 0;
@@ -208,6 +210,7 @@ void TImportSession::beginUndo()
     u.SourceRowLines = FSourceRowLines;
     u.LoadList = FLoadList;
     u.Issues = FIssues;
+    u.IssueGroups = FIssueGroups;
     u.SourceWarnings = FSourceWarnings;
     u.SourceEncoding = FSourceEncoding;
     u.LoadWarnings = FLoadWarnings;
@@ -251,6 +254,7 @@ void TImportSession::rollBack()
     FSourceRowLines = std::move(u.SourceRowLines);
     FLoadList = std::move(u.LoadList);
     FIssues = std::move(u.Issues);
+    FIssueGroups = std::move(u.IssueGroups);
     FSourceWarnings = std::move(u.SourceWarnings);
     FSourceEncoding = u.SourceEncoding;
     FLoadWarnings = std::move(u.LoadWarnings);
@@ -457,7 +461,11 @@ void TImportSession::applyParseOptions()
 
 void TImportSession::detectMapping()
 {
-    DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    if (Options.FieldSeparator.isNull())
+        DetectCSVConfig(FSourceLines, TDateHelper::GetCurrentDateFormat(), FConf, DetectionTrace);
+    else
+        DetectCSVConfigWithSeparator(FSourceLines, TDateHelper::GetCurrentDateFormat(), Options.FieldSeparator, FConf,
+                                     DetectionTrace);
     if (DetectionTrace && !FSourceEncoding.isEmpty())
         DetectionTrace->Note(FSourceEncoding);
 }
@@ -485,6 +493,8 @@ bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &resu
     }
     FConf = loaded;
     FConf.CDateFormat = TDateHelper::GetCurrentDateFormat();
+    if (!Options.FieldSeparator.isNull())
+        FConf.CFieldSeparator = Options.FieldSeparator; // the user's choice wins over the profile's
     result.UsedProfile = ProfileName;
     return true;
 }
@@ -1059,23 +1069,27 @@ bool TImportSession::IsReady() const
 int TImportSession::CheckForIssues()
 {
     FIssues.clear();
-    FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1);
+    FIssueGroups.clear();
+    const TStatementChoices choices = EffectiveStatementChoices();
+    TIssueGrouper grouper({IsStatementLayout(FConf), choices.HasStatementAccount()});
+    TJournalIssueSink found;
+    if (CollectIssueLines)
+        found = [&grouper](const TJournalIssue &issue) { grouper.Add(issue); };
+    FIssueCount = CheckJournalEntries(PrepareTransactionList(), CollectIssueLines ? &FIssues : nullptr, 1, found);
     // Cells that could not be read come first: they are what needs the user.
     QStringList faults;
     FIssueCount += int(ReadFaultIssues(CollectIssueLines ? &faults : nullptr));
     if (!faults.isEmpty())
         FIssues = faults + FIssues;
-    if (CollectIssueLines)
-        FIssues << FLoadWarnings;
-    FIssueCount += int(FLoadWarnings.size());
     const QStringList undated = UndatedRowWarnings();
-    if (CollectIssueLines)
-        FIssues << undated;
-    FIssueCount += int(undated.size());
     const QStringList history = HistoryWarnings();
-    if (CollectIssueLines)
-        FIssues << history;
-    FIssueCount += int(history.size());
+    FIssueCount += int(FLoadWarnings.size() + undated.size() + history.size());
+    if (CollectIssueLines) {
+        FIssues << FLoadWarnings << undated << history;
+        for (const QString &line : std::as_const(faults) + FLoadWarnings + undated + history)
+            grouper.AddLine(line);
+        FIssueGroups = grouper.TakeGroups();
+    }
     return FIssueCount;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/IssueGroups.h"
 #include "app/LoadProgress.h"
 #include "app/LoadResult.h"
 #include "app/StatementJournal.h"
@@ -34,6 +35,7 @@ struct TInputOptions
     bool NoBodyDetection = false;                      // "Parse as is"
     QString Encoding = QStringLiteral("[auto]");       // an item of InputEncodingNames()
     bool SwitchPayeeMemo = false;                      // "Switch Payee and Memo"
+    QChar FieldSeparator;                              // "Field Separator"; null: detected (or the profile's)
 };
 
 // The texts the loading pipeline shows. The defaults are the window's, which
@@ -231,6 +233,8 @@ public:
     // could not be used.
     QStringList HistoryWarnings() const;
     const QStringList &Issues() const { return FIssues; }
+    // The same issues grouped for the Issues tab (only while lines are collected).
+    const QList<TIssueGroup> &IssueGroups() const { return FIssueGroups; }
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"
 
@@ -281,6 +285,7 @@ private:
     std::unique_ptr<TRowStore> FStore;         // PackRows
     QStringList FLoadList;
     QStringList FIssues;
+    QList<TIssueGroup> FIssueGroups;
     QStringList FSourceWarnings; // about the current source lines, kept for re-parses
     QString FSourceEncoding;     // why their code page was told by content, for --explain
     QStringList FLoadWarnings;   // about every source of the listed rows

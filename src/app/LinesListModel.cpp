@@ -37,11 +37,6 @@ void TLinesListModel::endSessionChange()
     endResetModel();
 }
 
-TLinesListModel *NewIssuesListModel(const TImportSession &session, QObject *parent)
-{
-    return new TLinesListModel([&session]() -> const QStringList & { return session.Issues(); }, parent);
-}
-
 TLinesListModel *NewRawLinesModel(const TImportSession &session, QObject *parent)
 {
     return new TLinesListModel([&session]() -> const QStringList & { return session.SourceLines(); }, parent);

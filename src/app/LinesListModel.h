@@ -8,7 +8,7 @@
 class TImportSession;
 
 // A read-only list of text lines that may hold millions of entries: the
-// Issues lines or the Raw View. The lines stay where they are (read through
+// Raw View. The lines stay where they are (read through
 // the source function); the model only answers for the rows shown. Bracket
 // loads on other threads with beginSessionChange / endSessionChange.
 class TLinesListModel : public QAbstractListModel
@@ -30,7 +30,5 @@ private:
     int FChangeDepth = 0; // brackets nest: only the outermost end goes live
 };
 
-// The Issues tab's lines (caption: TImportSession::IssuesCaption()).
-TLinesListModel *NewIssuesListModel(const TImportSession &session, QObject *parent = nullptr);
 // The Raw View's source lines.
 TLinesListModel *NewRawLinesModel(const TImportSession &session, QObject *parent = nullptr);

@@ -55,6 +55,12 @@ QString memoWithPayee(const QString &payee, const QString &memo)
 
 } // namespace
 
+bool IsStatementLayout(const TCSVConfig &conf)
+{
+    return conf.AccountField.isEmpty() && conf.AccountIDField.isEmpty() && conf.AccountTypeField.isEmpty()
+           && conf.CreditAccountField.isEmpty();
+}
+
 TStatementChoices StatementChoicesFromConfig(const TCSVConfig &conf)
 {
     return {conf.OutputAccountName,       conf.OutputAccountID,         conf.OutputAccountQIFType,

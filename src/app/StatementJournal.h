@@ -35,6 +35,11 @@ struct TStatementChoices
 inline QString DefaultExpenseOffsetName() { return QStringLiteral("Uncategorized Expense"); }
 inline QString DefaultIncomeOffsetName() { return QStringLiteral("Uncategorized Income"); }
 
+// A statement: the mapping reads no account from the rows (no account name,
+// number, type or credit account column), so they belong to the account
+// the user names.
+bool IsStatementLayout(const TCSVConfig &conf);
+
 // The choices a profile carries, and the profile values that remember them.
 TStatementChoices StatementChoicesFromConfig(const TCSVConfig &conf);
 void StoreStatementChoices(const TStatementChoices &choices, TCSVConfig &conf);

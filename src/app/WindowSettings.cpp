@@ -23,8 +23,8 @@ const QString kCategoryMappingHeight = QStringLiteral("CategoryMapping.height");
 const QString kNoBodyDetection = QStringLiteral("nobodydetection");
 const QString kInputDateFormat = QStringLiteral("inputdateformat");
 const QString kPayeeMemoDuplicate = QStringLiteral("payeememoduplicate");
-const QString kEncodingRead = QStringLiteral("encoding");
-const QString kEncodingWritten = QStringLiteral("inputencoding");
+const QString kEncoding = QStringLiteral("inputencoding");
+const QString kEncodingBefore = QStringLiteral("encoding"); // read when nothing was stored under kEncoding
 const QString kShowDates = QStringLiteral("showdates");
 const QString kInstalled = QStringLiteral("installed");
 const QString kOpenAfterSave = QStringLiteral("OpenAfterSave");
@@ -34,6 +34,8 @@ const QString kFormLeft = QStringLiteral("formleft");
 const QString kFormWidth = QStringLiteral("formwidth");
 const QString kFormHeight = QStringLiteral("formheight");
 const QString kMaximized = QStringLiteral("Maximized");
+const QString kShownColumns = QStringLiteral("reviewcolumnsshown");
+const QString kHiddenColumns = QStringLiteral("reviewcolumnshidden");
 
 QString itemOrFirst(const QStringList &items, const QString &text)
 {
@@ -92,7 +94,8 @@ TWindowSettings TWindowSettings::Read(const TStorage &store)
     s.NoBodyDetection = store.ReadBoolean(kNoBodyDetection, false);
     s.InputDateFormat = itemOrFirst(InputDateFormats(), store.ReadString(kInputDateFormat, QString()));
     s.PayeeMemoDuplicate = store.ReadBoolean(kPayeeMemoDuplicate, true);
-    s.Encoding = itemOrFirst(InputEncodingNames(), store.ReadString(kEncodingRead, QString()));
+    s.Encoding = itemOrFirst(InputEncodingNames(),
+                             store.ReadString(kEncoding, store.ReadString(kEncodingBefore, QString())));
     s.ShowDates = itemOrFirst(ShowDatesFormats(), store.ReadString(kShowDates, QString()));
     s.OpenAfterSave = store.ReadBoolean(kOpenAfterSave, false);
     s.CurrentProfile = store.ReadString(kCurrentProfile, QString());
@@ -102,6 +105,9 @@ TWindowSettings TWindowSettings::Read(const TStorage &store)
     s.FormLeft = store.ReadInteger(kFormLeft, 0);
     s.FormWidth = store.ReadInteger(kFormWidth, 0);
     s.FormHeight = store.ReadInteger(kFormHeight, 0);
+    s.Maximized = store.ReadBoolean(kMaximized, false);
+    s.ReviewColumns.Shown = readList(store, kShownColumns);
+    s.ReviewColumns.Hidden = readList(store, kHiddenColumns);
     return s;
 }
 
@@ -121,7 +127,7 @@ bool TWindowSettings::Write(TStorage &store) const
     ok &= store.WriteString(kInputDateFormat, InputDateFormat);
     ok &= store.WriteBoolean(kPayeeMemoDuplicate, PayeeMemoDuplicate);
     if (!Encoding.isEmpty())
-        ok &= store.WriteString(kEncodingWritten, Encoding);
+        ok &= store.WriteString(kEncoding, Encoding);
     ok &= store.WriteString(kShowDates, ShowDates);
     ok &= store.WriteBoolean(kOpenAfterSave, OpenAfterSave);
     if (CurrentProfile.isEmpty())
@@ -133,6 +139,8 @@ bool TWindowSettings::Write(TStorage &store) const
     ok &= store.WriteInteger(kFormWidth, FormWidth);
     ok &= store.WriteInteger(kFormHeight, FormHeight);
     ok &= store.WriteBoolean(kMaximized, Maximized);
+    ok &= store.WriteStringList(kShownColumns, ReviewColumns.Shown);
+    ok &= store.WriteStringList(kHiddenColumns, ReviewColumns.Hidden);
     return ok;
 }
 

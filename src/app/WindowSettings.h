@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ReviewColumns.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,13 +25,14 @@ struct TWindowSettings
     bool NoBodyDetection = false;        // "nobodydetection": "Parse as is"
     QString InputDateFormat;             // "inputdateformat": an item of InputDateFormats()
     bool PayeeMemoDuplicate = true;      // "payeememoduplicate"
-    QString Encoding;                    // read from "encoding", written to "inputencoding"
+    QString Encoding;                    // "inputencoding" (an older "encoding" is read when it is missing)
     QString ShowDates;                   // "showdates": an item of ShowDatesFormats()
     bool OpenAfterSave = false;          // "OpenAfterSave"
     QString CurrentProfile;              // "CurrentProfile"; empty: entry 0 ("[auto]")
     bool GeometryStored = false;         // all four of "formtop", "formleft", "formwidth", "formheight"
     int FormTop = 0, FormLeft = 0, FormWidth = 0, FormHeight = 0;
-    bool Maximized = false;              // "Maximized": written, not read
+    bool Maximized = false;              // "Maximized": the window reopens maximised
+    TReviewColumnChoices ReviewColumns;  // "reviewcolumnsshown", "reviewcolumnshidden": the header menu's choices
 
     static const QStringList &InputDateFormats(); // "M/D/Y", "D/M/Y", "Y/M/D"
     static const QStringList &ShowDatesFormats(); // "MM/DD/YYYY", "DD/MM/YYYY", "YYYY-MM-DD", "DD.MM.YYYY"

@@ -1,6 +1,7 @@
 #include "gui/MainWindow.h"
 
 #include "app/CommandLine.h"
+#include "app/IssueGroupsModel.h"
 #include "app/LinesListModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
@@ -50,7 +51,56 @@ QString controlName(QWidget *widget)
     return {};
 }
 
+// The encodings whose names are words of the interface; the others are
+// names of the encodings themselves.
+struct TEncodingText
+{
+    const char16_t *value;
+    int key;
+};
+constexpr TEncodingText kEncodingTexts[] = {
+    {u"Western (ANSI)", txEncodingWestern},
+    {u"Polish", txEncodingPolish},
+    {u"Hebrew", txEncodingHebrew},
+    {u"Japanese", txEncodingJapanese},
+};
+
+QString encodingText(const QString &value)
+{
+    if (value == InputEncodingNames().first())
+        return u'[' + WindowText(txAutoProfileWord) + u']';
+    for (const TEncodingText &text : kEncodingTexts)
+        if (value == QStringView(text.value))
+            return WindowText(text.key);
+    return value;
+}
+
+void fillChoices(QComboBox *box, const QStringList &values)
+{
+    for (const QString &value : values)
+        box->addItem(value, value);
+}
+
+// Each item's text by the key at its position.
+void translateChoices(QComboBox *box, std::initializer_list<int> keys)
+{
+    int item = 0;
+    for (const int key : keys)
+        if (item < box->count())
+            box->setItemText(item++, WindowText(key));
+}
+
 } // namespace
+
+QString ChoiceValue(const QComboBox *box)
+{
+    return box->currentData().toString();
+}
+
+void SelectChoice(QComboBox *box, const QString &value)
+{
+    box->setCurrentIndex(qMax(0, box->findData(value)));
+}
 
 void CompactRows(QTableView *table)
 {
@@ -75,7 +125,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
     FReviewModel = new TReviewTableModel(FSession, this);
     FSourceModel = new TSourceTableModel(FSession, this);
-    FIssuesModel = NewIssuesListModel(FSession, this);
+    FIssuesModel = new TIssueGroupsModel(FSession, this);
     FRawModel = NewRawLinesModel(FSession, this);
     ui->lvImport->setModel(FReviewModel);
     ui->lvImport->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
@@ -121,6 +171,8 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
     FCommandLineFiles = files.Inputs;
     if (FSettings.GeometryStored)
         setGeometry(FSettings.FormLeft, FSettings.FormTop, FSettings.FormWidth, FSettings.FormHeight);
+    if (FSettings.Maximized) // the stored size stays the one it returns to
+        setWindowState(windowState() | Qt::WindowMaximized);
     SetHint(QString());
     updateSelectionPanel();
     updateRowCount();
@@ -171,6 +223,7 @@ void TfmMain::applyTexts()
     ui->btAmountSign->setText(WindowText(txChangeSign));
     ui->laShowDates->setText(WindowText(txShowDates));
     ui->btSave->setText(WindowText(txConvert));
+    applyChoiceTexts();
     ui->mnFile->setTitle(WindowText(txMenuFile));
     ui->acLoad->setText(WindowText(txMenuLoad));
     ui->acSave->setText(WindowText(txMenuSave));
@@ -193,31 +246,58 @@ void TfmMain::applyTexts()
 
 void TfmMain::fillOptionBoxes()
 {
-    ui->cbInputDateFormat->addItems(TWindowSettings::InputDateFormats());
-    ui->InputEncoding->addItems(InputEncodingNames());
-    ui->ShowDates->addItems(TWindowSettings::ShowDatesFormats());
+    fillChoices(ui->cbInputDateFormat, TWindowSettings::InputDateFormats());
+    fillChoices(ui->InputEncoding, InputEncodingNames());
+    fillChoices(ui->ShowDates, TWindowSettings::ShowDatesFormats());
     FProgressBar = new QProgressBar(ui->sbMain);
     FProgressBar->setObjectName(QStringLiteral("pbProgress"));
-    FProgressBar->setMaximumWidth(320);
+    FProgressBar->setMaximumWidth(360);
     FProgressBar->setTextVisible(true);
     FCancelButton = new QPushButton(ui->sbMain);
     FCancelButton->setObjectName(QStringLiteral("btCancel"));
     FRowCountLabel = new QLabel(ui->sbMain);
     FRowCountLabel->setObjectName(QStringLiteral("laRowCount"));
+    FConvertedLabel = new QLabel(ui->sbMain);
+    FConvertedLabel->setObjectName(QStringLiteral("laConverted"));
+    FConvertedLabel->setTextFormat(Qt::PlainText); // it names a file the user chose
+    FOpenFolderLink = new QLabel(ui->sbMain);
+    FOpenFolderLink->setObjectName(QStringLiteral("laOpenFolder"));
+    FOpenFolderLink->setTextFormat(Qt::RichText);
+    FOpenFolderLink->setText(QStringLiteral("<a href=\"folder\">") + WindowText(txOpenFolder).toHtmlEscaped() +
+                             QStringLiteral("</a>"));
+    FBookedToLabel = new QLabel(ui->sbMain);
+    FBookedToLabel->setObjectName(QStringLiteral("laBookedTo"));
     ui->sbMain->addWidget(FRowCountLabel, 1);
+    ui->sbMain->addWidget(FConvertedLabel);
+    ui->sbMain->addWidget(FOpenFolderLink);
+    ui->sbMain->addPermanentWidget(FBookedToLabel);
     ui->sbMain->addPermanentWidget(FProgressBar);
     ui->sbMain->addPermanentWidget(FCancelButton);
     FProgressBar->hide();
     FCancelButton->hide();
+    FConvertedLabel->hide();
+    FOpenFolderLink->hide();
+    FBookedToLabel->hide();
+}
+
+void TfmMain::applyChoiceTexts()
+{
+    translateChoices(ui->cbInputDateFormat, {txDateOrderMDY, txDateOrderDMY, txDateOrderYMD});
+    translateChoices(ui->ShowDates, {txShowDatesMDY, txShowDatesDMY, txShowDatesISO, txShowDatesDotted});
+    for (int item = 0; item < ui->InputEncoding->count(); ++item)
+        ui->InputEncoding->setItemText(item, encodingText(ui->InputEncoding->itemData(item).toString()));
+    // The progress shows "Rows read: N of M" whole, in any language.
+    const QString widest = WindowText(txRowsRead).arg(99999999).arg(99999999);
+    FProgressBar->setMinimumWidth(FProgressBar->fontMetrics().horizontalAdvance(widest) + 24);
 }
 
 void TfmMain::applySettings(const TWindowSettings &settings)
 {
     FReparseOnChange = false;
     ui->ckNoBodyDetection->setChecked(settings.NoBodyDetection);
-    ui->cbInputDateFormat->setCurrentText(FSession.Options.InputDateFormat);
-    ui->InputEncoding->setCurrentText(FSession.Options.Encoding);
-    ui->ShowDates->setCurrentIndex(qMax(0, ui->ShowDates->findText(settings.ShowDates)));
+    SelectChoice(ui->cbInputDateFormat, FSession.Options.InputDateFormat);
+    SelectChoice(ui->InputEncoding, FSession.Options.Encoding);
+    SelectChoice(ui->ShowDates, settings.ShowDates);
     FOpenAfterSave = settings.OpenAfterSave;
     if (QFileInfo(settings.LoadPath).isFile()) {
         FOpenFolder = QFileInfo(settings.LoadPath).absolutePath();
@@ -261,6 +341,7 @@ void TfmMain::connectControls()
     connect(ui->edFileName, &QLineEdit::returnPressed, this, &TfmMain::fileNameEntered);
     connect(ui->btHint, &QPushButton::clicked, this, [this] { WindowDialogs().shellOpen(FHintURL); });
     connect(FCancelButton, &QPushButton::clicked, &FRunner, &TLoadRunner::cancel);
+    connect(FOpenFolderLink, &QLabel::linkActivated, this, [this] { WindowDialogs().shellOpen(FConvertedFolder); });
 
     auto reparse = [this] {
         if (FReparseOnChange)
@@ -287,6 +368,8 @@ void TfmMain::connectControls()
             });
     });
     connectReviewList();
+    connectReviewColumns();
+    connectIssues();
     connectAccountBoxes();
     connectLanguageMenu();
 
@@ -393,8 +476,8 @@ void TfmMain::writeSettings()
     settings.TakeFrom(FSession);
     settings.LoadPath = fileNameBoxText();
     settings.SavePath = FSavePath;
-    settings.Encoding = ui->InputEncoding->currentText();
-    settings.ShowDates = ui->ShowDates->currentText();
+    settings.Encoding = ChoiceValue(ui->InputEncoding);
+    settings.ShowDates = ChoiceValue(ui->ShowDates);
     settings.OpenAfterSave = FOpenAfterSave;
     const QRect frame = normalGeometry();
     settings.FormTop = frame.top();

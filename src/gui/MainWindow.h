@@ -11,11 +11,14 @@
 
 #include <memory>
 
+class TIssueGroupsModel;
 class TLinesListModel;
 class TReviewTableModel;
 class TSourceTableModel;
+class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class TParsedAccount;
 class QProgressBar;
 class QPushButton;
@@ -93,6 +96,12 @@ private:
 
     // Review list.
     void connectReviewList();
+    // Columns (MainWindowColumns.cpp): the layout the engine decides, the
+    // header's menu, widths that leave the view readable.
+    void connectReviewColumns();
+    void applyReviewColumns(bool rowsChanged);
+    void rebuildColumnsMenu();
+    void chooseReviewColumn(int column, bool shown);
     QList<int> selectedReviewRows() const;
     void updateSelectionPanel();
     void updateRowCount();
@@ -108,6 +117,26 @@ private:
     void showProfileChoices();
     void recheckIssues();
     void showMappedAccounts();
+    // Statements and the statement account (MainWindowStatement.cpp): a new
+    // file's own choices, the prompt, the account boxes a journal needs,
+    // where rows are booked.
+    bool statementRows() const;
+    void showStatementState();
+    void beginNewSource();
+    void endNewSource(const QList<TLoadResult> &results);
+    void showChoicesInBoxes(const TStatementChoices &choices);
+
+    // The Issues tab (MainWindowIssues.cpp): a group's click does what it advises.
+    void connectIssues();
+    void issueClicked(const QModelIndex &index);
+    void selectReviewRows(const TIssueGroup &group);
+    void focusBox(QWidget *box);
+
+    // Convert's file name and its answer in the status bar.
+    bool mayWrite(const QString &chosen, const QString &forced);
+    void showConverted(const QString &fileName, const QList<TParsedTransaction *> &list);
+    // The translated texts of the choice boxes; their values stay.
+    void applyChoiceTexts();
     QGroupBox *newAccountBox(TParsedAccount *account, int index);
 
     // The conversion history (MainWindowHistory.cpp): the File menu's
@@ -138,11 +167,17 @@ private:
     TLoadRunner FRunner;
     TReviewTableModel *FReviewModel = nullptr;
     TSourceTableModel *FSourceModel = nullptr;
-    TLinesListModel *FIssuesModel = nullptr;
+    TIssueGroupsModel *FIssuesModel = nullptr;
     TLinesListModel *FRawModel = nullptr;
     QProgressBar *FProgressBar = nullptr;
     QPushButton *FCancelButton = nullptr;
     QLabel *FRowCountLabel = nullptr;
+    QLabel *FConvertedLabel = nullptr; // what the last Convert wrote
+    QLabel *FOpenFolderLink = nullptr; // and a link to its folder
+    QLabel *FBookedToLabel = nullptr;  // the account the rows are booked to
+    QMenu *FColumnsMenu = nullptr;     // the review list header's menu
+    QString FConvertedFolder;
+    QList<bool> FColumnsInUse; // per review column, whether the rows fill it
     TWindowSettings FSettings; // as read at creation; the close writes it back changed
     QString FHintURL;
     QString FHintName; // the control whose hint the help line shows
@@ -159,6 +194,11 @@ private:
     bool FShowLoadedFileName = false; // a load's end puts its file name in the box
     bool FClosing = false;
     TStatementChoices FProfileChoices; // the last profile's, as shown in the boxes
+    // A new source starts from its own profile's choices: set by the
+    // commands that load one, taken by the work when it starts.
+    bool FNextWorkIsNewSource = false;
+    bool FWorkIsNewSource = false;
+    TStatementChoices FChoicesBeforeLoad; // put back when the new source did not replace the rows
     QStringList FCommandLineFiles;
     QList<QAction *> FLanguageEntries; // rebuilt at every opening of the menu
     QString FHistoryKey; // the account the marks were looked up for
@@ -166,6 +206,13 @@ private:
 
 // Rows one text line high, fixed, for the report-style tables.
 void CompactRows(QTableView *table);
+// Columns as wide as what they show, none wider than its share of the view
+// (a long memo does not push the amounts out of sight).
+void FitColumnsToView(QTableView *table);
+// The choice boxes show translated texts; their items' values are the words
+// the settings and the engine use ("D/M/Y", "[auto]").
+QString ChoiceValue(const QComboBox *box);
+void SelectChoice(QComboBox *box, const QString &value);
 
 // The windowed start: creates the main window with the command line's files,
 // shows it and runs the event loop until it closes.

@@ -2,8 +2,10 @@
 
 #include "app/LinesListModel.h"
 #include "gui/PlainTextLabels.h"
+#include "app/IssueGroupsModel.h"
 #include "journal/JournalWords.h"
 #include "services/WindowTexts.h"
+#include "transactions/AccountTypeWords.h"
 #include "transactions/ParsedTransaction.h"
 #include "ui_MainWindow.h"
 
@@ -65,6 +67,8 @@ void TfmMain::applyAccountTexts()
     ui->laOffsetType->setText(WindowText(txOffsetType));
     ui->laNameType->setText(WindowText(txNameType));
     ui->edOffsetAccount->setPlaceholderText(WindowText(txOffsetDefault));
+    ui->edStatementAccount->setPlaceholderText(WindowText(txStatementAccountPlaceholder));
+    ui->laStatementPrompt->setText(WindowText(txStatementAccountPrompt));
     ui->cbNameType->setItemText(0, WindowText(txChoiceDefault));
     ui->cbNameType->setItemText(ui->cbNameType->count() - 1, WindowText(txNameTypeNone));
     for (QComboBox *box : ui->gbAccounts->findChildren<QComboBox *>()) {
@@ -110,6 +114,7 @@ void TfmMain::statementChoicesChanged()
         return;
     FSession.StatementChoices = choices;
     recheckIssues();
+    showStatementState();
 }
 
 void TfmMain::showProfileChoices()
@@ -120,22 +125,24 @@ void TfmMain::showProfileChoices()
     if (profile == FProfileChoices)
         return;
     FProfileChoices = profile;
-    const TStatementChoices shown = MergeStatementChoices(profile, boxChoices());
+    showChoicesInBoxes(MergeStatementChoices(profile, boxChoices()));
+    statementChoicesChanged();
+}
+
+void TfmMain::showChoicesInBoxes(const TStatementChoices &shown)
+{
     bool known = false;
     const QString nameType = StatementNameTypeWord(shown.NameType, known);
-    {
-        const QSignalBlocker blockType(ui->cbStatementType);
-        const QSignalBlocker blockOffsetType(ui->cbOffsetType);
-        const QSignalBlocker blockNameType(ui->cbNameType);
-        ui->edStatementAccount->setText(shown.AccountName);
-        ui->edStatementNumber->setText(shown.AccountNumber);
-        ui->edOffsetAccount->setText(shown.OffsetAccountName);
-        choose(ui->cbStatementType, StatementAccountTypeWord(shown.AccountType));
-        choose(ui->cbOffsetType, StatementAccountTypeWord(shown.OffsetAccountType));
-        const bool none = known && nameType.isEmpty() && !shown.NameType.trimmed().isEmpty();
-        choose(ui->cbNameType, none ? QStringLiteral("none") : nameType);
-    }
-    statementChoicesChanged();
+    const QSignalBlocker blockType(ui->cbStatementType);
+    const QSignalBlocker blockOffsetType(ui->cbOffsetType);
+    const QSignalBlocker blockNameType(ui->cbNameType);
+    ui->edStatementAccount->setText(shown.AccountName);
+    ui->edStatementNumber->setText(shown.AccountNumber);
+    ui->edOffsetAccount->setText(shown.OffsetAccountName);
+    choose(ui->cbStatementType, StatementAccountTypeWord(shown.AccountType));
+    choose(ui->cbOffsetType, StatementAccountTypeWord(shown.OffsetAccountType));
+    const bool none = known && nameType.isEmpty() && !shown.NameType.trimmed().isEmpty();
+    choose(ui->cbNameType, none ? QStringLiteral("none") : nameType);
 }
 
 void TfmMain::recheckIssues()
@@ -168,7 +175,10 @@ void TfmMain::showMappedAccounts()
 
 QGroupBox *TfmMain::newAccountBox(TParsedAccount *account, int index)
 {
-    auto *box = new QGroupBox(account->AccountLabel(), ui->paMappedAccounts);
+    // Rows without any account share one; its label is a word of the interface.
+    const QString label = account->AccountLabel();
+    auto *box = new QGroupBox(label == DefaultAccountLabel() ? WindowText(txDefaultAccount) : label,
+                              ui->paMappedAccounts);
     box->setObjectName(QStringLiteral("gbAccount%1").arg(index));
     auto *form = new QFormLayout(box);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,10 +45,18 @@ QStringList TWindowDialogs::openFileNames(QWidget *parent, const QString &title,
     return QFileDialog::getOpenFileNames(parent, title, start, filter);
 }
 
+// A name typed without extension gets the proposal's before the dialog asks
+// whether to replace a file of that name.
 QString TWindowDialogs::saveFileName(QWidget *parent, const QString &title, const QString &proposal,
                                      const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, proposal, filter);
+    QFileDialog dialog(parent, title, QFileInfo(proposal).absolutePath(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QFileInfo(proposal).suffix());
+    dialog.selectFile(proposal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 int TWindowDialogs::messageBox(QWidget *parent, const QString &text, uint16_t flags, const QString &caption)

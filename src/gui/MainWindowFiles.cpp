@@ -1,10 +1,12 @@
 // The main window's file commands and the loads they start: Browse, Enter in
 // the file name box, Paste, drop, re-parse, Review Mapping and Convert.
+#include "app/IssueGroupsModel.h"
 #include "app/LinesListModel.h"
 #include "app/ReviewTableModel.h"
 #include "app/SourceTableModel.h"
 #include "gui/MainWindow.h"
 #include "gui/MainWindowDialogs.h"
+#include "journal/JournalSummary.h"
 #include "journal/QBJParser.h"
 #include "gui/CSVMapperForm.h"
 #include "services/WindowTexts.h"
@@ -30,6 +32,18 @@ QString openFilter()
 }
 
 const QString kSaveFilter = QStringLiteral("(*.qbj) (*.qbj *.QBJ)");
+
+// "Field Separator": Auto Detect leaves the separator to detection (or the profile).
+QChar chosenSeparator(const Ui::TfmMain &ui)
+{
+    if (ui.rbSeparatorComma->isChecked())
+        return u',';
+    if (ui.rbSeparatorSemicolon->isChecked())
+        return u';';
+    if (ui.rbSeparatorTab->isChecked())
+        return u'\t';
+    return {};
+}
 
 } // namespace
 
@@ -59,6 +73,7 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
     // The box names the file while it loads; at the end it names the file
     // whose lines are shown, which is the earlier one after a cancel or
     // when no file could be read.
+    FNextWorkIsNewSource = true;
     ui->edFileName->setText(QDir::toNativeSeparators(QFileInfo(files.last()).absoluteFilePath()));
     FOpenFolder = QFileInfo(files.last()).absolutePath();
     FOpenFileName.clear();
@@ -72,10 +87,15 @@ void TfmMain::LoadFiles(const QStringList &files, bool clearFirst)
 void TfmMain::fileNameEntered()
 {
     const QString file = fileNameBoxText();
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile()) {
         LoadFiles({file}, true);
-    else
-        Browse();
+        return;
+    }
+    if (QFileInfo(file).isDir()) { // the dialog opens inside the folder typed
+        FOpenFolder = QFileInfo(file).absoluteFilePath();
+        FOpenFileName.clear();
+    }
+    Browse();
 }
 
 void TfmMain::reloadFromDisk()
@@ -96,6 +116,7 @@ void TfmMain::PasteFromClipboard()
     }
     ui->edFileName->clear();
     FShowLoadedFileName = true;
+    FNextWorkIsNewSource = true;
     runWork([text](TImportSession &session) {
         TLoadResult result = session.LoadClipboardText(text);
         if (result.Outcome == TLoadOutcome::Failed) {
@@ -157,10 +178,12 @@ void TfmMain::Convert()
         FSaveFolder = QFileInfo(box).absolutePath();
     const QString proposal = QDir(FSaveFolder.isEmpty() ? QDir::homePath() : FSaveFolder)
                                  .filePath(ProposeOutputFileName(box));
-    QString chosen = WindowDialogs().saveFileName(this, WindowText(txSaveDialogTitle), proposal, kSaveFilter);
-    if (chosen.isEmpty())
+    const QString answer = WindowDialogs().saveFileName(this, WindowText(txSaveDialogTitle), proposal, kSaveFilter);
+    if (answer.isEmpty())
         return;
-    chosen = ForceJournalExtension(chosen);
+    const QString chosen = ForceJournalExtension(answer);
+    if (!mayWrite(answer, chosen))
+        return;
     FSaveFolder = QFileInfo(chosen).absolutePath();
     FSavePath = chosen;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -170,9 +193,35 @@ void TfmMain::Convert()
         recordConversion(chosen);
     if (written && FOpenAfterSave)
         WindowDialogs().shellOpen(chosen);
-    if (!written)
+    if (written)
+        showConverted(chosen, list);
+    else
         ShowMessageBox(WindowText(txJournalNotWritten).arg(QDir::toNativeSeparators(chosen)), MB_ICONERROR);
     FSession.MemorizeAccountMapping();
+}
+
+// The dialog asked about the name it returned; a name the extension changed
+// is asked about here, before an existing file of that name is replaced.
+bool TfmMain::mayWrite(const QString &chosen, const QString &forced)
+{
+    if (forced == chosen || !QFileInfo::exists(forced))
+        return true;
+    return ShowMessageBox(WindowText(txReplaceFile).arg(QDir::toNativeSeparators(forced)),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TfmMain::showConverted(const QString &fileName, const QList<TParsedTransaction *> &list)
+{
+    const TJournalSummary summary = SummarizeJournal(list);
+    FConvertedFolder = QFileInfo(fileName).absolutePath();
+    FConvertedLabel->setText(WindowText(txConverted).arg(QFileInfo(fileName).fileName(),
+                                                         QString::number(summary.Entries),
+                                                         FormatJournalTotal(summary.TotalCents)));
+    FConvertedLabel->setToolTip(QDir::toNativeSeparators(fileName));
+    FConvertedLabel->show();
+    FOpenFolderLink->setText(QStringLiteral("<a href=\"folder\">") + WindowText(txOpenFolder).toHtmlEscaped() +
+                             QStringLiteral("</a>"));
+    FOpenFolderLink->show();
 }
 
 // ---- running work ------------------------------------------------------------
@@ -185,9 +234,10 @@ void TfmMain::runWork(TLoadRunner::TWork work)
 void TfmMain::syncOptions()
 {
     TInputOptions &options = FSession.Options;
-    options.InputDateFormat = ui->cbInputDateFormat->currentText();
+    options.InputDateFormat = ChoiceValue(ui->cbInputDateFormat);
     options.NoBodyDetection = ui->ckNoBodyDetection->isChecked();
-    options.Encoding = ui->InputEncoding->currentText();
+    options.Encoding = ChoiceValue(ui->InputEncoding);
+    options.FieldSeparator = chosenSeparator(*ui);
     options.SwitchPayeeMemo = ui->SwitchPayeeMemo->isChecked();
     FSession.SelectProfileIndex(ui->cbProfiles->currentIndex());
     TDateHelper::SetYearIfMissing(ui->edYear->value());
@@ -195,6 +245,7 @@ void TfmMain::syncOptions()
 
 void TfmMain::workStarting()
 {
+    FWorkIsNewSource = std::exchange(FNextWorkIsNewSource, false);
     // The models let go of the session first: disabling the inputs may end
     // the editing of a focused box, whose handlers then find the window
     // busy and the models changing.
@@ -203,6 +254,11 @@ void TfmMain::workStarting()
     FIssuesModel->beginSessionChange();
     FRawModel->beginSessionChange();
     setBusy(true);
+    if (FWorkIsNewSource)
+        beginNewSource();
+    FConvertedLabel->hide();
+    FOpenFolderLink->hide();
+    FBookedToLabel->hide(); // the rows it spoke of are being replaced
     syncOptions();
 }
 
@@ -280,16 +336,20 @@ void TfmMain::workEnded(const QList<TLoadResult> &results)
         ui->pcMain->setCurrentWidget(found ? ui->tsTransactions : ui->tsSource);
         ui->pcSource->setCurrentWidget(found ? ui->tsTableView : ui->tsRawView);
     }
-    if (cancelled) { // and in the columns they had
+    // After a cancel the rows shown before are back, in the columns they had.
+    if (cancelled)
         ui->sbMain->showMessage(WindowText(txLoadCancelled), 10000);
-    } else {
-        ui->lvImport->resizeColumnsToContents();
-        ui->CSVView->resizeColumnsToContents();
-    }
+    else
+        FitColumnsToView(ui->CSVView);
+    applyReviewColumns(!cancelled);
     updateSelectionPanel();
     updateRowCount();
     showMappedAccounts();
-    showProfileChoices();
+    if (std::exchange(FWorkIsNewSource, false))
+        endNewSource(results);
+    else
+        showProfileChoices();
+    showStatementState();
     markConvertedRows();
     Q_EMIT workFinished();
 }

@@ -56,10 +56,12 @@ void TfmMain::rebuildLanguageMenu()
     qDeleteAll(std::exchange(FLanguageEntries, {}));
     TTessalyTranslator &current = translator();
     FLanguageEntries.append(ui->mnLanguage->addSeparator());
-    for (const TMyLocaleInfo &info : LanguageMenuEntries(current)) {
+    const QList<TMyLocaleInfo> entries = LanguageMenuEntries(current);
+    const QString ticked = LanguageMenuTickedCode(entries, current);
+    for (const TMyLocaleInfo &info : entries) {
         QAction *entry = ui->mnLanguage->addAction(info.Caption);
         entry->setCheckable(true);
-        entry->setChecked(info.CountryLanguage.compare(current.Language(), Qt::CaseInsensitive) == 0);
+        entry->setChecked(info.CountryLanguage == ticked);
         entry->setData(info.CountryLanguage);
         const QString code = info.CountryLanguage;
         connect(entry, &QAction::triggered, this, [this, code] { chooseLanguage(code); });

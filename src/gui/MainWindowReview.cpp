@@ -83,7 +83,7 @@ void TfmMain::updateRowCount()
 
 void TfmMain::showDatesChanged()
 {
-    TParsedTransactionView::SetViewDateFormat(TDateHelper::NormalizeDateFormat(ui->ShowDates->currentText()));
+    TParsedTransactionView::SetViewDateFormat(TDateHelper::NormalizeDateFormat(ChoiceValue(ui->ShowDates)));
     if (!busy())
         FReviewModel->refreshCells();
 }

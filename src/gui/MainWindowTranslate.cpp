@@ -1,5 +1,6 @@
 // The main window as a translated window: the starting language and every
 // pass of the translator over the window's texts.
+#include "app/IssueGroupsModel.h"
 #include "app/ReviewTableModel.h"
 #include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
@@ -60,6 +61,8 @@ void TfmMain::PostTranslate()
     widenColumnsToHeaders(ui->lvImport);
     SetHint(FHintName);
     updateRowCount();
+    showStatementState();
+    FIssuesModel->refreshTexts();
 }
 
 void TfmMain::applyPendingTranslation()

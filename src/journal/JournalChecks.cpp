@@ -3,6 +3,7 @@
 #include "journal/QBJParser.h"
 #include "services/CancelPoint.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <cmath>
@@ -79,17 +80,17 @@ struct TRowIssues
 };
 
 // Where the issues of one walk go: the issue lines, and each issue to the
-// handler when one is given.
+// sink when one is given.
 struct TIssueOutput
 {
     QStringList *lines = nullptr;
-    const TJournalIssueHandler *found = nullptr;
+    const TJournalIssueSink *sink = nullptr;
 
-    void add(int row, JournalSeverity severity, const QString &text) const
+    void add(TJournalIssue issue) const
     {
-        AddIssue(lines, row, severity, text);
-        if (found && *found)
-            (*found)(row, severity, text);
+        AddIssue(lines, issue.Row, issue.Severity, issue.Text);
+        if (sink && *sink)
+            (*sink)(issue);
     }
 };
 
@@ -102,7 +103,7 @@ public:
     {
     }
 
-    void check(bool condition, JournalSeverity severity, const QString &text)
+    void check(bool condition, TJournalCheck kind, JournalSeverity severity, const QString &text)
     {
         if (!runs(level, severity) || !condition)
             return;
@@ -111,7 +112,12 @@ public:
                 return;
             said->texts << text;
         }
-        output.add(row, severity, text);
+        TJournalIssue issue;
+        issue.Check = kind;
+        issue.Severity = severity;
+        issue.Text = text;
+        issue.Row = row;
+        output.add(std::move(issue));
         reported = true;
     }
 
@@ -149,26 +155,43 @@ bool checkLine(const TParsedTransaction &t, const TIssueOutput &output, int leve
     const QString accountType = account ? account->FinalAccountRawType() : QString();
 
     TLineReport report(t, output, level, walk ? &walk->said : nullptr);
-    report.check(t.Date() == 0 || t.Date() < firstDayOf1900, JournalSeverity::Warning, IssueDateLooksWrong());
-    report.check(t.Memo().size() > JournalMemoLimit, JournalSeverity::Warning, IssueMemoCut());
-    report.check(accountName.isEmpty(), JournalSeverity::Critical, IssueAccountNameMissing());
-    report.check(accountNumber.isEmpty(), JournalSeverity::Critical, IssueAccountNumberMissing());
-    report.check(accountType.isEmpty(), JournalSeverity::Critical, IssueAccountTypeMissing());
+    report.check(t.Date() == 0 || t.Date() < firstDayOf1900, TJournalCheck::DateLooksWrong, JournalSeverity::Warning,
+                 IssueDateLooksWrong());
+    report.check(t.Memo().size() > JournalMemoLimit, TJournalCheck::MemoCut, JournalSeverity::Warning, IssueMemoCut());
+    report.check(accountName.isEmpty(), TJournalCheck::AccountNameMissing, JournalSeverity::Critical,
+                 IssueAccountNameMissing());
+    report.check(accountNumber.isEmpty(), TJournalCheck::AccountNumberMissing, JournalSeverity::Critical,
+                 IssueAccountNumberMissing());
+    report.check(accountType.isEmpty(), TJournalCheck::AccountTypeMissing, JournalSeverity::Critical,
+                 IssueAccountTypeMissing());
     // The texts with a placeholder are only built for a line that needs them.
     const bool typeUnknown = !accountType.isEmpty() && (walk ? !walk->knows(account, accountType)
                                                             : NormalizeAccountType(accountType, QString()).isEmpty());
-    report.check(typeUnknown, JournalSeverity::Critical,
+    report.check(typeUnknown, TJournalCheck::AccountTypeUnknown, JournalSeverity::Critical,
                  typeUnknown ? IssueAccountTypeUnknown().replace(u"{type}"_s, accountType) : QString());
     const bool nameTypeMissing = !t.Payee().isEmpty() && t.NameType().isEmpty();
-    report.check(nameTypeMissing, JournalSeverity::Critical,
+    report.check(nameTypeMissing, TJournalCheck::NameTypeMissing, JournalSeverity::Critical,
                  nameTypeMissing ? IssueNameTypeMissing().replace(u"{payee}"_s, t.Payee()) : QString());
     const bool nameTypeUnknown = !t.Payee().isEmpty() && !t.NameType().isEmpty() && !IsJournalNameType(t.NameType());
-    report.check(nameTypeUnknown, JournalSeverity::Critical,
+    report.check(nameTypeUnknown, TJournalCheck::NameTypeUnknown, JournalSeverity::Critical,
                  nameTypeUnknown ? nameTypeUnknownText(t.NameType(), t.Payee()) : QString());
     return report.reported;
 }
 
+// An entry is named by its number; lines without one by their date.
+QString unbalancedText(const QString &entry, double date)
+{
+    if (!entry.isEmpty())
+        return IssueEntryUnbalanced() + entry;
+    return IssueDateUnbalanced().replace(u"{date}"_s, IssueDateText(date));
+}
+
 } // namespace
+
+QString IssueDateText(double date)
+{
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(date))).toString(Qt::ISODate);
+}
 
 bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues, int level)
 {
@@ -184,10 +207,11 @@ struct TJournalCheckWalk::TState
     bool hasPrevious = false;
     QString previousEntry;
     double previousDate = 0;
+    QList<int> entryRows; // the rows of the entry being summed, when asked for
 };
 
-TJournalCheckWalk::TJournalCheckWalk(int level, TJournalIssueHandler found)
-    : FLevel(level), FFound(std::move(found)), FState(std::make_unique<TState>())
+TJournalCheckWalk::TJournalCheckWalk(int level, TJournalIssueSink found, bool entryRows)
+    : FLevel(level), FFound(std::move(found)), FEntryRows(entryRows), FState(std::make_unique<TState>())
 {
 }
 
@@ -206,13 +230,19 @@ void TJournalCheckWalk::add(const TParsedTransaction &t)
         // Lines without an entry number form one entry per date, as the
         // writer groups them: a new date is no fault there.
         if (sameEntry && !sameDate && !t.Entry().isEmpty()) {
-            output.add(t.Row(), JournalSeverity::Critical, IssueEntryDatesDiffer());
+            TJournalIssue issue;
+            issue.Check = TJournalCheck::EntryDatesDiffer;
+            issue.Text = IssueEntryDatesDiffer();
+            issue.Row = t.Row();
+            output.add(std::move(issue));
             ++FCount;
         }
         if (!sameEntry || !sameDate)
             closeEntry();
     }
     s.totals.add(t.Amount());
+    if (FEntryRows)
+        s.entryRows << t.Row();
     if (checkLine(t, output, FLevel, &s.walk))
         ++FCount;
     s.hasPrevious = true;
@@ -233,27 +263,35 @@ void TJournalCheckWalk::closeEntry()
 {
     TState &s = *FState;
     if (!s.totals.balanced()) {
-        TIssueOutput{nullptr, &FFound}.add(0, JournalSeverity::Critical, IssueEntryUnbalanced() + s.previousEntry);
+        TJournalIssue issue;
+        issue.Check = TJournalCheck::EntryUnbalanced;
+        issue.Text = unbalancedText(s.previousEntry, s.previousDate);
+        issue.Entry = s.previousEntry;
+        issue.Date = s.previousDate;
+        issue.Rows = s.entryRows;
+        TIssueOutput{nullptr, &FFound}.add(std::move(issue));
         ++FCount;
     }
     s.totals = TEntryTotals();
+    s.entryRows.clear();
 }
 
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level)
 {
+    return CheckJournalEntries(transactions, issues, level, {});
+}
+
+int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level,
+                        const TJournalIssueSink &found)
+{
     if (issues)
         issues->clear();
-    TJournalIssueHandler found;
-    if (issues)
-        found = [issues](int row, JournalSeverity severity, const QString &text) {
-            AddIssue(issues, row, severity, text);
-        };
-    TJournalCheckWalk walk(level, std::move(found));
-    qsizetype checked = 0;
-    for (const TParsedTransaction *t : transactions) {
-        if (CancelRequestedAt(checked++))
+    const TIssueOutput output{issues, &found};
+    TJournalCheckWalk walk(level, [&output](const TJournalIssue &issue) { output.add(issue); }, bool(found));
+    for (qsizetype line = 0; line < transactions.size(); ++line) {
+        if (CancelRequestedAt(line))
             return walk.count(); // the load that asked is being undone
-        walk.add(*t);
+        walk.add(*transactions[line]);
     }
     return walk.finish();
 }

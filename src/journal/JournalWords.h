@@ -55,3 +55,7 @@ inline QString IssueNameTypeUnknown() { return QStringLiteral("Name Type \"{type
 inline QString IssueMemoCut() { return QStringLiteral("Memo longer than 4095 characters: the journal gets its first 4095"); }
 inline QString IssueEntryDatesDiffer() { return QStringLiteral("Dates must be the same within an entry."); }
 inline QString IssueEntryUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within entry #"); }
+// What the unbalanced entries of a list have in common, said once for all of them.
+inline QString IssueEntriesUnbalanced() { return QStringLiteral("Debits and Credits are not balanced"); }
+// Lines without an entry number form one entry per date: the date names it.
+inline QString IssueDateUnbalanced() { return QStringLiteral("Debits and Credits are not balanced within the lines of {date} without an entry number"); }

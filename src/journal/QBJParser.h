@@ -93,17 +93,49 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
 // that row's issues, and counts only for an issue of its own.
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level);
 
-// Where a walk of the checks hands each issue it finds, in the order the
-// issue lines list them: the row (0 for a whole entry), severity and text.
-using TJournalIssueHandler = std::function<void(int row, JournalSeverity severity, const QString &text)>;
+// Which check an issue comes from, for views that group and explain them.
+enum class TJournalCheck {
+    DateLooksWrong,
+    AccountNameMissing,
+    AccountNumberMissing,
+    AccountTypeMissing,
+    AccountTypeUnknown,
+    NameTypeMissing,
+    NameTypeUnknown,
+    EntryDatesDiffer,
+    EntryUnbalanced,
+    MemoCut,
+};
+
+// One issue as the checks found it: the text of its issue line and what it
+// concerns, a line's row or the rows of a whole entry.
+struct TJournalIssue
+{
+    TJournalCheck Check = TJournalCheck::DateLooksWrong;
+    JournalSeverity Severity = JournalSeverity::Critical;
+    QString Text;    // as the issue line says it, without the row
+    int Row = 0;     // the line's row; 0 for a whole entry
+    QList<int> Rows; // a whole entry: the rows of its lines, in journal order
+    QString Entry;   // a whole entry: its number, empty for lines without one
+    double Date = 0; // a whole entry: its date
+};
+using TJournalIssueSink = std::function<void(const TJournalIssue &)>;
+
+// How the issues name the day of lines without an entry number: 2024-03-01.
+QString IssueDateText(double date);
+
+// The same checks, handing each issue (every one an issue line says) to found too.
+int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level,
+                        const TJournalIssueSink &found);
 
 // The checks of CheckJournalEntries one line at a time, for a journal that is
 // never held whole: hand in every line in journal order, then finish. A line
-// may be gone once handed in.
+// may be gone once handed in. With entryRows, an unbalanced entry's issue
+// names the rows of its lines, as CheckJournalEntries does for its found.
 class TJournalCheckWalk
 {
 public:
-    TJournalCheckWalk(int level, TJournalIssueHandler found);
+    TJournalCheckWalk(int level, TJournalIssueSink found, bool entryRows = false);
     ~TJournalCheckWalk();
     TJournalCheckWalk(const TJournalCheckWalk &) = delete;
     TJournalCheckWalk &operator=(const TJournalCheckWalk &) = delete;
@@ -119,7 +151,8 @@ private:
     void closeEntry();
 
     int FLevel;
-    TJournalIssueHandler FFound;
+    TJournalIssueSink FFound;
+    bool FEntryRows;
     int FCount = 0;
     std::unique_ptr<TState> FState;
 };

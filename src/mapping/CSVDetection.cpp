@@ -200,10 +200,17 @@ void explainTypeValues(const QStringList &lines, const TCSVConfig &conf, TDetect
 
 void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf, TDetectionTrace *trace)
 {
+    DetectCSVConfigWithSeparator(lines, dateFormat, DetectSeparator(lines, RegionalSettings().ListSeparator), conf,
+                                 trace);
+}
+
+void DetectCSVConfigWithSeparator(const QStringList &lines, const QString &dateFormat, QChar separator,
+                                  TCSVConfig &conf, TDetectionTrace *trace)
+{
     const TDateDotRuleScope dateDotRule;
     ClearCSVConfig(conf);
     conf.CDateFormat = dateFormat;
-    conf.CFieldSeparator = DetectSeparator(lines, RegionalSettings().ListSeparator);
+    conf.CFieldSeparator = separator;
     conf.StartLine = NoBodyDetection() ? 0 : FindHeaderRow(lines, conf.CFieldSeparator) + 1;
     conf.CHasHeader = conf.StartLine != 0 && LooksLikeHeaderRow(lines, conf.CFieldSeparator, conf.StartLine);
     if (trace) {

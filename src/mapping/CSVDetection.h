@@ -20,6 +20,9 @@ bool NoBodyDetection();
 // With a trace, records why each column was chosen.
 void DetectCSVConfig(const QStringList &lines, const QString &dateFormat, TCSVConfig &conf,
                      TDetectionTrace *trace = nullptr);
+// The same with the separator fixed by the user instead of detected.
+void DetectCSVConfigWithSeparator(const QStringList &lines, const QString &dateFormat, QChar separator,
+                                  TCSVConfig &conf, TDetectionTrace *trace = nullptr);
 
 // 0-based index of the header line (or of the first line of the rows).
 int FindHeaderRow(const QStringList &lines, QChar separator);

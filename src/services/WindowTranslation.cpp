@@ -80,6 +80,7 @@ void ApplyMainWindowText(uint16_t iKey, const QString &value)
 void MainWindowTextsApplied()
 {
     TParsedTransactionView::RebuildHeader();
+    TParsedTransactionView::SetViewYesNo(WindowText(txYes), WindowText(txNo));
 }
 
 QList<uint16_t> MainWindowTextKeys()
@@ -97,5 +98,5 @@ void ResetMainWindowTexts()
 {
     ResetWindowTexts();
     ResetColumnNames();
-    TParsedTransactionView::RebuildHeader();
+    MainWindowTextsApplied();
 }

@@ -144,7 +144,8 @@ QString GetAppVersion(const QString &fileName)
 QString CopyrightNotice(int FirstYear)
 {
     const int year = Clock().CurrentYear();
-    const QString years = FirstYear == year ? QString::number(FirstYear) : u"%1, %2"_s.arg(FirstYear).arg(year);
+    // One range, first year to this one; a clock behind the first year shows that year alone.
+    const QString years = year <= FirstYear ? QString::number(FirstYear) : u"%1\u2013%2"_s.arg(FirstYear).arg(year);
     return u"Copyright \u00A9 %1 Tallyworks. All rights reserved."_s.arg(years);
 }
 

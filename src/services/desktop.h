@@ -38,7 +38,7 @@ QString GetAppVersion(const QString &fileName = QString());
 QString AppendOriginTag(const QString &version, const QString &folder);
 
 // The maker's notice line of the About dialog: the year part is FirstYear
-// alone in that year itself, else FirstYear, a comma, a blank and this year.
+// alone in that year itself (or before it), else the range "FirstYear–this year".
 QString CopyrightNotice(int FirstYear);
 // What the About dialog's link opens: the product page with the tags that
 // tell the web site which program and version the visit came from.

@@ -223,7 +223,7 @@ TMyLocaleInfo TTessalyTranslator::GetMyLocaleInfo(const QLocale &Locale, bool Ca
     if (CaptionCountry) {
         info.CountryLanguage = info.Language + u'-' + info.Country;
         const QString nativeCountry = MyGetLocaleStr(Locale, liNativeCountry, info.Country);
-        info.Caption = u"%1 - %2 ( %3 )"_s.arg(info.Language, nativeLanguage, nativeCountry);
+        info.Caption = u"%1 - %2 (%3)"_s.arg(info.Language, nativeLanguage, nativeCountry);
     } else {
         info.CountryLanguage = info.Language;
         info.Caption = u"%1 - %2"_s.arg(info.Language, nativeLanguage);

@@ -160,6 +160,16 @@ QList<TMyLocaleInfo> LanguageMenuEntries(const TTessalyTranslator &translator)
     return entries;
 }
 
+QString LanguageMenuTickedCode(const QList<TMyLocaleInfo> &entries, const TTessalyTranslator &translator)
+{
+    const QString current = translator.Language();
+    const QString shown = translator.IsTranslationAvailable(current) ? current : u"en"_s;
+    for (const TMyLocaleInfo &entry : entries)
+        if (entry.CountryLanguage.compare(shown, Qt::CaseInsensitive) == 0)
+            return entry.CountryLanguage;
+    return {};
+}
+
 QList<TMyLocaleInfo> LanguageListEntries(const TTessalyTranslator &translator, bool availableOnly)
 {
     TAvailability available(translator);

@@ -27,6 +27,11 @@ const QList<QLocale> &KnownLocales();
 // a translation, else its language code when that has one; one entry per
 // caption and per code, sorted by caption.
 QList<TMyLocaleInfo> LanguageMenuEntries(const TTessalyTranslator &translator);
+// The code of the entry the menu ticks: the current language's; when it has
+// no translation (the "default" of a first start on a locale without one),
+// the windows show their built-in English, so English's. Empty when the
+// entries lack it.
+QString LanguageMenuTickedCode(const QList<TMyLocaleInfo> &entries, const TTessalyTranslator &translator);
 
 // The translation editor's lists: every language and every language-country
 // pair once (by caption ignoring case, and by code), only those with a translation when

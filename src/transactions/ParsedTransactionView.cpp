@@ -30,6 +30,10 @@ struct TViewState
     TFormatSet current = kViewDefaults;
     std::optional<QStringList> header;
     std::optional<QStringList> rightColumns;
+    bool outputCurrent = false;
+    // The screen's yes/no words follow the interface language; exported text keeps these.
+    QString yes = u"yes"_s;
+    QString no = u"no"_s;
 };
 
 TViewState &state()
@@ -38,9 +42,8 @@ TViewState &state()
     return s;
 }
 
-QStringList buildHeader()
+QStringList buildHeader(const TColumnNames &n)
 {
-    const TColumnNames &n = ColumnNames();
     return {n.RowNumber,     n.Date,          n.EntryNumber,  n.IsAdjustment,      n.AccountType,
             n.AccountName,   n.AccountNumber, n.Debit,        n.Credit,            n.Memo,
             n.Name,          n.NameType,      n.Billable,     n.Class,             n.ParentClass,
@@ -60,7 +63,9 @@ QStringList buildRightColumns()
 
 QString yesNo(bool value)
 {
-    return value ? u"yes"_s : u"no"_s;
+    if (state().outputCurrent)
+        return value ? u"yes"_s : u"no"_s;
+    return value ? state().yes : state().no;
 }
 
 QString amountOrEmpty(double value)
@@ -73,7 +78,7 @@ QString amountOrEmpty(double value)
 const QStringList &TParsedTransactionView::Header()
 {
     if (!state().header)
-        state().header = buildHeader();
+        state().header = buildHeader(ColumnNames());
     return *state().header;
 }
 
@@ -84,9 +89,15 @@ const QStringList &TParsedTransactionView::RightColumns()
     return *state().rightColumns;
 }
 
+const QStringList &TParsedTransactionView::HeaderKeys()
+{
+    static const QStringList keys = buildHeader(TColumnNames());
+    return keys;
+}
+
 void TParsedTransactionView::RebuildHeader()
 {
-    state().header = buildHeader();
+    state().header = buildHeader(ColumnNames());
     state().rightColumns = buildRightColumns();
 }
 
@@ -131,9 +142,16 @@ QString TParsedTransactionView::ColumnValue(const TParsedTransaction &t, int n)
     }
 }
 
+void TParsedTransactionView::SetViewYesNo(const QString &yes, const QString &no)
+{
+    state().yes = yes;
+    state().no = no;
+}
+
 void TParsedTransactionView::SetFormats(bool output)
 {
     state().current = output ? state().output : state().view;
+    state().outputCurrent = output;
 }
 
 void TParsedTransactionView::SetViewDateFormat(const QString &s) { state().view.date = s; }

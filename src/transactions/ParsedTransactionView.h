@@ -15,6 +15,9 @@ public:
     // The 17 header texts in column order, taken from the column-name texts
     // on the first call and kept.
     static const QStringList &Header();
+    // The same columns named by their built-in English texts, whatever the
+    // language: a column's key for settings and layout rules.
+    static const QStringList &HeaderKeys();
     // Header texts of right-aligned columns; built on the first call and kept.
     static const QStringList &RightColumns();
     // Both lists again from the column-name texts, now: a language switch
@@ -27,6 +30,10 @@ public:
     static QStringList Row(const TParsedTransaction &t, bool output);
     // Cell text of column n; empty outside the columns.
     static QString ColumnValue(const TParsedTransaction &t, int n);
+
+    // The words the yes/no columns ("Is adjustment?", "Billable?") show;
+    // "yes" and "no" until a translation gives others.
+    static void SetViewYesNo(const QString &yes, const QString &no);
 
     // Current formats := the output set when output is true, else the view set.
     static void SetFormats(bool output);

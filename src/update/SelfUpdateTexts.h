@@ -17,6 +17,7 @@ enum TSelfUpdateKey : uint16_t {
     txUpToDate = 31006,
     txUpdatesNotAvailable = 31007,
     txUpdateThroughSystem = 31008, // instead of "Update Now" for a package-manager install
+    txUpdateUnreachable = 31009,   // "%s" stands for the reason
 };
 
 // The section's texts as a translation pass leaves them: the built-in English

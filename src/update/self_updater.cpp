@@ -141,8 +141,10 @@ quint16 TSelfUpdater::DoUpdate(const QString &Version, const QString &VersionURL
     request.timeoutMs = TimeoutMs;
     request.deadlineMs = InformationDeadlineMs;
     request.maxBytes = kMaxUpdateInfoSize;
+    FInformationFetched = false;
     if (Download(request, information, FError) != TDownloadResult::Done)
         return NotChecked;
+    FInformationFetched = true;
     FInfo = ParseUpdateInfo(information.data());
     if (FInfo.version.isEmpty() || CompareVersions(FInfo.version, Version) <= 0)
         return UpToDate;
@@ -339,5 +341,10 @@ quint16 RunUpdateCheck(bool quiet, const TShowUpdateProc &showUpdate)
         ShowMessageBox(SelfUpdateText(txUpToDate), MB_ICONINFORMATION);
     if (!quiet && result == TSelfUpdater::Failed)
         ShowMessageBox(SelfUpdateText(txUpdatesNotAvailable), MB_ICONINFORMATION);
+    // Asked from the menu, a check that never reached the server says so:
+    // silence would read as "nothing happened".
+    if (!quiet && result == TSelfUpdater::NotChecked && !updater.InformationFetched())
+        ShowMessageBox(SelfUpdateText(txUpdateUnreachable).replace(QStringLiteral("%s"), updater.LastError()),
+                       MB_ICONINFORMATION);
     return result;
 }

@@ -98,6 +98,8 @@ public:
     // Where the last download went (tests look that nothing is left).
     QString DownloadFolder() const;
     QString LastError() const { return FError; }
+    // False when the last DoUpdate could not fetch the information file.
+    bool InformationFetched() const { return FInformationFetched; }
 
 private:
     bool download(const QString &packagePath, const TUpdateProgressProc &progress,
@@ -111,6 +113,7 @@ private:
     QStringList FParameters;
     TUpdateInfo FInfo;
     bool FPackageManaged = false;
+    bool FInformationFetched = false;
     std::unique_ptr<QTemporaryDir> FFolder;
     QString FError;
 };

@@ -3,6 +3,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -79,8 +81,9 @@ TEST_F(IssueSummaryTest, StretchesGiveTheLinesOfTheWholeListInItsOrder)
     const QStringList warnings = withWord(all, u"Warning"_s);
     ASSERT_GT(criticals.size(), 40);
     ASSERT_GT(warnings.size(), 20);
-    ASSERT_TRUE(all.contains(u"Critical - Debits and Credits are not balanced within entry #"_s))
-        << "an unnumbered entry is among them";
+    ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const QString &line) {
+        return line.startsWith(u"Critical - Debits and Credits are not balanced within the lines of "_s);
+    })) << "an unnumbered entry is among them";
 
     for (const qsizetype stretch : {1, 2, 7, 64, 100000}) {
         SCOPED_TRACE(stretch);

@@ -52,7 +52,9 @@ TEST(QuietJournal, BalancedLinesWithoutEntryNumbersConvert)
     const QString unbalanced = QString(csv).replace(QStringLiteral(",12.00,,Lunch"), QStringLiteral(",11.00,,Lunch"));
     convert({unbalanced}, run);
     EXPECT_EQ(run.exitCode, 4);
-    EXPECT_TRUE(run.err.contains("Debits and Credits are not balanced within entry #")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("Debits and Credits are not balanced within the lines of 2024-01-06 without an entry "
+                                 "number"))
+        << run.err.constData();
     EXPECT_FALSE(run.err.contains("Dates must be the same within an entry."));
 }
 

@@ -1,4 +1,5 @@
 #include "app/ImportSession.h"
+#include "app/IssueGroupsModel.h"
 #include "app/LinesListModel.h"
 #include "app/ReviewRows.h"
 #include "app/ReviewTableModel.h"
@@ -171,14 +172,18 @@ TEST_F(ReviewRowsTest, SourceAndIssuesModelsReadTheSessionsLines)
     EXPECT_EQ(source.data(source.index(2, 3)).toString(), QStringLiteral("12.50"));
     EXPECT_EQ(source.data(source.index(2, 2)).toString(), QString());
 
-    std::unique_ptr<TLinesListModel> issues(NewIssuesListModel(session));
-    ASSERT_EQ(issues->rowCount(), session.Issues().size());
-    ASSERT_GT(issues->rowCount(), 0) << "rows without an account are issues";
-    EXPECT_EQ(issues->data(issues->index(0)).toString(), session.Issues().first());
+    TIssueGroupsModel issues(session);
+    ASSERT_GT(session.Issues().size(), 0) << "rows without an account are issues";
+    ASSERT_EQ(issues.rowCount(), session.IssueGroups().size());
+    EXPECT_EQ(issues.data(issues.index(0)).toString(),
+              IssueGroupHeadline(session.IssueGroups().first()) + u'\n' + IssueGroupAdvice(session.IssueGroups().first()));
+    issues.beginSessionChange();
+    EXPECT_EQ(issues.rowCount(), 0) << "nothing is read while a load may change the groups";
+    issues.endSessionChange();
     // Each of the four rows lacks its account's name and type: two messages,
     // one issue each; each of the three dates is an entry out of balance.
     EXPECT_EQ(session.IssuesCaption(), u"Issues (7)"_s);
-    EXPECT_EQ(issues->rowCount(), 11);
+    EXPECT_EQ(session.Issues().size(), 11);
 
     std::unique_ptr<TLinesListModel> raw(NewRawLinesModel(session));
     EXPECT_EQ(raw->rowCount(), 5);

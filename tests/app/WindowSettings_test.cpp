@@ -69,6 +69,8 @@ TEST_F(WindowSettingsTest, WhatACloseWritesTheNextStartReads)
     written.FormWidth = 900;
     written.FormHeight = 600;
     written.Maximized = true;
+    written.ReviewColumns.Shown = {u"Class"_s};
+    written.ReviewColumns.Hidden = {u"Memo"_s, u"Name (Payee/r)"_s};
     ASSERT_TRUE(written.Write(store));
 
     const TWindowSettings read = TWindowSettings::Read(store);
@@ -84,15 +86,25 @@ TEST_F(WindowSettingsTest, WhatACloseWritesTheNextStartReads)
     EXPECT_EQ(read.CurrentProfile, u"MyBank"_s);
     EXPECT_TRUE(read.GeometryStored);
     EXPECT_EQ(read.FormWidth, 900);
-    // The encoding is written under one key and read from another.
-    EXPECT_EQ(store.ReadString(u"inputencoding"_s, {}), u"UTF8"_s);
-    EXPECT_EQ(read.Encoding, u"[auto]"_s);
-    EXPECT_TRUE(store.ValueStored(u"Maximized"_s));
+    EXPECT_EQ(read.Encoding, u"UTF8"_s);
+    EXPECT_TRUE(read.Maximized);
+    EXPECT_EQ(read.ReviewColumns.Shown, written.ReviewColumns.Shown);
+    EXPECT_EQ(read.ReviewColumns.Hidden, written.ReviewColumns.Hidden);
     EXPECT_FALSE(store.ValueStored(u"savepath"_s)) << "an empty path is not written";
 
     written.CurrentProfile.clear();
     ASSERT_TRUE(written.Write(store));
     EXPECT_FALSE(store.ValueStored(u"CurrentProfile"_s)) << "[auto] deletes the key";
+}
+
+// Files of earlier versions stored the encoding under "encoding" only; the
+// key written now wins where both exist.
+TEST_F(WindowSettingsTest, TheEncodingIsReadFromTheKeyItIsWrittenTo)
+{
+    store.WriteString(u"encoding"_s, u"Polish"_s);
+    EXPECT_EQ(TWindowSettings::Read(store).Encoding, u"Polish"_s);
+    store.WriteString(u"inputencoding"_s, u"Hebrew"_s);
+    EXPECT_EQ(TWindowSettings::Read(store).Encoding, u"Hebrew"_s);
 }
 
 TEST_F(WindowSettingsTest, TheStoredProfileIsSelectedOnlyWhenItsFileExists)

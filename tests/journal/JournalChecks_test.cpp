@@ -259,7 +259,39 @@ TEST_F(JournalChecksTest, OnlyTheUnbalancedEntryIsReported)
     add(QString(), day(2026, 1, 2), 3, 0);
     EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
     EXPECT_EQ(issues, (QStringList{u"Critical - Debits and Credits are not balanced within entry #1"_s,
-                                   u"Critical - Debits and Credits are not balanced within entry #"_s}));
+                                   u"Critical - Debits and Credits are not balanced within the lines of 2026-01-02 "
+                                   u"without an entry number"_s}))
+        << "lines without an entry number are named by their date";
+}
+
+// Each issue reaches the sink as its issue line says it, with the row it
+// concerns, or for an unbalanced entry the rows of all its lines.
+TEST_F(JournalChecksTest, EachIssueReachesTheSinkWithWhatItConcerns)
+{
+    TParsedAccount *nameless = new TParsedAccount(u"f.csv"_s);
+    nameless->SetAccountID(u"2"_s);
+    nameless->SetAccountRawType(u"Bank"_s);
+    add(u"1"_s, day(2026, 1, 1), 0, 10);
+    add(u"1"_s, day(2026, 1, 1), 5, 0, nameless);
+    add(QString(), day(2026, 1, 2), 3, 0);
+    QList<TJournalIssue> found;
+    const int count =
+        CheckJournalEntries(list, &issues, 1, [&found](const TJournalIssue &issue) { found << issue; });
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(found.size(), issues.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        EXPECT_TRUE(issues[i].endsWith(found[i].Text)) << issues[i].toStdString();
+
+    EXPECT_EQ(found[0].Check, TJournalCheck::AccountNameMissing);
+    EXPECT_EQ(found[0].Row, 2);
+    EXPECT_EQ(found[1].Check, TJournalCheck::EntryUnbalanced);
+    EXPECT_EQ(found[1].Row, 0);
+    EXPECT_EQ(found[1].Rows, (QList<int>{1, 2}));
+    EXPECT_EQ(found[1].Entry, u"1"_s);
+    EXPECT_EQ(found[2].Check, TJournalCheck::EntryUnbalanced);
+    EXPECT_EQ(found[2].Rows, QList<int>{3});
+    EXPECT_TRUE(found[2].Entry.isEmpty());
+    EXPECT_EQ(IssueDateText(found[2].Date), u"2026-01-02"_s);
 }
 
 TEST_F(JournalChecksTest, ChangingDateInsideAnEntrySplitsIt)
@@ -325,8 +357,10 @@ TEST_F(JournalChecksTest, LinesWithoutEntryNumberGroupByDate)
     add(QString(), day(2026, 3, 1), 0, 10);
     add(QString(), day(2026, 3, 2), 10, 0);
     EXPECT_EQ(CheckJournalEntries(list, &issues, 1), 2);
-    EXPECT_EQ(issues, (QStringList{u"Critical - Debits and Credits are not balanced within entry #"_s,
-                                   u"Critical - Debits and Credits are not balanced within entry #"_s}))
+    EXPECT_EQ(issues, (QStringList{u"Critical - Debits and Credits are not balanced within the lines of 2026-03-01 "
+                                   u"without an entry number"_s,
+                                   u"Critical - Debits and Credits are not balanced within the lines of 2026-03-02 "
+                                   u"without an entry number"_s}))
         << "each date is its own entry and must balance alone";
 }
 
@@ -357,10 +391,13 @@ QStringList writtenUnbalancedEntries(const TJournalList &list)
 QStringList reportedUnbalancedEntries(const QStringList &issues)
 {
     const QString prefix = u"Critical - Debits and Credits are not balanced within entry #"_s;
+    const QString unnumbered = u"Critical - Debits and Credits are not balanced within the lines of "_s;
     QStringList entries;
     for (const QString &issue : issues) {
         if (issue.startsWith(prefix))
             entries.append(issue.mid(prefix.size()));
+        else if (issue.startsWith(unnumbered))
+            entries.append(QString()); // the written entry has no number either
     }
     return entries;
 }

@@ -169,7 +169,7 @@ TEST(AppObject, InitFillsNameVersionAddressesAndCaption)
     app.InitStorage(AppStorage(), CompanyStorage());
 }
 
-// The year part is the first year alone in that year, else a range to now.
+// The year part is the first year alone in that year, else one range to now.
 TEST(AboutBox, CopyrightYearsRunFromTheFirstYearToThisOne)
 {
     const struct
@@ -179,9 +179,10 @@ TEST(AboutBox, CopyrightYearsRunFromTheFirstYearToThisOne)
         int firstYear;
         QString years;
     } cases[] = {
-        {"a later year", QDate(2026, 3, 1), 2008, u"2008, 2026"_s},
+        {"a later year", QDate(2026, 3, 1), 2008, u"2008\u20132026"_s},
         {"the first year itself", QDate(2008, 12, 31), 2008, u"2008"_s},
-        {"the first year of a young product", QDate(2025, 1, 1), 2024, u"2024, 2025"_s},
+        {"the first year of a young product", QDate(2025, 1, 1), 2024, u"2024\u20132025"_s},
+        {"a clock set before the first year", QDate(2001, 5, 1), 2008, u"2008"_s},
     };
     TFixedClock clock;
     SetClock(&clock);

@@ -17,7 +17,7 @@ namespace {
 // Menus whose commands share one accelerator space: the menu bar and each menu.
 const QMap<QString, QList<uint16_t>> kMenuGroups = {
     {u"menu bar"_s, {10029, 10033, 10036, 10038}},
-    {u"File"_s, {10030, 10031, 10437, 19305, 19306, 19307, 10032}},
+    {u"File"_s, {10030, 10031, 10437, 19405, 19406, 19407, 10032}},
     {u"Edit"_s, {19017}},
     {u"Language"_s, {10037, 10048}},
     {u"Help"_s, {10040, 10046, 10039}},

@@ -59,12 +59,12 @@ TEST(TranslatorLocales, DescribesALocaleWithOrWithoutItsCountry)
         const char16_t *caption;
     };
     const Case cases[] = {
-        {u"en_CA", true, u"en-ca", u"en - English ( Canada )"},
+        {u"en_CA", true, u"en-ca", u"en - English (Canada)"},
         {u"en_US", false, u"en", u"en - English"},
-        {u"de_AT", true, u"de-at", u"de - Deutsch ( Österreich )"},
+        {u"de_AT", true, u"de-at", u"de - Deutsch (Österreich)"},
         {u"de_DE", false, u"de", u"de - Deutsch"},
-        {u"fr_CA", true, u"fr-ca", u"fr - français ( Canada )"},
-        {u"pt_BR", true, u"pt-br", u"pt - português ( Brasil )"},
+        {u"fr_CA", true, u"fr-ca", u"fr - français (Canada)"},
+        {u"pt_BR", true, u"pt-br", u"pt - português (Brasil)"},
         {u"uk_UA", false, u"uk", u"uk - українська"},
     };
     for (const Case &c : cases) {
@@ -91,9 +91,34 @@ TEST(TranslatorLocales, LanguageMenuOffersEachAvailableTranslationOnce)
     EXPECT_EQ(codesOf(entries), sortedCodes(BuiltInLanguages() << u"de-at"_s)) << "each locale offers its country code when translated, else its language";
     expectSortedAndUniqueCaptions(entries);
     ASSERT_NE(findCode(entries, u"en-ca"_s), nullptr);
-    EXPECT_EQ(findCode(entries, u"en-ca"_s)->Caption, u"en - English ( Canada )"_s);
+    EXPECT_EQ(findCode(entries, u"en-ca"_s)->Caption, u"en - English (Canada)"_s);
     EXPECT_EQ(findCode(entries, u"de"_s)->Caption, u"de - Deutsch"_s);
-    EXPECT_EQ(findCode(entries, u"de-at"_s)->Caption, u"de - Deutsch ( Österreich )"_s);
+    EXPECT_EQ(findCode(entries, u"de-at"_s)->Caption, u"de - Deutsch (Österreich)"_s);
+}
+
+// The menu ticks what the windows show: a language without a translation
+// (the first start's "default") shows the built-in English texts.
+TEST(TranslatorLocales, LanguageMenuTicksTheLanguageShown)
+{
+    QTemporaryDir maker;
+    WriteFileBytes(maker.filePath(u"de-at.lng"_s), "[TfmMain]\n10003=Suchen\n");
+    TTessalyTranslator translator(u"QuirlonTest"_s);
+    translator.AddPathInFront(maker.path());
+    const QList<TMyLocaleInfo> entries = LanguageMenuEntries(translator);
+    const struct
+    {
+        const char16_t *language;
+        const char16_t *ticked;
+    } cases[] = {
+        {u"default", u"en"}, {u"de", u"de"}, {u"de-at", u"de-at"}, {u"en-ca", u"en-ca"},
+        {u"en-us", u"en"},   // no such translation: English shows
+        {u"xx", u"en"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.language).toStdString());
+        translator.SetLanguage(QString::fromUtf16(c.language));
+        EXPECT_EQ(LanguageMenuTickedCode(entries, translator), QString::fromUtf16(c.ticked));
+    }
 }
 
 TEST(TranslatorLocales, EditorListsEveryLanguageOrOnlyTranslatedOnes)
@@ -126,5 +151,5 @@ TEST(TranslatorLocales, ALanguageInASecondScriptDoesNotTakeItsCode)
     ASSERT_NE(findCode(all, u"en"_s), nullptr);
     EXPECT_EQ(findCode(all, u"en"_s)->Caption, u"en - English"_s);
     ASSERT_NE(findCode(all, u"sr-rs"_s), nullptr);
-    EXPECT_EQ(findCode(all, u"sr-rs"_s)->Caption, u"sr - српски ( Србија )"_s);
+    EXPECT_EQ(findCode(all, u"sr-rs"_s)->Caption, u"sr - српски (Србија)"_s);
 }

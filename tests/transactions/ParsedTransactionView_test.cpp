@@ -94,6 +94,26 @@ TEST_F(ParsedTransactionViewTest, CellsOfATransactionWithoutAccount)
         EXPECT_EQ(row.at(column), QString()) << "account column " << column;
 }
 
+// The screen's yes/no words are the interface language's; exported text
+// (the command line's --print) keeps "yes" and "no"; the keys stay English.
+TEST_F(ParsedTransactionViewTest, YesAndNoFollowTheLanguageOnScreenOnly)
+{
+    TParsedTransaction t;
+    t.SetBillable(true);
+    TParsedTransactionView::SetViewYesNo(u"ja"_s, u"nein"_s);
+    MutableColumnNames().Billable = u"Abrechenbar?"_s;
+    TParsedTransactionView::RebuildHeader();
+    const QStringList screen = TParsedTransactionView::Row(t, false);
+    EXPECT_EQ(screen.at(Billable), u"ja"_s);
+    EXPECT_EQ(screen.at(Adjustment), u"nein"_s);
+    const QStringList output = TParsedTransactionView::Row(t, true);
+    EXPECT_EQ(output.at(Billable), u"yes"_s);
+    EXPECT_EQ(output.at(Adjustment), u"no"_s);
+    EXPECT_EQ(TParsedTransactionView::Header().at(Billable), u"Abrechenbar?"_s);
+    EXPECT_EQ(TParsedTransactionView::HeaderKeys().at(Billable), u"Billable?"_s);
+    EXPECT_EQ(TParsedTransactionView::HeaderKeys().size(), TParsedTransactionView::Header().size());
+}
+
 TEST_F(ParsedTransactionViewTest, OutputFormatsAreChosenPerRow)
 {
     TParsedTransaction t;

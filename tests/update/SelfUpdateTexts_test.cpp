@@ -88,7 +88,8 @@ TEST_F(SelfUpdateTextsTest, TheUpdateCheckTellsItsResultInTheInterfaceLanguage)
     } cases[] = {
         {"/old.inf", false, TSelfUpdater::UpToDate, u"Das Programm ist auf dem neuesten Stand"_s},
         {"/old.inf", true, TSelfUpdater::UpToDate, QString()},
-        {"/missing.inf", false, TSelfUpdater::NotChecked, QString()},
+        {"/missing.inf", false, TSelfUpdater::NotChecked, u"Die Update-Informationen konnten nicht abgerufen werden"_s},
+        {"/missing.inf", true, TSelfUpdater::NotChecked, QString()},
         {"/newer.inf", false, TSelfUpdater::Failed, u"Updates sind derzeit nicht verfügbar"_s},
         {"/newer.inf", true, TSelfUpdater::Failed, QString()},
     };
@@ -99,7 +100,12 @@ TEST_F(SelfUpdateTextsTest, TheUpdateCheckTellsItsResultInTheInterfaceLanguage)
         shown.clear();
         AppStorage().WriteString(u"VersionURL"_s, server.Url(QString::fromLatin1(c.information)));
         EXPECT_EQ(RunUpdateCheck(c.quiet, updateNow), c.result);
-        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        // The unreachable server's message ends with the reason, which the
+        // network gives: only its start is compared.
+        ASSERT_EQ(shown.size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(shown.first().startsWith(c.message)) << shown.first().toStdString();
+        }
     }
 }
 

@@ -169,8 +169,12 @@ private Q_SLOTS:
 
         // The whole statement: the rows booked start unticked and marked,
         // each with its Warning; the others are ticked as ever.
+        // A new file starts without a statement account; its rows are looked
+        // up once the account is typed.
         QVERIFY(load(window, part(QStringLiteral("whole.csv"), 0, rows)));
         QCOMPARE(model->rowCount(), rows);
+        QVERIFY(markedRows(model).isEmpty());
+        chooseAccount(window, QStringLiteral("Checking"));
         QList<int> first;
         for (int row = 0; row < booked; ++row)
             first << row;
@@ -180,9 +184,13 @@ private Q_SLOTS:
                              QDir::toNativeSeparators(path(QStringLiteral("older.qbj")));
         QCOMPARE(model->index(0, 3).data(Qt::ToolTipRole).toString(), mark);
         QVERIFY(!model->index(booked, 0).data(Qt::ToolTipRole).isValid());
-        const QStringList issues = issueLines(window);
+        const QStringList issues = window.session().Issues();
         QCOMPARE(issues.filter(mark).size(), booked);
         QVERIFY(issues.contains(QStringLiteral("Row 1: Warning - ") + mark));
+        // The Issues tab shows them as one group naming the rows.
+        QVERIFY2(issueLines(window).filter(QStringLiteral("Warning - ") + mark + QStringLiteral(" (%1): rows 1").arg(booked))
+                     .size() == 1,
+                 qPrintable(issueLines(window).join(u'\n')));
         QVERIFY(FDialogs->messages.filter(QStringLiteral("Every row")).isEmpty());
 
         // Ticking a marked row books it again, on purpose.
@@ -193,6 +201,7 @@ private Q_SLOTS:
 
         // A file converted whole is said before anything else.
         QVERIFY(load(window, part(QStringLiteral("again.csv"), 0, booked)));
+        chooseAccount(window, QStringLiteral("Checking"));
         QCOMPARE(FDialogs->messages.filter(QStringLiteral("Every row of again.csv was converted on 2026-01-15 into "))
                      .size(),
                  1);
@@ -220,6 +229,7 @@ private Q_SLOTS:
         chooseAccount(window, QStringLiteral("Checking"));
         convert(window, path(QStringLiteral("checking.qbj")));
         QVERIFY(load(window, file));
+        chooseAccount(window, QStringLiteral("Checking"));
         QCOMPARE(markedRows(model).size(), 10);
 
         // "Remember conversions" off: nothing is looked up, nothing marked.

@@ -383,9 +383,12 @@ private Q_SLOTS:
         QCOMPARE(issues->rowCount(), 0);
 
         QVERIFY(waitForWork(window, [&] { gate.release(); }));
-        QCOMPARE(window.session().StatementChoices.AccountNumber, QStringLiteral("1200"));
+        // The pasted rows are a source of their own: the number typed for
+        // the rows before stays with them, not with these.
+        QCOMPARE(window.session().StatementChoices.AccountNumber, QString());
+        QCOMPARE(number->text(), QString());
         QCOMPARE(control<QTableView>(&window, "lvImport")->model()->rowCount(), 2);
-        QCOMPARE(listLines(issues), window.session().Issues());
+        QCOMPARE(issues->rowCount(), window.session().IssueGroups().size());
     }
 
     // A window destroyed during a load (never closed) stops the load and

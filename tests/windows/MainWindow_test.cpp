@@ -23,13 +23,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -78,6 +81,26 @@ QString cell(QAbstractItemModel *model, int row, int column)
     return model->index(row, column).data().toString();
 }
 
+// The Row # of each selected row of the review list, ascending.
+QList<int> selectedRowNumbers(QTableView *list)
+{
+    QList<int> numbers;
+    for (const QModelIndex &index : list->selectionModel()->selectedRows())
+        numbers << index.siblingAtColumn(0).data().toInt();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Lines of a statement without accounts: Date, Description, Amount.
+QByteArray statementLines(int rows)
+{
+    QByteArray text = "Date,Description,Amount\r\n";
+    for (int i = 1; i <= rows; ++i)
+        text += "01/" + QByteArray::number(i).rightJustified(2, '0') + "/2024,Shop " + QByteArray::number(i) + ",-" +
+                QByteArray::number(i) + ".50\r\n";
+    return text;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -103,25 +126,7 @@ class TestMainWindow : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
-    void resetProcessState()
-    {
-        // Every test starts from a fresh process's state: the registries
-        // number accounts in the journal, so a conversion compared with a
-        // fresh quiet run must not inherit another test's accounts.
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-        SetNoBodyDetection(false);
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetMainWindowTexts();
-        // English whatever the machine's locale; the window keeps it, as no
-        // language is stored.
-        ResetTranslator();
-        Translator().SetLanguage(QStringLiteral("en"));
-    }
+    void resetProcessState() { ResetWindowTestProcess(FClock); }
 
     // Review Mapping with the window's real mapper: "Do not use" for Memo,
     // a profile name typed in; waits until the window re-parsed with it.
@@ -547,6 +552,248 @@ private Q_SLOTS:
         QVERIFY(window.session().IssueCount() > 0);
     }
 
+    // The account typed for one statement stays with it: the next file
+    // without a profile starts with the box empty, the cursor in it and a
+    // line saying what to type; a profile fills it; a journal names its own
+    // accounts; the status bar says where the rows go.
+    void theStatementAccountBelongsToTheFile()
+    {
+        const QString first = FConfig->filePath(QStringLiteral("first.csv"));
+        const QString second = FConfig->filePath(QStringLiteral("second.csv"));
+        QVERIFY(writeBytes(first, statementLines(3)));
+        QVERIFY(writeBytes(second, statementLines(5)));
+        TfmMain window;
+        showWindow(window);
+        auto *account = control<QLineEdit>(&window, "edStatementAccount");
+        auto *prompt = control<QLabel>(&window, "laStatementPrompt");
+        auto *bookedTo = control<QLabel>(&window, "laBookedTo");
+        QVERIFY(browse(window, {first}));
+        QVERIFY(prompt->isVisible());
+        QTRY_VERIFY(account->hasFocus());
+        QCOMPARE(bookedTo->text(), WindowText(txBookedToNothing));
+        QTest::keyClicks(account, QStringLiteral("Checking"));
+        QTest::keyClick(account, Qt::Key_Return);
+        auto *type = control<QComboBox>(&window, "cbStatementType");
+        type->setCurrentIndex(type->findData(QStringLiteral("Bank")));
+        QCOMPARE(window.session().IssueCount(), 0);
+        QVERIFY(!prompt->isVisible());
+        QCOMPARE(bookedTo->text(), WindowText(txBookedTo).arg(QStringLiteral("Checking (Bank)")));
+        QVERIFY(!control<QWidget>(&window, "saMappedAccounts")->isVisible()); // no "Default" account box
+
+        // Another file: nothing of the first one's account is left.
+        QVERIFY(browse(window, {second}));
+        QVERIFY(account->text().isEmpty());
+        QCOMPARE(type->currentIndex(), 0);
+        QVERIFY(prompt->isVisible());
+        QTRY_VERIFY(account->hasFocus());
+        QVERIFY(window.session().IssueCount() > 0);
+        QCOMPARE(bookedTo->text(), WindowText(txBookedToNothing));
+        QVERIFY(window.session().StatementChoices.AccountName.isEmpty());
+
+        // A re-parse of the same file keeps what was typed for it.
+        account->setText(QStringLiteral("Savings"));
+        QTest::keyClick(account, Qt::Key_Return);
+        QVERIFY(waitForWork(window, [&] { window.ReloadCSVFile(); }));
+        QCOMPARE(account->text(), QStringLiteral("Savings"));
+
+        // A journal books to the accounts it names: its account boxes show,
+        // and nothing asks for a statement account.
+        QVERIFY(browse(window, {sharedFile(kJournalFile)}));
+        QVERIFY(!prompt->isVisible());
+        QVERIFY(control<QWidget>(&window, "saMappedAccounts")->isVisible());
+        QCOMPARE(bookedTo->text(), WindowText(txBookedToFileAccounts));
+    }
+
+    // Equal issues are one group with their count and rows in order; a click
+    // on a statement's group puts the cursor in the box that fixes it, a
+    // click on a journal's selects its rows.
+    void issuesAreGroupedAndAClickLeadsToTheFix()
+    {
+        const QString statement = FConfig->filePath(QStringLiteral("statement.csv"));
+        QVERIFY(writeBytes(statement, statementLines(9)));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {statement}));
+        auto *issues = control<QListView>(&window, "meIssues");
+        QAbstractItemModel *groups = issues->model();
+        QVERIFY(groups->rowCount() >= 1);
+        QVERIFY(window.session().Issues().size() > groups->rowCount());
+        const QString first = groups->index(0, 0).data().toString();
+        QVERIFY2(first.startsWith(QStringLiteral("Critical - Account Name is missing (9): rows 1\u20139\n")),
+                 qPrintable(first));
+        QVERIFY2(first.endsWith(WindowText(txAdviceStatementAccount)), qPrintable(first));
+        control<QTabWidget>(&window, "pcMain")->setCurrentWidget(control<QWidget>(&window, "tsIssues"));
+        window.findChild<QWidget *>(QStringLiteral("meFileSource"))->setFocus();
+        QTest::mouseClick(issues->viewport(), Qt::LeftButton, {}, issues->visualRect(groups->index(0, 0)).center());
+        QTRY_VERIFY(control<QLineEdit>(&window, "edStatementAccount")->hasFocus());
+
+        // A journal whose entry 2 does not balance: its group selects rows 3 and 4.
+        const QString journal = FConfig->filePath(QStringLiteral("journal.csv"));
+        QVERIFY(writeBytes(journal, "Entry No,Date,Account Name,Account Type,Debit,Credit,Memo,Name,Name Type\r\n"
+                                    "1,01/05/2024,Checking,Bank,10.00,,a,,\r\n"
+                                    "1,01/05/2024,Food,Expense,,10.00,a,,\r\n"
+                                    "2,01/06/2024,Checking,Bank,20.00,,b,,\r\n"
+                                    "2,01/06/2024,Food,Expense,,19.00,b,,\r\n"));
+        QVERIFY(browse(window, {journal}));
+        QCOMPARE(groups->rowCount(), 1);
+        QVERIFY2(groups->index(0, 0).data().toString().startsWith(
+                     QStringLiteral("Critical - Debits and Credits are not balanced: entry #2\n")),
+                 qPrintable(groups->index(0, 0).data().toString()));
+        auto *list = control<QTableView>(&window, "lvImport");
+        list->sortByColumn(kCreditColumn, Qt::DescendingOrder); // the rows are found wherever they stand
+        control<QTabWidget>(&window, "pcMain")->setCurrentWidget(control<QWidget>(&window, "tsIssues"));
+        QTest::mouseClick(issues->viewport(), Qt::LeftButton, {}, issues->visualRect(groups->index(0, 0)).center());
+        QCOMPARE(control<QTabWidget>(&window, "pcMain")->currentWidget()->objectName(), QStringLiteral("tsTransactions"));
+        QCOMPARE(selectedRowNumbers(list), (QList<int>{3, 4}));
+    }
+
+    // Convert says what it wrote and offers its folder; a name the dialog
+    // returns without ".qbj" is asked about before a file of the full name
+    // is replaced.
+    void convertTellsWhatItWroteAndAsksBeforeReplacing()
+    {
+        const QString statement = FConfig->filePath(QStringLiteral("statement.csv"));
+        QVERIFY(writeBytes(statement, statementLines(4)));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {statement}));
+        control<QLineEdit>(&window, "edStatementAccount")->setText(QStringLiteral("Checking"));
+        QTest::keyClick(control<QLineEdit>(&window, "edStatementAccount"), Qt::Key_Return);
+        auto *type = control<QComboBox>(&window, "cbStatementType");
+        type->setCurrentIndex(type->findData(QStringLiteral("Bank")));
+        QCOMPARE(window.session().IssueCount(), 0);
+
+        const QString march = FConfig->filePath(QStringLiteral("out/march.qbj"));
+        QVERIFY(writeBytes(march, "earlier"));
+        FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("out/march"));
+        FDialogs->answers << IDNO;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages,
+                 QStringList{WindowText(txReplaceFile).arg(QDir::toNativeSeparators(march))});
+        QCOMPARE(readBytes(march), QByteArray("earlier"));
+        auto *converted = control<QLabel>(&window, "laConverted");
+        QVERIFY(!converted->isVisible());
+
+        FDialogs->saveAnswers << FConfig->filePath(QStringLiteral("out/march.txt"));
+        FDialogs->answers << IDYES;
+        QTest::mouseClick(control<QPushButton>(&window, "btSave"), Qt::LeftButton);
+        QCOMPARE(FDialogs->messages.size(), 2);
+        QVERIFY(readBytes(march).contains("<JournalEntryAdd"));
+        QVERIFY(converted->isVisible());
+        // Four rows of 1.50, 2.50, 3.50 and 4.50: four entries moving 12.00.
+        QVERIFY2(converted->text().startsWith(WindowText(txConverted).arg(QStringLiteral("march.qbj"),
+                                                                          QStringLiteral("4"),
+                                                                          QStringLiteral("12.00"))),
+                 qPrintable(converted->text()));
+        auto *link = control<QLabel>(&window, "laOpenFolder");
+        QVERIFY(link->isVisible());
+        Q_EMIT link->linkActivated(QStringLiteral("folder"));
+        QCOMPARE(FDialogs->opened, QStringList{QFileInfo(march).absolutePath()});
+
+        // A new load forgets what the last Convert said.
+        QVERIFY(browse(window, {statement}));
+        QVERIFY(!converted->isVisible());
+    }
+
+    // The save dialog puts the extension on a name typed without one before
+    // it asks whether to replace the file of that name.
+    void theSaveDialogAddsTheExtensionBeforeAsking()
+    {
+        const QString folder = FConfig->filePath(QStringLiteral("out"));
+        QVERIFY(writeBytes(folder + QStringLiteral("/march.qbj"), "earlier"));
+        QString question;
+        QTimer drive;
+        connect(&drive, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!question.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                if (name->text() == QStringLiteral("march"))
+                    return; // typed already; the question follows
+                name->setText(QStringLiteral("march"));
+                // Not from within this timer: the question's own loop must let it fire again.
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            }
+        });
+        drive.start(20);
+        TWindowDialogs real;
+        const QString chosen = real.saveFileName(nullptr, QStringLiteral("Save data to..."),
+                                                 folder + QStringLiteral("/bank.qbj"), QStringLiteral("(*.qbj)"));
+        drive.stop();
+        QVERIFY(chosen.isEmpty());
+        QVERIFY2(question.contains(QStringLiteral("march.qbj")), qPrintable(question));
+        QCOMPARE(readBytes(folder + QStringLiteral("/march.qbj")), QByteArray("earlier"));
+    }
+
+    // "Field Separator" decides how lines are cut: commas in the memos make
+    // detection take the comma, the user's semicolon reads the file right.
+    void theChosenFieldSeparatorIsUsed()
+    {
+        const QString file = FConfig->filePath(QStringLiteral("semicolons.csv"));
+        QVERIFY(writeBytes(file, "Date;Memo;Amount\r\n"
+                                 "01/05/2024;Coffee, cake, tea, milk;-4.50\r\n"
+                                 "01/06/2024;Rent, office, March, April;-1200.00\r\n"));
+        TfmMain window;
+        showWindow(window);
+        QVERIFY(browse(window, {file}));
+        QCOMPARE(window.session().conf().CFieldSeparator, QChar(u','));
+        QVERIFY(waitForWork(window, [&] {
+            control<QRadioButton>(&window, "rbSeparatorSemicolon")->click();
+        }));
+        QCOMPARE(window.session().conf().CFieldSeparator, QChar(u';'));
+        QAbstractItemModel *model = control<QTableView>(&window, "lvImport")->model();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(cell(model, 0, kMemoColumn), QStringLiteral("Coffee, cake, tea, milk"));
+        QCOMPARE(amountOf(cell(model, 1, kCreditColumn)) + amountOf(cell(model, 1, kDebitColumn)), 1200.0);
+
+        // Auto Detect gives the choice back to detection.
+        QVERIFY(waitForWork(window, [&] {
+            control<QRadioButton>(&window, "rbSeparatorAuto")->click();
+        }));
+        QCOMPARE(window.session().conf().CFieldSeparator, QChar(u','));
+    }
+
+    // A folder typed in the file box opens the file dialog inside it.
+    void aFolderTypedOpensTheDialogThere()
+    {
+        TfmMain window;
+        showWindow(window);
+        const QString folder = FConfig->filePath(QStringLiteral("statements"));
+        QVERIFY(QDir().mkpath(folder));
+        auto *box = control<QLineEdit>(&window, "edFileName");
+        box->setText(folder);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(FDialogs->lastOpenFolder, folder);
+    }
+
+    // Closed maximised, the window opens maximised, and returns to the size
+    // it had before.
+    void aMaximisedWindowReopensMaximised()
+    {
+        QRect normal;
+        {
+            TfmMain window;
+            window.resize(900, 600);
+            showWindow(window);
+            normal = window.normalGeometry();
+            window.setWindowState(Qt::WindowMaximized);
+            QVERIFY(window.close());
+        }
+        QVERIFY(AppStorage().ReadBoolean(QStringLiteral("Maximized"), false));
+        TfmMain again;
+        showWindow(again);
+        QVERIFY(again.windowState() & Qt::WindowMaximized);
+        again.setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(again.size(), normal.size());
+    }
+
     // Settings are read at creation and written at close, key by key.
     void closeWritesTheSettingsTheNextStartReads()
     {
@@ -589,6 +836,8 @@ private Q_SLOTS:
         QVERIFY(control<QCheckBox>(&again, "ckNoBodyDetection")->isChecked());
         QCOMPARE(control<QComboBox>(&again, "cbInputDateFormat")->currentText(), QStringLiteral("D/M/Y"));
         QCOMPARE(control<QComboBox>(&again, "ShowDates")->currentText(), QStringLiteral("DD.MM.YYYY"));
+        QCOMPARE(control<QComboBox>(&again, "InputEncoding")->currentText(), QStringLiteral("UTF8"));
+        QCOMPARE(again.session().Options.Encoding, QStringLiteral("UTF8"));
         QCOMPARE(again.size(), frame.size());
     }
 

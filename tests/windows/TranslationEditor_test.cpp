@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(Translator().Language(), u"de-at"_s);
         QCOMPARE(Translator().GetTranslationType(), tlftFile);
         QCOMPARE(AppStorage().ReadString(u"language"_s, QString()), u"de-at"_s);
-        QVERIFY(openLanguageMenu(window).contains(u"[x] de - Deutsch ( Österreich )"_s));
+        QVERIFY(openLanguageMenu(window).contains(u"[x] de - Deutsch (Österreich)"_s));
         QVERIFY(action(window, "acSubmitTranslation")->isEnabled());
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(second, first);
         QCOMPARE(QSet<QString>(first.begin(), first.end()).size(), first.size());
         QCOMPARE(first.filter(u"[x] "_s), QStringList{u"[x] de - Deutsch"_s});
-        for (const char16_t *caption : {u"en - English", u"en - English ( Canada )", u"uk - українська", u"pl - polski"})
+        for (const char16_t *caption : {u"en - English", u"en - English (Canada)", u"uk - українська", u"pl - polski"})
             QVERIFY2(first.contains(QString::fromUtf16(caption)), qPrintable(first.join(u", "_s)));
         QStringList sorted = first;
         for (QString &entry : sorted)
@@ -383,7 +383,18 @@ private Q_SLOTS:
         QCOMPARE(actions.size(), first.size() + 3); // and one separator
 
         writeBytes(makerFolder() + u"fr-be.lng"_s, "[TfmMain]\r\n10003=Parcourir\r\n");
-        QVERIFY(openLanguageMenu(window).contains(u"fr - français ( Belgique )"_s));
+        QVERIFY(openLanguageMenu(window).contains(u"fr - français (Belgique)"_s));
+    }
+
+    // A first start on a locale without a translation keeps the "default"
+    // language: the window shows its English texts, and the menu says so.
+    void languageMenuTicksEnglishWhenNoTranslationIsChosen()
+    {
+        ResetTranslator();
+        TranslatorWithPath(CompanyStorage().StorageFolder()).SetLanguage(u"default"_s);
+        TfmMain window;
+        QCOMPARE(Translator().Language(), u"default"_s);
+        QCOMPARE(openLanguageMenu(window).filter(u"[x] "_s), QStringList{u"[x] en - English"_s});
     }
 
     // Picking a language sets it and stores it; picking the current one

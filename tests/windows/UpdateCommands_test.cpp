@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     // Help's "Check For Updates..." asks the information file's address and
     // tells an up-to-date program so; an offer shows the update dialog, whose
-    // "Later" ends the check without a message.
+    // "Later" ends the check without a message; a failed fetch says so.
     void checkForUpdatesRunsTheCheck()
     {
         freshSettings({{QStringLiteral("InstallationReportURL"), {}},
@@ -188,6 +188,13 @@ private Q_SLOTS:
         check->trigger();
         QCOMPARE(offered, QStringLiteral("New version 999.0 is available!"));
         QCOMPARE(FDialogs->messages.size(), 1);
+
+        // Information that cannot be fetched ends with a message too.
+        AppStorage().WriteString(QStringLiteral("VersionURL"), FServer.Url(QStringLiteral("/gone.inf")));
+        check->trigger();
+        QCOMPARE(FDialogs->messages.size(), 2);
+        QVERIFY2(FDialogs->messages.last().startsWith(QStringLiteral("The update information could not be fetched (")),
+                 qPrintable(FDialogs->messages.last()));
         QVERIFY(window.close());
     }
 };

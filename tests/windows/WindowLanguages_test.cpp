@@ -216,6 +216,41 @@ private Q_SLOTS:
         QVERIFY(window.session().ReviewRows().size() > 3);
     }
 
+    // The interface's words follow the language; the values behind them (the
+    // settings, the engine's date order) are the same in every language.
+    void interfaceWordsFollowTheLanguage()
+    {
+        Translator().SetLanguage(QStringLiteral("de"));
+        QString iniPath;
+        {
+            TfmMain window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto *order = control<QComboBox>(&window, "cbInputDateFormat");
+            QCOMPARE(order->itemText(1), QStringLiteral("T/M/J"));
+            auto *encoding = control<QComboBox>(&window, "InputEncoding");
+            QCOMPARE(encoding->itemText(0), QStringLiteral("[auto]"));
+            QCOMPARE(encoding->itemText(1), QStringLiteral("Westeuropäisch (ANSI)"));
+            QCOMPARE(control<QComboBox>(&window, "ShowDates")->itemText(3), QStringLiteral("TT.MM.JJJJ"));
+            order->setCurrentIndex(1);
+            encoding->setCurrentIndex(1);
+            QVERIFY(waitForWork(window, [&] { window.LoadFiles({sharedFile(kBankFile)}, true); }));
+            QCOMPARE(window.session().Options.InputDateFormat, QStringLiteral("D/M/Y"));
+            constexpr int kAdjustmentColumn = 3;
+            QCOMPARE(control<QTableView>(&window, "lvImport")->model()->index(0, kAdjustmentColumn).data().toString(),
+                     QStringLiteral("nein"));
+            Translator().SetLanguage(QStringLiteral("ru"));
+            QCOMPARE(encoding->itemText(0), QStringLiteral("[авто]"));
+            QCOMPARE(order->itemText(1), QStringLiteral("Д/М/Г"));
+            iniPath = AppStorage().FileName();
+            QVERIFY(window.close());
+        }
+        TStorage stored;
+        stored.AssignFile(iniPath);
+        QCOMPARE(stored.ReadString(QStringLiteral("inputdateformat"), {}), QStringLiteral("D/M/Y"));
+        QCOMPARE(stored.ReadString(QStringLiteral("inputencoding"), {}), QStringLiteral("Western (ANSI)"));
+    }
+
     // The stored language wins over the one the translator started with, even
     // one without a file; the application object learns the language.
     void startsInTheStoredLanguage()
@@ -362,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(control<QLabel>(&about, "laProduct")->font().bold());
         QCOMPARE(control<QLabel>(&about, "laVersion")->text(), QStringLiteral("Version 3.4.3.0"));
         QCOMPARE(control<QLabel>(&about, "laCopyright")->text(), TfmAbout::GetCopyright(2008));
-        QVERIFY(TfmAbout::GetCopyright(2008).contains(QStringLiteral("2008, ")));
+        QVERIFY(TfmAbout::GetCopyright(2008).contains(QStringLiteral("2008\u2013")));
         auto *link = control<QLabel>(&about, "laURL");
         QVERIFY(link->text().contains(QStringLiteral(">https://www.tallyworks.com/products/quirlon</a>")));
         Q_EMIT link->linkActivated(QString());

@@ -16,9 +16,13 @@ public:
     int firstNotices = 0;
     QStringList abouts;        // every About box: name|version|address|first year
     QString lastSaveProposal;
+    QString lastOpenFolder;   // the folder the last Browse opened in
+    QList<int> answers;        // one per message box, IDOK when none is left
 
-    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &, const QString &) override
+    QStringList openFileNames(QWidget *, const QString &, const QString &folder, const QString &,
+                              const QString &) override
     {
+        lastOpenFolder = folder;
         return openAnswers.isEmpty() ? QStringList() : openAnswers.takeFirst().split(u'\n');
     }
     QString saveFileName(QWidget *, const QString &, const QString &proposal, const QString &) override
@@ -29,7 +33,7 @@ public:
     int messageBox(QWidget *, const QString &text, uint16_t, const QString &) override
     {
         messages << text;
-        return 1;
+        return answers.isEmpty() ? 1 : answers.takeFirst();
     }
     void shellOpen(const QString &target) override { opened << target; }
     void showFirstNotice(QWidget *) override { ++firstNotices; }

@@ -4,6 +4,16 @@
 #include "WindowTestDialogs.h"
 #include "support/SharedData.h"
 
+#include "mapping/CSVDetection.h"
+#include "services/Clock.h"
+#include "services/RegionalSettings.h"
+#include "services/WindowTranslation.h"
+#include "services/translator.h"
+#include "source/LineSplitter.h"
+#include "transactions/DateHelper.h"
+#include "transactions/ParsedTransaction.h"
+#include "transactions/ParsedTransactionView.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -30,4 +40,24 @@ inline bool waitForWork(TfmMain &window, const std::function<void()> &start)
 inline QString sharedFile(const char *relative)
 {
     return SharedDataDir() + u'/' + QString::fromLatin1(relative);
+}
+
+// Every test starts from a fresh process's state: the registries number
+// accounts in the journal, so a conversion compared with a fresh quiet run
+// must not inherit another test's accounts. The clock is fixed, the regional
+// settings US-like, the interface English whatever the machine's locale (the
+// window keeps it, as no language is stored).
+inline void ResetWindowTestProcess(TFixedClock &clock)
+{
+    clock = TFixedClock();
+    SetClock(&clock);
+    SetRegionalSettings(TRegionalSettings::usLike());
+    TDateHelper::ResetState();
+    ResetSeparatorCandidates();
+    SetNoBodyDetection(false);
+    ResetTransactionModel();
+    TParsedTransactionView::Reset();
+    ResetMainWindowTexts();
+    ResetTranslator();
+    Translator().SetLanguage(QStringLiteral("en"));
 }
