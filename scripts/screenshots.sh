@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Opens the window on a few real files under a virtual X display (Xvfb) and
-# saves a PNG of each tab, the column mapper, the first-run notice, the
-# update dialog, the translation editor and the Language menu into the folder
-# given as argument; the main window with the first file (a statement) at
-# 1280x720 and 1366x768, on its Transactions and its grouped Issues tab
-# (laptop-*); then the main window, the mapper, the About box and the notice
-# in German, Russian and Polish (de-*, ru-*, pl-*).
+# saves a PNG of each tab, a statement's offset accounts and the Rules tab,
+# the column mapper, the first-run notice, the update dialog, the translation
+# editor and the Language menu into the folder given as argument; the main
+# window with the first file (a statement) at 1280x720 and 1366x768, on its
+# Transactions and its grouped Issues tab (laptop-*); then the main window,
+# the mapper, the About box and the notice in German, Russian and Polish
+# (de-*, ru-*, pl-*).
 #   scripts/screenshots.sh OUTPUT_FOLDER [FILE...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,13 +1,16 @@
 // Opens the main window on real files and saves a PNG of each tab, the
 // column mapper, the first-run notice, the update dialog, the translation
-// editor and the Language menu, the main window at laptop sizes (1280x720,
-// 1366x768) with a statement and its grouped issues, and the main window, the
-// mapper, the About box and the notice in German, Russian and Polish; run by
+// editor and the Language menu, the offset accounts of a statement with the
+// Rules tab, the main window at laptop sizes (1280x720, 1366x768) with a
+// statement and its grouped issues, and the main window, the mapper, the
+// About box and the notice in German, Russian and Polish; run by
 // scripts/screenshots.sh
 // under Xvfb. Usage: quirlon_screenshots OUTPUT_FOLDER FILE...
 #include "gui/MainWindow.h"
 #include "gui/MainWindowDialogs.h"
 #include "gui/CSVMapperForm.h"
+#include "gui/OffsetRuleForm.h"
+#include "app/ReviewRows.h"
 #include "services/app3.h"
 #include "services/settings_helper.h"
 #include "gui/FirstNoticeForm.h"
@@ -25,8 +28,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -225,6 +230,55 @@ void photographHistory(QWidget *mainWindow)
     save(&dialog, QStringLiteral("forget-conversions"));
 }
 
+// A statement with payees and memos whose rows get their offset accounts
+// from rules: the review list scrolled to its Offset account column, the
+// offer of a rule after an edit, and the Rules tab, at laptop sizes.
+void photographOffsets(TfmMain &window, const QString &folder)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("statement-with-payees.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("Date,Payee,Booking text,Purpose,Amount\r\n"
+               "01/02/2024,ACME MART,Card payment,Groceries,-54.20\r\n"
+               "01/03/2024,City Utilities,Direct debit,Electricity January,-61.00\r\n"
+               "01/05/2024,Employer Ltd,Credit transfer,Salary January,2100.00\r\n"
+               "01/08/2024,Fuel Station 7,Card payment,,-40.00\r\n"
+               "01/09/2024,ACME MART,Card payment,Groceries,-23.75\r\n"
+               "01/15/2024,J Smith,Credit transfer,Rent share,450.00\r\n");
+    file.close();
+    TImportSession &session = window.session();
+    session.PayeeCategoryMapping.Rows = {{QStringLiteral("*ACME*"), QStringLiteral("Groceries:Expense")},
+                                         {QStringLiteral("*Utilities*"), QStringLiteral("Utilities:Expense")},
+                                         {QStringLiteral("*Salary*"), QStringLiteral("Salaries:Income")}};
+    window.LoadFiles({file.fileName()}, true);
+    waitForLoad(window);
+    auto *account = window.findChild<QLineEdit *>(QStringLiteral("edStatementAccount"));
+    account->setText(QStringLiteral("Checking"));
+    Q_EMIT account->editingFinished();
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("pcMain"));
+    auto *list = window.findChild<QTableView *>(QStringLiteral("lvImport"));
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsTransactions")));
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        window.resize(size);
+        list->resizeColumnsToContents();
+        list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+        list->selectRow(3);
+        save(&window, QStringLiteral("offset-accounts-%1x%2").arg(size.width()).arg(size.height()));
+        list->clearSelection();
+    }
+    TfmOffsetRule offer(QStringLiteral("*Fuel Station 7*"), QStringLiteral("Car"), QStringLiteral("Expense"), &window);
+    offer.show();
+    save(&offer, QStringLiteral("offset-rule-offer"));
+    offer.hide();
+    tabs->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("tsRules")));
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768)}) {
+        window.resize(size);
+        save(&window, QStringLiteral("rules-%1x%2").arg(size.width()).arg(size.height()));
+    }
+    tabs->setCurrentIndex(0);
+    window.resize(1200, 720);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -260,6 +314,7 @@ int main(int argc, char *argv[])
     waitForLoad(window);
     for (const QString &language : {QStringLiteral("de"), QStringLiteral("ru"), QStringLiteral("pl")})
         photographLanguage(window, language);
+    photographOffsets(window, config.path());
     photographLoading(window, config.path());
     photographUpdate(&window);
     photographTranslation(&window);

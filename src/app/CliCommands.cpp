@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "app/OffsetAccounts.h"
+#include "app/ReviewRows.h"
 #include "app/StoredJournal.h"
 #include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
@@ -94,17 +96,23 @@ int RunPrint(TImportSession &session, const QStringList &arguments)
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
-    out() << csvLine(TParsedTransactionView::Header()) << '\n';
+    out() << csvLine(ReviewHeader()) << '\n';
     TStoredJournal journal(session, false);
+    const bool offsets = session.HasOffsetAccounts();
+    const TStatementChoices choices = session.EffectiveStatementChoices();
     QStringList cells;
-    const auto print = [&](const TParsedTransaction &t) {
-        out() << csvLine(TParsedTransactionView::Row(t, true, cells)) << '\n';
+    // Each printed line names the offset account of its review row (the
+    // statement's two lines share their row).
+    const auto print = [&](const TParsedTransaction &t, const TParsedTransaction &row) {
+        TParsedTransactionView::Row(t, true, cells);
+        cells << (offsets ? ResolveOffsetAccount(row, choices).Name : QString());
+        out() << csvLine(cells) << '\n';
     };
     // With a statement account chosen, the review shows the entries to be written.
-    if (session.EffectiveStatementChoices().HasStatementAccount())
-        journal.forEachLine(print);
+    if (choices.HasStatementAccount())
+        journal.forEachLineOfRow(print);
     else
-        journal.forEachRow(print);
+        journal.forEachRow([&print](const TParsedTransaction &row) { print(row, row); });
     out().flush();
     printIssues(session, journal);
     err().flush();

@@ -8,6 +8,7 @@
 #include "mapping/CSVDetection.h"
 #include "mapping/DetectionTrace.h"
 #include "services/CancelPoint.h"
+#include "mapping/TextColumns.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
 #include "services/desktop.h"
@@ -161,6 +162,15 @@ QStringList TMappingGrid::Lines() const
     lines.reserve(Rows.size());
     for (const auto &row : Rows)
         lines << row.first + u'=' + row.second;
+    return lines;
+}
+
+QStringList TMappingGrid::RuleLines() const
+{
+    QStringList lines;
+    for (const auto &row : Rows)
+        if (!row.first.isEmpty() && !row.second.isEmpty())
+            lines << row.first + u'=' + row.second;
     return lines;
 }
 
@@ -452,6 +462,16 @@ void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuo
                  MsgUnclosedQuote.arg(QString::number(unclosedQuoteLine), label));
 }
 
+// Words no column carries to the journal are named, never dropped in silence.
+void TImportSession::warnUnreadText(const QStringList &lines, const QString &label)
+{
+    const QStringList unread = FStore ? FPackedUnreadText : UnreadTextColumns(lines, FConf);
+    if (unread.isEmpty())
+        return;
+    AddIssue(&FLoadWarnings, 0, JournalSeverity::Warning,
+             MsgTextColumnsUnread.arg(u'"' + unread.join(QStringLiteral("\", \"")) + u'"', label));
+}
+
 void TImportSession::applyParseOptions()
 {
     SetNoBodyDetection(Options.NoBodyDetection);
@@ -501,8 +521,11 @@ bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &resu
 
 int TImportSession::parse(const QString &aLabel, QStringList &Lines)
 {
-    if (FStore)
+    if (FStore) {
+        // The packed parse gives the lines back as it reads them.
+        FPackedUnreadText = UnreadTextColumns(Lines, FConf);
         return parsePacked(aLabel, Lines);
+    }
     return ParseTransactions(
         Lines, FConf, nullptr, aLabel,
         [this](int rowIndex, const QStringList &, const QString &fileName, const TCSVConfig &,
@@ -599,6 +622,8 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
                 return result;
         }
         result.Outcome = result.Transactions > 0 ? TLoadOutcome::Found : TLoadOutcome::NothingFound;
+        if (result.Transactions > 0)
+            warnUnreadText(*Lines, aLabel);
         UpdateTransactionsView();
         if (FStopped)
             return result;
@@ -729,8 +754,8 @@ void TImportSession::UpdateTransactionsView()
     if (FStore)
         return; // packed rows are numbered and filled as they are walked
     FRows.reserve(FTransactions.size());
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     const qsizetype total = FTransactions.size();
     if (!report(TLoadStage::Rebuilding, 0, total))
         return;
@@ -748,7 +773,7 @@ void TImportSession::UpdateTransactionsView()
 
 void TImportSession::FillTransactionListItem(TReviewRow &row)
 {
-    FillTransactionListItem(row, PayeeCategoryMapping.Lines(), CategoryMapping.Lines());
+    FillTransactionListItem(row, PayeeCategoryMapping.RuleLines(), CategoryMapping.RuleLines());
 }
 
 void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList &payeeCategoryRules,
@@ -758,14 +783,14 @@ void TImportSession::FillTransactionListItem(TReviewRow &row, const QStringList 
     TParsedTransaction *t = row.Transaction;
     t->SetMemo(Options.SwitchPayeeMemo ? t->RawName() : t->RawMemo());
     t->SetMappedPayee(t->Payee());
-    const QString byPayee = ApplyMappingRules(t->Payee(), payeeCategoryRules, t->RawJustCategory());
-    t->SetMappedCategory(ApplyMappingRules(t->RawJustCategory(), categoryRules, byPayee));
+    if (!row.OffsetSetByUser)
+        t->SetMappedCategory(MappedOffsetText(*t, payeeCategoryRules, categoryRules));
 }
 
 void TImportSession::RepopulateItems()
 {
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     for (TReviewRow &row : FRows)
         FillTransactionListItem(row, payeeCategoryRules, categoryRules);
 }
@@ -849,8 +874,8 @@ void TImportSession::SetRowsChecked(const QList<int> &rows, bool checked)
 
 void TImportSession::ChangeSign(const QList<int> &rows)
 {
-    const QStringList payeeCategoryRules = PayeeCategoryMapping.Lines();
-    const QStringList categoryRules = CategoryMapping.Lines();
+    const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
+    const QStringList categoryRules = CategoryMapping.RuleLines();
     for (int index : rows) {
         if (index < 0 || index >= FRows.size())
             continue;
@@ -862,6 +887,12 @@ void TImportSession::ChangeSign(const QList<int> &rows)
 void TImportSession::SortReviewRows(int column, Qt::SortOrder order)
 {
     journalChanged(); // generated entry numbers follow the review order
+    if (column == ReviewOffsetColumn()) {
+        const TStatementChoices choices = EffectiveStatementChoices();
+        SortReviewRowList(FRows, order,
+                          [&choices](const TParsedTransaction &t) { return ResolveOffsetAccount(t, choices).Name; });
+        return;
+    }
     SortReviewRowList(FRows, column, order);
 }
 
@@ -869,7 +900,106 @@ QString TImportSession::CellText(int row, int column) const
 {
     if (row < 0 || row >= FRows.size())
         return {};
+    if (column == ReviewOffsetColumn())
+        return HasOffsetAccounts() ? OffsetAccountOf(row).Name : QString();
     return ReviewCellText(*FRows[row].Transaction, column);
+}
+
+// ---- offset accounts ---------------------------------------------------------
+
+bool TImportSession::HasOffsetAccounts() const
+{
+    return FConf.EntryField.isEmpty() && FConf.CreditAccountField.isEmpty();
+}
+
+TAccountAndType TImportSession::OffsetAccountOf(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    return ResolveOffsetAccount(*FRows[row].Transaction, EffectiveStatementChoices());
+}
+
+TOffsetOrigin TImportSession::OffsetOriginOf(int row) const
+{
+    if (row < 0 || row >= FRows.size())
+        return {};
+    if (FRows[row].OffsetSetByUser)
+        return {TOffsetSource::User, -1, {}};
+    TOffsetOrigin origin;
+    MappedOffsetText(*FRows[row].Transaction, PayeeCategoryMapping.RuleLines(), CategoryMapping.RuleLines(), &origin);
+    return origin;
+}
+
+void TImportSession::SetOffsetAccount(int row, const QString &name, const QString &type)
+{
+    if (row < 0 || row >= FRows.size())
+        return;
+    journalChanged();
+    TReviewRow &review = FRows[row];
+    review.OffsetSetByUser = !name.trimmed().isEmpty();
+    if (review.OffsetSetByUser)
+        review.Transaction->SetMappedCategory(JoinOffsetAccount(name, type));
+    else
+        FillTransactionListItem(review);
+}
+
+namespace {
+
+void addRuleAccounts(const TMappingGrid &grid, QSet<QString> &names)
+{
+    for (const auto &rule : grid.Rows)
+        if (const QString name = SplitOffsetAccount(rule.second).Name; !name.isEmpty())
+            names.insert(name);
+}
+
+} // namespace
+
+QStringList TImportSession::KnownOffsetAccounts() const
+{
+    QSet<QString> names = {DefaultExpenseOffsetName(), DefaultIncomeOffsetName()};
+    addRuleAccounts(PayeeCategoryMapping, names);
+    addRuleAccounts(CategoryMapping, names);
+    const QString chosen = EffectiveStatementChoices().OffsetAccountName;
+    if (!chosen.isEmpty())
+        names.insert(chosen);
+    // Rows share few accounts: each distinct text is split once.
+    QSet<QString> mapped;
+    for (const TReviewRow &row : FRows)
+        mapped.insert(row.Transaction->MappedCategory());
+    for (const QString &text : std::as_const(mapped))
+        if (const QString name = SplitOffsetAccount(text).Name; !name.isEmpty())
+            names.insert(name);
+    QStringList sorted(names.begin(), names.end());
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+}
+
+QString TImportSession::KnownOffsetType(const QString &name) const
+{
+    const TStatementChoices choices = EffectiveStatementChoices();
+    if (name.compare(choices.OffsetAccountName, Qt::CaseInsensitive) == 0)
+        return StatementAccountTypeWord(choices.OffsetAccountType);
+    for (const TMappingGrid *grid : {&PayeeCategoryMapping, &CategoryMapping})
+        for (const auto &rule : grid->Rows) {
+            const TAccountAndType account = SplitOffsetAccount(rule.second);
+            if (!account.Type.isEmpty() && account.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return account.Type;
+        }
+    return {};
+}
+
+void TImportSession::AddOffsetRule(const QString &pattern, const QString &name, const QString &type)
+{
+    const QString key = pattern.trimmed();
+    const QString value = JoinOffsetAccount(name, type);
+    if (key.isEmpty() || value.isEmpty())
+        return;
+    auto &rules = PayeeCategoryMapping.Rows;
+    rules.removeIf([&key](const QPair<QString, QString> &rule) {
+        return rule.first.trimmed().compare(key, Qt::CaseInsensitive) == 0;
+    });
+    rules.prepend({key, value});
+    RepopulateItems();
 }
 
 // ---- accounts and grids ------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/IssueGroups.h"
 #include "app/LoadProgress.h"
 #include "app/LoadResult.h"
+#include "app/OffsetAccounts.h"
 #include "app/StatementJournal.h"
 #include "journal/HistoryUse.h"
 #include "mapping/CSVConfig.h"
@@ -26,6 +27,9 @@ struct TReviewRow
     // The earlier conversion that booked this row (an index of the
     // session's History.Conversions), or -1.
     int ConvertedIn = -1;
+    // The user set the row's offset account (its MappedCategory): the rules
+    // no longer change it.
+    bool OffsetSetByUser = false;
 };
 
 // The input options of the main window that loading reads.
@@ -52,7 +56,10 @@ TLoadMessages WindowLoadMessages();
 struct TMappingGrid
 {
     QList<QPair<QString, QString>> Rows;
-    QStringList Lines() const; // "name=value" lines, for the settings and the rules
+    QStringList Lines() const; // "name=value" lines, for the settings
+    // The lines with a name and a value, in order: the rules as they apply
+    // (a grid lists a load's payees without a value, waiting for one).
+    QStringList RuleLines() const;
     bool HasName(const QString &name) const;
 };
 
@@ -188,6 +195,23 @@ public:
     // The text of one cell in the view formats ("Show Dates:"), computed now.
     QString CellText(int row, int column) const;
 
+    // The offset account of statement rows (a file without an entry or a
+    // credit account column): what each row gets, and why. The review list
+    // may set it; clearing it gives the row back to the rules.
+    bool HasOffsetAccounts() const;
+    TAccountAndType OffsetAccountOf(int row) const;
+    TOffsetOrigin OffsetOriginOf(int row) const;
+    void SetOffsetAccount(int row, const QString &name, const QString &type);
+    // Every account an offset may name: the rules' accounts, the rows', the
+    // chosen offset account and the two defaults; sorted, each once.
+    QStringList KnownOffsetAccounts() const;
+    // The type the rules or the choices give an account name, if any.
+    QString KnownOffsetType(const QString &name) const;
+    // A payee rule "pattern=account[:type]" goes first among the rules (one
+    // for the same pattern is replaced) and every row not set by the user
+    // follows the rules again.
+    void AddOffsetRule(const QString &pattern, const QString &name, const QString &type);
+
     // Accounts and value grids.
     void UpdateAccountMapping();
     void AddAccountMapping(TParsedAccount *A);
@@ -260,6 +284,7 @@ private:
     void LoadCSVRow(int RowNumber, const QString &aLabel);
     void LoadCSVHeader(const QStringList &Header);
     void refreshAfterLoad();
+    void warnUnreadText(const QStringList &lines, const QString &label);
     void replaceSourceLines(QStringList lines, qsizetype unclosedQuoteLine = 0, const QString &label = {});
     bool report(TLoadStage stage, int64_t done, int64_t total, const QString &text = QString());
     void beginUndo();
@@ -283,6 +308,7 @@ private:
     QList<TParsedTransaction *> FTransactions; // load order, not owning
     QList<TReviewRow> FRows;                   // owning
     std::unique_ptr<TRowStore> FStore;         // PackRows
+    QStringList FPackedUnreadText; // text columns no mapping reads, taken before a packed parse
     QStringList FLoadList;
     QStringList FIssues;
     QList<TIssueGroup> FIssueGroups;

@@ -1,6 +1,7 @@
 #include "app/ReviewColumns.h"
 
 #include "app/ImportSession.h"
+#include "app/ReviewRows.h"
 #include "transactions/ParsedTransaction.h"
 
 #include <QSet>
@@ -165,6 +166,13 @@ QList<bool> ReviewColumnsInUse(const QList<TReviewRow> &rows, const QStringList 
     return inUse;
 }
 
+QList<bool> ReviewColumnsInUse(const TImportSession &session)
+{
+    QList<bool> inUse = ReviewColumnsInUse(session.ReviewRows(), ReviewColumnKeys());
+    inUse[ReviewOffsetColumn()] = session.HasOffsetAccounts();
+    return inUse;
+}
+
 TReviewColumnLayout DecideReviewColumns(const QStringList &keys, const QList<bool> &inUse, bool statement,
                                         const TReviewColumnChoices &choices)
 {
@@ -175,7 +183,8 @@ TReviewColumnLayout DecideReviewColumns(const QStringList &keys, const QList<boo
     for (int column = 0; column < keys.size(); ++column) {
         const QString &key = keys[column];
         const bool empty = column < inUse.size() && !inUse[column];
-        bool hidden = (IsJournalOnlyColumn(key) && empty) || (statement && contains(kAccountColumns, key));
+        bool hidden = ((IsJournalOnlyColumn(key) || isOffsetColumn(key)) && empty)
+                      || (statement && contains(kAccountColumns, key));
         if (choices.Shown.contains(key))
             hidden = false;
         else if (choices.Hidden.contains(key))

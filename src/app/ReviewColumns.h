@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class TImportSession;
 struct TReviewRow;
 
 // Which columns of the review list show, and in which order. The model keeps
@@ -31,13 +32,17 @@ struct TReviewColumnLayout
 };
 
 // Columns only a journal fills (entry numbers, accounts, adjustment and
-// billable marks, classes, parent accounts): hidden while no row fills them.
+// billable marks, classes, parent accounts): hidden while no row fills them,
+// as the offset account column is while no row has one.
 bool IsJournalOnlyColumn(const QString &key);
 
 // Per model column, whether any row fills it. Only the journal-only columns
 // are looked at (a yes/no column is filled by a "yes"); the others count as
 // filled. One pass, each column left alone once a row fills it.
 QList<bool> ReviewColumnsInUse(const QList<TReviewRow> &rows, const QStringList &keys);
+// The same for the session's review list and its columns (ReviewColumnKeys),
+// with the offset account column in use where the rows have offset accounts.
+QList<bool> ReviewColumnsInUse(const TImportSession &session);
 
 // The layout of the list:
 // - a statement (rows without accounts of their own) leads with the row

@@ -1,6 +1,7 @@
 #include "app/ReviewRows.h"
 
 #include "app/ImportSession.h"
+#include "transactions/ColumnNames.h"
 #include "transactions/ParsedTransaction.h"
 #include "transactions/ParsedTransactionView.h"
 
@@ -52,18 +53,36 @@ void sortByKey(QList<TReviewRow> &rows, Qt::SortOrder order, KeyOf keyOf, Less l
 
 int ReviewColumnCount()
 {
-    return static_cast<int>(ReviewHeader().size());
+    return ReviewOffsetColumn() + 1;
 }
 
-const QStringList &ReviewHeader()
+int ReviewOffsetColumn()
 {
-    return TParsedTransactionView::Header();
+    return static_cast<int>(TParsedTransactionView::Header().size());
+}
+
+QStringList ReviewHeader()
+{
+    return TParsedTransactionView::Header() + QStringList{ColumnNames().OffsetAccount};
+}
+
+const QStringList &ReviewColumnKeys()
+{
+    static const QStringList keys = TParsedTransactionView::HeaderKeys() + QStringList{TColumnNames().OffsetAccount};
+    return keys;
+}
+
+QString ReviewColumnCaption(int column)
+{
+    if (column == ReviewOffsetColumn())
+        return ColumnNames().OffsetAccount;
+    return TParsedTransactionView::Header().value(column);
 }
 
 bool IsReviewColumnRightAligned(int column)
 {
-    return column >= 0 && column < ReviewColumnCount()
-           && TParsedTransactionView::RightColumns().contains(ReviewHeader().at(column));
+    return column >= 0 && column < ReviewOffsetColumn()
+           && TParsedTransactionView::RightColumns().contains(TParsedTransactionView::Header().at(column));
 }
 
 QString ReviewCellText(const TParsedTransaction &t, int column)
@@ -82,9 +101,15 @@ void SortReviewRowList(QList<TReviewRow> &rows, int column, Qt::SortOrder order)
         return;
     }
     TParsedTransactionView::SetFormats(false);
-    sortByKey<QString>(
-        rows, order, [column](const TParsedTransaction &t) { return TParsedTransactionView::ColumnValue(t, column); },
-        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    SortReviewRowList(rows, order,
+                      [column](const TParsedTransaction &t) { return TParsedTransactionView::ColumnValue(t, column); });
+}
+
+void SortReviewRowList(QList<TReviewRow> &rows, Qt::SortOrder order,
+                       const std::function<QString(const TParsedTransaction &)> &textOf)
+{
+    sortByKey<QString>(rows, order, textOf,
+                       [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 }
 
 void NegateAmount(TParsedTransaction &t)

@@ -3,6 +3,7 @@
 #include "app/ImportSession.h"
 #include "app/ConvertedRows.h"
 #include "app/ReviewRows.h"
+#include "services/WindowTexts.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +30,8 @@ QVariant TReviewTableModel::data(const QModelIndex &index, int role) const
 {
     if (FChanging || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (index.column() == ReviewOffsetColumn() && role != Qt::DisplayRole && role != Qt::TextAlignmentRole)
+        return offsetData(index.row(), role);
     switch (role) {
     case Qt::DisplayRole:
         return FSession.CellText(index.row(), index.column());
@@ -57,7 +60,7 @@ QVariant TReviewTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= ReviewColumnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return ReviewHeader().at(section);
+        return ReviewColumnCaption(section);
     if (role == Qt::TextAlignmentRole)
         return IsReviewColumnRightAligned(section) ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                    : int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -71,12 +74,46 @@ Qt::ItemFlags TReviewTableModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
+    if (index.column() == ReviewOffsetColumn() && FSession.HasOffsetAccounts())
+        f |= Qt::ItemIsEditable;
     return f;
+}
+
+QVariant TReviewTableModel::offsetData(int row, int role) const
+{
+    if (!FSession.HasOffsetAccounts())
+        return {};
+    switch (role) {
+    case Qt::EditRole:
+        return FSession.OffsetAccountOf(row).Name;
+    case OffsetSourceRole:
+        return int(FSession.OffsetOriginOf(row).Source);
+    case Qt::ToolTipRole: {
+        const TAccountAndType account = FSession.OffsetAccountOf(row);
+        const QString type = account.Type.isEmpty() ? WindowText(txRuleBySide) : account.Type;
+        return QString(OffsetOriginText(FSession.OffsetOriginOf(row)) + u'\n' + WindowText(txOffsetType) + u' ' + type);
+    }
+    default:
+        return {};
+    }
 }
 
 bool TReviewTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || FChanging || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (FChanging || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    if (role == Qt::EditRole && index.column() == ReviewOffsetColumn()) {
+        if (!FSession.HasOffsetAccounts())
+            return false;
+        const TAccountAndType typed = SplitOffsetAccount(value.toString());
+        const QString type = typed.Type.isEmpty() ? FSession.KnownOffsetType(typed.Name) : typed.Type;
+        FSession.SetOffsetAccount(index.row(), typed.Name, type);
+        rowsChanged({index.row()});
+        if (!typed.Name.isEmpty())
+            Q_EMIT offsetAccountSet(index.row());
+        return true;
+    }
+    if (role != Qt::CheckStateRole)
         return false;
     // Views send the state as an int, code often as the enum: both read as int.
     setRowsChecked({index.row()}, value.toInt() == Qt::Checked);
@@ -137,6 +174,20 @@ void TReviewTableModel::refreshCells()
 {
     if (!FChanging && rowCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QString OffsetOriginText(const TOffsetOrigin &origin)
+{
+    switch (origin.Source) {
+    case TOffsetSource::Default: return WindowText(txOffsetByDefault);
+    case TOffsetSource::Category: return WindowText(txOffsetByCategory);
+    case TOffsetSource::PayeeRule: return WindowText(txOffsetByPayeeRule).arg(origin.Rule + 1).arg(origin.Pattern);
+    case TOffsetSource::MemoRule: return WindowText(txOffsetByMemoRule).arg(origin.Rule + 1).arg(origin.Pattern);
+    case TOffsetSource::CategoryRule:
+        return WindowText(txOffsetByCategoryRule).arg(origin.Rule + 1).arg(origin.Pattern);
+    case TOffsetSource::User: return WindowText(txOffsetByUser);
+    }
+    return {};
 }
 
 void TReviewTableModel::beginSessionChange()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OffsetAccounts.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 
@@ -29,8 +31,14 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // Qt::CheckStateRole on any column checks or unchecks the row.
+    // Qt::CheckStateRole on any column checks or unchecks the row; the edit
+    // role on the offset account column sets the row's offset account
+    // ("Name" or "Name:Type"; empty gives the row back to the rules).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // The offset account column's extra roles: where its account comes from
+    // (an int of TOffsetSource), for a view to mark the defaults.
+    static constexpr int OffsetSourceRole = Qt::UserRole + 1;
     // Re-sorts the display order; emits layout changes so selections follow.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
@@ -47,10 +55,19 @@ public:
     void endSessionChange();
     bool inSessionChange() const { return FChanging; }
 
+Q_SIGNALS:
+    // The user set a row's offset account (not cleared it).
+    void offsetAccountSet(int row);
+
 private:
     void rowsChanged(const QList<int> &rows);
+    QVariant offsetData(int row, int role) const;
 
     TImportSession &FSession;
     bool FChanging = false;
     int FChangeDepth = 0; // brackets nest: only the outermost end goes live
 };
+
+// Why a row has its offset account, in the window's language ("Rule 2
+// matches the payee: *ACME*").
+QString OffsetOriginText(const TOffsetOrigin &origin);

@@ -1,5 +1,6 @@
 #include "app/StatementJournal.h"
 
+#include "app/OffsetAccounts.h"
 #include "journal/QBJParser.h"
 #include "journal/JournalWords.h"
 #include "mapping/CSVConfig.h"
@@ -152,8 +153,10 @@ TParsedAccount *TStatementBook::account(const QString &name, const QString &type
 TParsedAccount *TStatementBook::OffsetAccount(const TParsedTransaction &row)
 {
     const bool moneyIn = row.Amount() > 0;
-    const QString category = row.MappedCategory().trimmed();
-    TParsedAccount *offset = category.isEmpty() ? (moneyIn ? FOffsetIn : FOffsetOut) : account(category, {});
+    // A category or rule may name the account's type after a colon.
+    const TAccountAndType category = SplitOffsetAccount(row.MappedCategory());
+    TParsedAccount *offset = category.Name.isEmpty() ? (moneyIn ? FOffsetIn : FOffsetOut)
+                                                     : account(category.Name, category.Type);
     // An account of no given type takes the side it is first met on.
     if (offset->AccountRawType().isEmpty())
         offset->SetAccountRawType(moneyIn ? u"Income"_s : u"Expense"_s);

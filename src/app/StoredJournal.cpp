@@ -8,8 +8,8 @@
 
 TStoredJournal::TStoredJournal(TImportSession &session, bool leaveOutUnreadable)
     : FSession(session)
-    , FPayeeCategoryRules(session.PayeeCategoryMapping.Lines())
-    , FCategoryRules(session.CategoryMapping.Lines())
+    , FPayeeCategoryRules(session.PayeeCategoryMapping.RuleLines())
+    , FCategoryRules(session.CategoryMapping.RuleLines())
     , FScratch(std::make_unique<TParsedTransaction>())
 {
     const TRowStore &store = *session.PackedRows();
@@ -127,6 +127,12 @@ TParsedTransaction &TStoredJournal::row(qsizetype index)
 
 void TStoredJournal::forEachLine(const std::function<void(const TParsedTransaction &line)> &visit)
 {
+    forEachLineOfRow([&visit](const TParsedTransaction &line, const TParsedTransaction &) { visit(line); });
+}
+
+void TStoredJournal::forEachLineOfRow(
+    const std::function<void(const TParsedTransaction &line, const TParsedTransaction &row)> &visit)
+{
     if (FBook && !FStatementLine) {
         FStatementLine = std::make_unique<TParsedTransaction>();
         FOffsetLine = std::make_unique<TParsedTransaction>();
@@ -135,14 +141,14 @@ void TStoredJournal::forEachLine(const std::function<void(const TParsedTransacti
         const size_t line = FOrder.empty() ? position : size_t(FOrder[position]);
         const TParsedTransaction &t = row(FLineRows[line]);
         if (!FBook) {
-            visit(t);
+            visit(t, t);
             continue;
         }
         const int number = FEntryNumbers[line];
         const QString entry = number ? QString::number(number) : TStatementBook::Reference(t);
         FBook->FillLines(t, entry, FOffsets[line], *FStatementLine, *FOffsetLine);
-        visit(*FStatementLine);
-        visit(*FOffsetLine);
+        visit(*FStatementLine, t);
+        visit(*FOffsetLine, t);
     }
 }
 

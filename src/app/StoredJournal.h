@@ -46,6 +46,10 @@ public:
     bool booksAmount() const { return FBooksAmount; }
     // Every line in journal order; each is gone once visit returns.
     void forEachLine(const std::function<void(const TParsedTransaction &line)> &visit);
+    // The same, each line with the row it is made of (the row itself when
+    // there is no statement account).
+    void forEachLineOfRow(
+        const std::function<void(const TParsedTransaction &line, const TParsedTransaction &row)> &visit);
     // Every row in review order, checked or not, as the review list shows it.
     void forEachRow(const std::function<void(const TParsedTransaction &row)> &visit);
     // The checked rows with cells that cannot be read (none when they were

@@ -170,6 +170,15 @@ void TWindowSettings::TakeFrom(TImportSession &session)
     CurrentProfile = session.CurrentProfileName();
 }
 
+bool StoreMappingRules(TStorage &store, const TImportSession &session)
+{
+    TMappingGrid payeeCategory = session.PayeeCategoryMapping;
+    TMappingGrid category = session.CategoryMapping;
+    bool ok = store.WriteStringList(kPayeeCategoryMapping, cleanedLines(payeeCategory));
+    ok &= store.WriteStringList(kCategoryMapping, cleanedLines(category));
+    return ok;
+}
+
 bool MarkFirstRun(TStorage &store)
 {
     if (store.ValueStored(kInstalled))

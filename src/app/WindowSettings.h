@@ -53,6 +53,11 @@ struct TWindowSettings
     void TakeFrom(TImportSession &session);
 };
 
+// The payee-to-category and category rules, written at once (the window
+// changes them while it is open, and the quiet run reads them): the complete
+// rules only. False when the store could not write.
+bool StoreMappingRules(TStorage &store, const TImportSession &session);
+
 // First run: when "installed" is missing, writes today's day count (days
 // since 30 December 1899) and returns true.
 bool MarkFirstRun(TStorage &store);

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,48 +29,63 @@ struct TMapperField
 {
     QString TColumnNames::*caption;
     QString TCSVConfig::*member;
+    const char16_t *boxName; // "cb" and the member's name, so tests and hints find the list
+    int number = 0;          // the memo columns after the first are numbered in their captions
 };
 
 // The fields the dialog edits, in the order it lists them, each labelled with
-// its column name. Layout values and the single amount column are not offered
-// and survive saving unchanged.
+// its column name. Layout values are not offered and survive saving
+// unchanged. The single signed amount and the debit and credit columns
+// exclude each other: choosing one clears the other kind.
 const TMapperField kMapperFields[] = {
-    {&TColumnNames::Date, &TCSVConfig::DateField},
-    {&TColumnNames::EntryNumber, &TCSVConfig::EntryField},
-    {&TColumnNames::IsAdjustment, &TCSVConfig::AdjustmentField},
-    {&TColumnNames::AccountName, &TCSVConfig::AccountField},
-    {&TColumnNames::AccountNumber, &TCSVConfig::AccountIDField},
-    {&TColumnNames::AccountType, &TCSVConfig::AccountTypeField},
+    {&TColumnNames::Date, &TCSVConfig::DateField, u"cbDateField"},
+    {&TColumnNames::EntryNumber, &TCSVConfig::EntryField, u"cbEntryField"},
+    {&TColumnNames::IsAdjustment, &TCSVConfig::AdjustmentField, u"cbAdjustmentField"},
+    {&TColumnNames::AccountName, &TCSVConfig::AccountField, u"cbAccountField"},
+    {&TColumnNames::AccountNumber, &TCSVConfig::AccountIDField, u"cbAccountIDField"},
+    {&TColumnNames::AccountType, &TCSVConfig::AccountTypeField, u"cbAccountTypeField"},
     // Set, it makes the account above the debit account of two-account rows.
-    {&TColumnNames::CreditAccount, &TCSVConfig::CreditAccountField},
-    {&TColumnNames::Debit, &TCSVConfig::AmountOutField},
-    {&TColumnNames::Credit, &TCSVConfig::AmountInField},
-    {&TColumnNames::Memo, &TCSVConfig::MemoField},
-    {&TColumnNames::Name, &TCSVConfig::NameField},
-    {&TColumnNames::NameType, &TCSVConfig::NameTypeField},
-    {&TColumnNames::Billable, &TCSVConfig::BillableField},
-    {&TColumnNames::ParentAccountName, &TCSVConfig::ParentAccountNameField},
-    {&TColumnNames::ParentAccountNumber, &TCSVConfig::ParentAccountIDField},
-    {&TColumnNames::Class, &TCSVConfig::ClassField},
-    {&TColumnNames::ParentClass, &TCSVConfig::ParentClassField},
+    {&TColumnNames::CreditAccount, &TCSVConfig::CreditAccountField, u"cbCreditAccountField"},
+    {&TColumnNames::Amount, &TCSVConfig::AmountField, u"cbAmountField"},
+    {&TColumnNames::Debit, &TCSVConfig::AmountOutField, u"cbAmountOutField"},
+    {&TColumnNames::Credit, &TCSVConfig::AmountInField, u"cbAmountInField"},
+    {&TColumnNames::Memo, &TCSVConfig::MemoField, u"cbMemoField"},
+    {&TColumnNames::Memo, &TCSVConfig::Memo2Field, u"cbMemo2Field", 2},
+    {&TColumnNames::Memo, &TCSVConfig::Memo3Field, u"cbMemo3Field", 3},
+    {&TColumnNames::Memo, &TCSVConfig::Memo4Field, u"cbMemo4Field", 4},
+    {&TColumnNames::Memo, &TCSVConfig::Memo5Field, u"cbMemo5Field", 5},
+    {&TColumnNames::Memo, &TCSVConfig::Memo6Field, u"cbMemo6Field", 6},
+    {&TColumnNames::Memo, &TCSVConfig::Memo7Field, u"cbMemo7Field", 7},
+    {&TColumnNames::Memo, &TCSVConfig::Memo8Field, u"cbMemo8Field", 8},
+    {&TColumnNames::Name, &TCSVConfig::NameField, u"cbNameField"},
+    {&TColumnNames::NameType, &TCSVConfig::NameTypeField, u"cbNameTypeField"},
+    {&TColumnNames::Billable, &TCSVConfig::BillableField, u"cbBillableField"},
+    {&TColumnNames::ParentAccountName, &TCSVConfig::ParentAccountNameField, u"cbParentAccountNameField"},
+    {&TColumnNames::ParentAccountNumber, &TCSVConfig::ParentAccountIDField, u"cbParentAccountIDField"},
+    {&TColumnNames::Class, &TCSVConfig::ClassField, u"cbClassField"},
+    {&TColumnNames::ParentClass, &TCSVConfig::ParentClassField, u"cbParentClassField"},
 };
 
-// Object names of the field lists, so tests and hints find them: "cb" and the
-// member's name.
-const char16_t *const kFieldBoxNames[] = {
-    u"cbDateField",      u"cbEntryField",        u"cbAdjustmentField", u"cbAccountField",
-    u"cbAccountIDField", u"cbAccountTypeField",  u"cbCreditAccountField", u"cbAmountOutField",  u"cbAmountInField",
-    u"cbMemoField",      u"cbNameField",         u"cbNameTypeField",   u"cbBillableField",
-    u"cbParentAccountNameField", u"cbParentAccountIDField", u"cbClassField", u"cbParentClassField",
-};
-static_assert(std::size(kFieldBoxNames) == std::size(kMapperFields));
+QString captionOf(const TMapperField &field)
+{
+    const QString caption = ColumnNames().*field.caption;
+    return field.number == 0 ? caption : caption + u' ' + QString::number(field.number);
+}
+
+bool isMember(const TMapperField &field, std::initializer_list<QString TCSVConfig::*> members)
+{
+    return std::find(members.begin(), members.end(), field.member) != members.end();
+}
+
+} // namespace
 
 // The parsed rows of the preview: few enough to hold as texts.
-class TPreviewModel : public QAbstractTableModel
+class TMapperPreviewModel : public QAbstractTableModel
 {
 public:
     using QAbstractTableModel::QAbstractTableModel;
     QStringList Header;
+    QStringList Fields; // per column: the captions of the fields it feeds
     QList<QStringList> Rows;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(Rows.size()); }
@@ -88,11 +106,18 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        return section < Header.size() ? Header.at(section) : QString();
+        if (section >= Header.size())
+            return QString();
+        const QString fields = Fields.value(section);
+        return fields.isEmpty() ? Header.at(section) : Header.at(section) + QStringLiteral(" \u2192 ") + fields;
+    }
+    void setFields(const QStringList &fields)
+    {
+        Fields = fields;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, int(Header.size()) - 1));
     }
 };
 
-} // namespace
 
 TfmCSVMapper::TfmCSVMapper(const QStringList &CSV, const TCSVConfig &CSVConfig, const QString &profilename,
                            QWidget *parent)
@@ -139,9 +164,10 @@ void TfmCSVMapper::PostTranslate()
     ui->btCancel->setText(WindowText(txCancel));
     ui->edProfile->setPlaceholderText(WindowText(txMapperProfilePlaceholder));
     for (qsizetype i = 0; i < FFieldBoxes.size(); ++i) {
-        FFieldLabels.at(i)->setText(ColumnNames().*kMapperFields[i].caption);
+        FFieldLabels.at(i)->setText(captionOf(kMapperFields[i]));
         FFieldBoxes.at(i)->setItemText(0, WindowText(txMapperDoNotUse));
     }
+    updatePreviewFields();
     // Longer labels widen the field area rather than hide the lists' right end.
     const int fieldsWidth = ui->paFields->minimumSizeHint().width() +
                             ui->ScrollBox1->verticalScrollBar()->sizeHint().width() + 2 * ui->ScrollBox1->frameWidth();
@@ -155,7 +181,7 @@ void TfmCSVMapper::buildFieldRows(const QStringList &columnNames)
     for (size_t i = 0; i < std::size(kMapperFields); ++i) {
         const TMapperField &field = kMapperFields[i];
         auto *box = new QComboBox(ui->paFields);
-        box->setObjectName(QString::fromUtf16(kFieldBoxNames[i]));
+        box->setObjectName(QString::fromUtf16(field.boxName));
         box->addItems(items);
         // Long column names must not widen the field area past its splitter.
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -163,17 +189,72 @@ void TfmCSVMapper::buildFieldRows(const QStringList &columnNames)
         box->setMaxVisibleItems(qMax(8, screen()->availableGeometry().height() / 2 / qMax(1, box->sizeHint().height())));
         // A name not among the columns (or none) selects "Do not use".
         box->setCurrentIndex(int(columnNames.indexOf(FConfig.*field.member)) + 1);
-        auto *label = new QLabel(ColumnNames().*field.caption, ui->paFields);
+        auto *label = new QLabel(captionOf(field), ui->paFields);
         label->setBuddy(box);
         ui->loFields->addRow(label, box);
         FFieldBoxes << box;
         FFieldLabels << label;
     }
+    for (qsizetype i = 0; i < FFieldBoxes.size(); ++i)
+        connect(FFieldBoxes.at(i), &QComboBox::currentIndexChanged, this, [this, i] { fieldChosen(i); });
+    showMemoRows();
+}
+
+// The single amount and the two money columns exclude each other; the memo
+// offers one more column once its last one is chosen; the preview follows.
+void TfmCSVMapper::fieldChosen(qsizetype index)
+{
+    const TMapperField &field = kMapperFields[index];
+    if (FFieldBoxes.at(index)->currentIndex() > 0) {
+        const bool amount = field.member == &TCSVConfig::AmountField;
+        for (qsizetype i = 0; i < FFieldBoxes.size(); ++i) {
+            const TMapperField &other = kMapperFields[i];
+            const bool clears = amount ? isMember(other, {&TCSVConfig::AmountOutField, &TCSVConfig::AmountInField})
+                                       : isMember(field, {&TCSVConfig::AmountOutField, &TCSVConfig::AmountInField})
+                                             && other.member == &TCSVConfig::AmountField;
+            if (clears) {
+                const QSignalBlocker block(FFieldBoxes.at(i));
+                FFieldBoxes.at(i)->setCurrentIndex(0);
+            }
+        }
+    }
+    showMemoRows();
+    updatePreviewFields();
+}
+
+void TfmCSVMapper::showMemoRows()
+{
+    bool previousChosen = true;
+    for (qsizetype i = 0; i < FFieldBoxes.size(); ++i) {
+        const TMapperField &field = kMapperFields[i];
+        if (field.caption != &TColumnNames::Memo)
+            continue;
+        const bool chosen = FFieldBoxes.at(i)->currentIndex() > 0;
+        ui->loFields->setRowVisible(FFieldBoxes.at(i), field.number == 0 || chosen || previousChosen);
+        previousChosen = chosen;
+    }
+}
+
+void TfmCSVMapper::updatePreviewFields()
+{
+    if (!FPreview)
+        return;
+    const TCSVConfig config = chosenConfig();
+    QStringList fields(FPreview->Header.size());
+    for (const TMapperField &field : kMapperFields) {
+        const QString &column = config.*field.member;
+        for (qsizetype c = 0; c < FPreview->Header.size(); ++c)
+            if (!column.isEmpty() && FPreview->Header.at(c).compare(column, Qt::CaseInsensitive) == 0)
+                fields[c] += (fields[c].isEmpty() ? QString() : QStringLiteral(", ")) + captionOf(field);
+    }
+    FPreview->setFields(fields);
+    ui->CSVView->resizeColumnsToContents();
 }
 
 void TfmCSVMapper::buildPreview(const QStringList &CSV)
 {
-    auto *model = new TPreviewModel(this);
+    auto *model = new TMapperPreviewModel(this);
+    FPreview = model;
     QStringList lines = CSV.mid(0, kPreviewRows + qMax(0, FConfig.StartLine) + 1);
     ParseTransactions(
         lines, FConfig, nullptr, QString(),
@@ -184,7 +265,7 @@ void TfmCSVMapper::buildPreview(const QStringList &CSV)
         [model](const QStringList &header) { model->Header = header; }, nullptr);
     ui->CSVView->setModel(model);
     CompactRows(ui->CSVView);
-    ui->CSVView->resizeColumnsToContents();
+    updatePreviewFields();
 }
 
 void TfmCSVMapper::updateSaveButton()

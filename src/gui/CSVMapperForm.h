@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class TMapperPreviewModel;
 class QLabel;
 namespace Ui {
 class TfmCSVMapper;
@@ -50,9 +51,13 @@ private:
     void buildFieldRows(const QStringList &columnNames);
     void buildPreview(const QStringList &CSV);
     void updateSaveButton();
+    void fieldChosen(qsizetype index);
+    void showMemoRows();
+    void updatePreviewFields();
 
     std::unique_ptr<Ui::TfmCSVMapper> ui;
     TCSVConfig FConfig;
     QList<QComboBox *> FFieldBoxes; // in the order of the field table
     QList<QLabel *> FFieldLabels;
+    TMapperPreviewModel *FPreview = nullptr; // owned by the dialog
 };

@@ -181,6 +181,7 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
 TfmMain::~TfmMain()
 {
+    closeOffsetEditors();
     Translator().RemoveForm(this);
     qApp->removeEventFilter(this);
     // Never closed (a test, or the process ends otherwise): the work stops,
@@ -371,6 +372,7 @@ void TfmMain::connectControls()
     connectReviewColumns();
     connectIssues();
     connectAccountBoxes();
+    connectOffsetAccounts();
     connectLanguageMenu();
 
     // A quit that closes no window (the updater's) ends the work the same way.

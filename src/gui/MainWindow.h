@@ -13,6 +13,7 @@
 
 class TIssueGroupsModel;
 class TLinesListModel;
+class TOffsetRulesView;
 class TReviewTableModel;
 class TSourceTableModel;
 class QComboBox;
@@ -147,6 +148,13 @@ private:
     void recordConversion(const QString &output);
     void forgetConversions();
     void historySettingChanged();
+    // Offset accounts: the review list's column and the Rules tab
+    // (MainWindowOffsets.cpp).
+    void connectOffsetAccounts();
+    void applyOffsetTexts();
+    void offerOffsetRule(int row);
+    void offsetRulesChanged();
+    void closeOffsetEditors();
 
     // The Language menu (MainWindowLanguage.cpp).
     void connectLanguageMenu();
@@ -169,6 +177,7 @@ private:
     TSourceTableModel *FSourceModel = nullptr;
     TIssueGroupsModel *FIssuesModel = nullptr;
     TLinesListModel *FRawModel = nullptr;
+    TOffsetRulesView *FRulesView = nullptr;
     QProgressBar *FProgressBar = nullptr;
     QPushButton *FCancelButton = nullptr;
     QLabel *FRowCountLabel = nullptr;

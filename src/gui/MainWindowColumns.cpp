@@ -2,10 +2,10 @@
 // (ReviewColumns.h), the header's menu that shows or hides any column, and
 // starting widths that keep every column in reach.
 #include "app/ReviewColumns.h"
+#include "app/ReviewRows.h"
 #include "app/ReviewTableModel.h"
 #include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
-#include "transactions/ParsedTransactionView.h"
 #include "ui_MainWindow.h"
 
 #include <QHeaderView>
@@ -29,10 +29,10 @@ void TfmMain::connectReviewColumns()
 // looked at again and every column is sized anew.
 void TfmMain::applyReviewColumns(bool rowsChanged)
 {
-    const QStringList &keys = TParsedTransactionView::HeaderKeys();
+    const QStringList &keys = ReviewColumnKeys();
     QHeaderView *header = ui->lvImport->horizontalHeader();
     if (rowsChanged)
-        FColumnsInUse = ReviewColumnsInUse(std::as_const(FSession).ReviewRows(), keys);
+        FColumnsInUse = ReviewColumnsInUse(std::as_const(FSession));
     const TReviewColumnLayout layout = DecideReviewColumns(keys, FColumnsInUse, statementRows(),
                                                            FSettings.ReviewColumns);
     const int columns = std::min(header->count(), int(keys.size()));
@@ -92,7 +92,7 @@ void TfmMain::rebuildColumnsMenu()
 
 void TfmMain::chooseReviewColumn(int column, bool shown)
 {
-    const QStringList &keys = TParsedTransactionView::HeaderKeys();
+    const QStringList &keys = ReviewColumnKeys();
     if (column < 0 || column >= keys.size())
         return;
     FSettings.ReviewColumns.Choose(keys[column], shown);

@@ -3,6 +3,7 @@
 // converted before, and the record of each journal written.
 #include "app/ConvertedRows.h"
 #include "app/ReviewTableModel.h"
+#include "gui/ConvertedRowDelegate.h"
 #include "gui/ForgetConversionsForm.h"
 #include "gui/MainWindow.h"
 #include "services/WindowTexts.h"
@@ -12,33 +13,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kStatusMessageMs = 10000;
-
-// Rows converted before read in italics, muted, with a mark beside their
-// check box.
-class TConvertedRowDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!index.data(TReviewTableModel::ConvertedRole).toBool())
-            return;
-        option->font.setItalic(true);
-        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
-        if (index.column() == 0 && option->widget) {
-            option->features |= QStyleOptionViewItem::HasDecoration;
-            option->icon = option->widget->style()->standardIcon(QStyle::SP_BrowserReload);
-        }
-    }
-};
 
 } // namespace
 

@@ -40,7 +40,8 @@ void TfmMain::connectReviewList()
     connect(ui->acAmountSign, &QAction::triggered, this, onSelected(&TReviewTableModel::changeSign));
     connect(ui->acSelectAll, &QAction::triggered, ui->lvImport, &QTableView::selectAll);
     connect(ui->lvImport, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid() && !busy())
+        // A double-click on an editable cell (the offset account) edits it.
+        if (index.isValid() && !busy() && !(index.flags() & Qt::ItemIsEditable))
             FReviewModel->negateRow(index.row());
     });
     connect(ui->lvImport->selectionModel(), &QItemSelectionModel::selectionChanged, this,

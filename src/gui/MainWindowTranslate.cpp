@@ -56,6 +56,7 @@ void TfmMain::PostTranslate()
     MainWindowTextsApplied();
     applyTexts();
     applyAccountTexts();
+    applyOffsetTexts();
     updateProfileBox();
     FReviewModel->refreshHeader();
     widenColumnsToHeaders(ui->lvImport);

@@ -133,8 +133,40 @@ const QList<QString TCSVConfig::*> &ColumnFieldMembers()
         &TCSVConfig::InvItemFIeld,
         &TCSVConfig::TickerField,
         &TCSVConfig::CreditAccountField,
+        &TCSVConfig::Memo3Field,
+        &TCSVConfig::Memo4Field,
+        &TCSVConfig::Memo5Field,
+        &TCSVConfig::Memo6Field,
+        &TCSVConfig::Memo7Field,
+        &TCSVConfig::Memo8Field,
     };
     return members;
+}
+
+const std::array<QString TCSVConfig::*, 8> &MemoFieldMembers()
+{
+    static constexpr std::array<QString TCSVConfig::*, 8> members = {
+        &TCSVConfig::MemoField,  &TCSVConfig::Memo2Field, &TCSVConfig::Memo3Field, &TCSVConfig::Memo4Field,
+        &TCSVConfig::Memo5Field, &TCSVConfig::Memo6Field, &TCSVConfig::Memo7Field, &TCSVConfig::Memo8Field,
+    };
+    return members;
+}
+
+QStringList MemoColumns(const TCSVConfig &conf)
+{
+    QStringList columns;
+    for (QString TCSVConfig::*member : MemoFieldMembers())
+        if (!(conf.*member).isEmpty())
+            columns << conf.*member;
+    return columns;
+}
+
+bool SetMemoColumns(TCSVConfig &conf, const QStringList &columns)
+{
+    const auto &members = MemoFieldMembers();
+    for (size_t i = 0; i < members.size(); ++i)
+        conf.*members[i] = qsizetype(i) < columns.size() ? columns[qsizetype(i)] : QString();
+    return columns.size() <= qsizetype(members.size());
 }
 
 void ClearCSVConfig(TCSVConfig &conf)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // How to read one source: which column (by name) feeds which transaction
 // field, the field separator, whether a header row exists and where the rows
 // start. A value record: copies are independent. An empty column field means
@@ -82,6 +84,14 @@ struct TCSVConfig
     // With a credit account column, each row books two lines: AccountField
     // is then the debit account and this the credit account.
     QString CreditAccountField;
+    // More description columns: MemoField, Memo2Field and these all reach
+    // the memo, joined in column order.
+    QString Memo3Field;
+    QString Memo4Field;
+    QString Memo5Field;
+    QString Memo6Field;
+    QString Memo7Field;
+    QString Memo8Field;
 
     friend bool operator==(const TCSVConfig &, const TCSVConfig &) = default;
 };
@@ -89,6 +99,15 @@ struct TCSVConfig
 // Every member of TCSVConfig that holds a column name (splits included,
 // output values excluded), in declaration order.
 const QList<QString TCSVConfig::*> &ColumnFieldMembers();
+
+// The members naming memo columns, first to last: MemoField, Memo2Field,
+// Memo3Field ... Memo8Field.
+const std::array<QString TCSVConfig::*, 8> &MemoFieldMembers();
+// The memo columns the mapping names, in the order of its members.
+QStringList MemoColumns(const TCSVConfig &conf);
+// Fills the memo members with columns in order and empties the rest; false
+// when there are more columns than members (the first ones are kept).
+bool SetMemoColumns(TCSVConfig &conf, const QStringList &columns);
 
 // Every column field and output value empty, header on, start line 1, the
 // regional list separator and the current date format.

@@ -5,6 +5,7 @@
 #include "mapping/ColumnEvidence.h"
 #include "mapping/DetectionTrace.h"
 #include "mapping/StatementColumnMatches.h"
+#include "mapping/TextColumns.h"
 #include "services/RegionalSettings.h"
 #include "source/LineSplitter.h"
 #include "transactions/AmountHelper.h"
@@ -239,6 +240,8 @@ void DetectCSVConfigWithSeparator(const QStringList &lines, const QString &dateF
     // Journal lines carry no running balance.
     if (conf.CreditAccountField.isEmpty() && conf.EntryField.isEmpty())
         ProveMoneyByBalance(lines, conf, byName, trace);
+    // Last: the text columns are those the other fields left.
+    MatchTextColumns(lines, conf, trace);
     if (trace) {
         explainStatedYear(lines, conf, *trace);
         explainDayFirst(lines, conf, *trace);

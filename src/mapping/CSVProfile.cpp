@@ -91,6 +91,12 @@ constexpr std::array kProfileKeys = {
     text(u"INVITEM", &TCSVConfig::InvItemFIeld),
     text(u"TICKER", &TCSVConfig::TickerField),
     text(u"CREDITACCOUNT", &TCSVConfig::CreditAccountField),
+    text(u"MEMO3", &TCSVConfig::Memo3Field),
+    text(u"MEMO4", &TCSVConfig::Memo4Field),
+    text(u"MEMO5", &TCSVConfig::Memo5Field),
+    text(u"MEMO6", &TCSVConfig::Memo6Field),
+    text(u"MEMO7", &TCSVConfig::Memo7Field),
+    text(u"MEMO8", &TCSVConfig::Memo8Field),
 };
 
 // Read but never written: PAYEE, the name column of profiles written before

@@ -54,6 +54,7 @@ const TColumnNameKey kColumnNameKeys[] = {
     {10430, &TColumnNames::Commission},
     {10431, &TColumnNames::Rate},
     {19049, &TColumnNames::CreditAccount},
+    {19501, &TColumnNames::OffsetAccount},
 };
 
 } // namespace

@@ -53,6 +53,7 @@ struct TColumnNames
     QString InvItem = QStringLiteral("Inv.Item");
     QString Ticker = QStringLiteral("Ticker");
     QString Rate = QStringLiteral("Rate");
+    QString OffsetAccount = QStringLiteral("Offset account");
     std::array<QString, 8> Split = {
         QStringLiteral("Split 1"), QStringLiteral("Split 2"), QStringLiteral("Split 3"),
         QStringLiteral("Split 4"), QStringLiteral("Split 5"), QStringLiteral("Split 6"),

@@ -117,21 +117,30 @@ QString CleanCheckNumber(const QString &text)
 
 QString ApplyMappingRules(const QString &text, const QStringList &rules, const QString &defaultValue)
 {
+    const TMappingRuleMatch match = FindMappingRule(text, rules);
+    return match.Rule >= 0 ? match.Value : defaultValue;
+}
+
+TMappingRuleMatch FindMappingRule(const QString &text, const QStringList &rules, const QString &otherText)
+{
     if (rules.isEmpty())
-        return defaultValue;
+        return {}; // most files come without rules: no text is upper-cased for them
     const QString upper = upperKeepingPositions(text);
-    for (const QString &line : rules) {
+    const QString otherUpper = otherText.toUpper();
+    for (int i = 0; i < rules.size(); ++i) {
         MappingRule rule;
-        if (!readMappingRule(line, rule))
+        if (!readMappingRule(rules.at(i), rule))
             continue;
         // A bare "*" catches everything that reaches it.
         if (rule.key.isEmpty())
-            return rule.value;
+            return {i, 0, rule.value};
         const qsizetype at = upper.indexOf(rule.key);
         if (at >= 0)
-            return applyMatchedRule(text, rule, at);
+            return {i, 0, applyMatchedRule(text, rule, at)};
+        if (!otherUpper.isEmpty() && otherUpper.contains(rule.key))
+            return {i, 1, rule.value};
     }
-    return defaultValue;
+    return {};
 }
 
 bool isIntegerText(const QString &text, int *value)

@@ -4,6 +4,7 @@
 #include "services/Clock.h"
 #include "transactions/AmountHelper.h"
 #include "transactions/DateHelper.h"
+#include "transactions/MemoText.h"
 #include "transactions/ParsedTransaction.h"
 #include "transactions/TextCleanup.h"
 #include "transactions/TransactionWords.h"
@@ -115,6 +116,14 @@ QString checkNumberOf(const QString &cell)
     return extracted.isEmpty() ? text : extracted;
 }
 
+// Only a name type before a slash is one: payees such as
+// "APL*ITUNES.COM/BILL" keep their whole text.
+bool isNameTypeWord(const QString &text)
+{
+    return std::any_of(TransactionWords::NameTypeWords.begin(), TransactionWords::NameTypeWords.end(),
+                       [&text](const QString &word) { return word.compare(text, Qt::CaseInsensitive) == 0; });
+}
+
 QString currencyCode(const QString &cell)
 {
     return cell.size() == 3 && !isIntegerText(cell) ? cell : QString();
@@ -182,7 +191,6 @@ TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, cons
     , FHeader(header)
     , FToday(todayWithoutTime())
     , FDate(mapColumn(config.DateField, header))
-    , FMemo(mapColumn(config.MemoField, header))
     , FCheck(mapColumn(config.CheckField, header))
     , FAmount(mapColumn(config.AmountField, header))
     , FAmountIn(mapColumn(config.AmountInField, header))
@@ -225,23 +233,47 @@ TRowParser::TRowParser(const QStringList &header, const TCSVConfig &config, cons
     , FInOutDiffer(config.AmountInField != config.AmountOutField)
     , FDates(config.CDateFormat)
 {
-    // "Description1" continues in "Description2", "Description3", ...
-    const QString &memo = config.MemoField;
-    FMemoContinues = memo.endsWith(u'1') && !memo.startsWith(u"Field"_s);
-    if (FMemoContinues) {
-        const QString base = memo.left(memo.size() - 1);
-        for (int k = 2;; ++k) {
-            const int index = headerIndex(base + QString::number(k), header);
-            if (index < 0)
-                break;
-            FMemoContinuations << index;
-        }
-    }
+    readMemoColumns(config, header);
     const std::array<const QString *, 8> splitFields = {
         &config.Split1Field, &config.Split2Field, &config.Split3Field, &config.Split4Field,
         &config.Split5Field, &config.Split6Field, &config.Split7Field, &config.Split8Field};
     for (size_t n = 0; n < splitFields.size(); ++n)
         FSplits[n] = {mapColumn(*splitFields[n], header), *splitFields[n]};
+}
+
+namespace {
+
+// "Description1" continues in "Description2", "Description3", ...; generated
+// names ("Field1") do not.
+QList<int> continuationColumns(const QString &memo, const QStringList &header)
+{
+    QList<int> continuations;
+    if (!memo.endsWith(u'1') || memo.startsWith(u"Field"_s))
+        return continuations;
+    const QString base = memo.left(memo.size() - 1);
+    for (int k = 2;; ++k) {
+        const int index = headerIndex(base + QString::number(k), header);
+        if (index < 0)
+            break;
+        continuations << index;
+    }
+    return continuations;
+}
+
+} // namespace
+
+void TRowParser::readMemoColumns(const TCSVConfig &config, const QStringList &header)
+{
+    for (const QString &memo : MemoColumns(config)) {
+        FMemoSet = true;
+        const int index = headerIndex(memo, header);
+        if (index < 0 || std::any_of(FMemoColumns.begin(), FMemoColumns.end(),
+                                     [index](const TMemoColumn &c) { return c.index == index; }))
+            continue;
+        FMemoColumns.append({index, continuationColumns(memo, header)});
+    }
+    std::sort(FMemoColumns.begin(), FMemoColumns.end(),
+              [](const TMemoColumn &a, const TMemoColumn &b) { return a.index < b.index; });
 }
 
 QList<TRowSide> TRowParser::sides() const
@@ -409,22 +441,34 @@ bool TRowParser::sideBooks(const QStringList &cells, const TParsedTransaction &t
     return named && (t.Amount() != 0 || !t.ReadFaults().isEmpty());
 }
 
+// Each memo column's text (continuations joined with a space each, empty
+// ones too), then the columns joined in column order.
 void TRowParser::readMemo(const QStringList &cells, TParsedTransaction &t) const
 {
-    if (!FMemo.set)
+    if (!FMemoSet)
         return;
-    const QString memo = FMemo.cell(cells);
+    // One plain column, the usual case, costs no list per row.
+    if (FMemoColumns.size() == 1 && FMemoColumns.first().continuations.isEmpty()) {
+        const QString memo = JoinMemoText(cells.value(FMemoColumns.first().index));
+        if (!memo.isEmpty()) {
+            t.SetMemo(memo);
+            t.SetRawMemo(memo);
+        }
+        return;
+    }
+    QStringList texts;
+    texts.reserve(FMemoColumns.size());
+    for (const TMemoColumn &column : FMemoColumns) {
+        QString text = cells.value(column.index).trimmed();
+        for (int index : column.continuations)
+            text += u' ' + cells.value(index).trimmed();
+        texts << text;
+    }
+    const QString memo = JoinMemoTexts(texts);
     if (!memo.isEmpty()) {
         t.SetMemo(memo);
         t.SetRawMemo(memo);
     }
-    if (!FMemoContinues)
-        return;
-    QString joined = t.RawMemo();
-    for (int index : FMemoContinuations)
-        joined += u' ' + cells.value(index).trimmed();
-    t.SetRawMemo(joined);
-    t.SetMemo(t.RawMemo());
 }
 
 void TRowParser::readClass(const QStringList &cells, TParsedTransaction &t) const
@@ -508,7 +552,7 @@ void TRowParser::readPayee(const QStringList &cells, TParsedTransaction &t) cons
         return;
     }
     const qsizetype slash = name.indexOf(u'/');
-    if (slash >= 0) {
+    if (slash >= 0 && isNameTypeWord(name.left(slash).trimmed())) {
         // "Vendor/Acme Office": the source names the name type.
         t.SetNameType(name.left(slash).trimmed());
         t.SetPayee(name.mid(slash + 1).trimmed());

@@ -62,6 +62,7 @@ public:
     TAmountMark signedAmountMark(const QStringList &cells, const TParsedTransaction &t) const;
 
 private:
+    void readMemoColumns(const TCSVConfig &config, const QStringList &header);
     bool isNoteLine(const QStringList &cells, const TParsedTransaction &t) const;
     void readDate(const QStringList &cells, TParsedTransaction &t) const;
     void readDebitCreditType(const QStringList &cells, TParsedTransaction &t) const;
@@ -85,7 +86,7 @@ private:
     QString FFileName;
     QStringList FHeader;
     double FToday = 0; // the date of rows when no column holds one
-    TMappedColumn FDate, FMemo, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
+    TMappedColumn FDate, FCheck, FAmount, FAmountIn, FAmountOut, FReference, FReference2;
     TMappedColumn FAccount, FAccountID, FAccountType, FAddress, FCategory, FTag, FClass, FIIFType;
     TMappedColumn FCleared, FReimbursed, FInvestmentAction, FSecurityName, FPrice, FQuantity;
     TMappedColumn FCommission, FAmountTransferred, FCurrency, FBankID, FColumnType, FBalance;
@@ -93,9 +94,15 @@ private:
     TMappedColumn FParentAccountID, FParentAccountType, FParentClass, FInvItem, FTicker, FCreditAccount;
     bool FInOutSameColumn = false;
     bool FInOutDiffer = false;
-    // Memo continuation columns ("Description2", "Description3", ...).
-    bool FMemoContinues = false;
-    QList<int> FMemoContinuations;
+    // The memo columns in column order, each with its continuation columns
+    // ("Description2", "Description3", ... after "Description1").
+    struct TMemoColumn
+    {
+        int index = -1;
+        QList<int> continuations;
+    };
+    QList<TMemoColumn> FMemoColumns;
+    bool FMemoSet = false; // the mapping names a memo column
     struct TSplitColumn
     {
         TMappedColumn column;

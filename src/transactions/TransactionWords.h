@@ -94,6 +94,8 @@ inline const QString InternalSecurityType = u"INTERNAL"_s;
 // Name types given by the sign of the amount when the source names none.
 inline const QString VendorNameType = u"Vendor"_s;
 inline const QString CustomerNameType = u"Customer"_s;
+// The name types a name cell may start with ("Vendor/Acme Office").
+inline const std::array<QString, 4> NameTypeWords = {u"Vendor"_s, u"Customer"_s, u"Employee"_s, u"Other"_s};
 
 // Investment actions as read, normalised to BUY or SELL.
 inline const std::array<QString, 2> SellWords = {u"SALE"_s, u"SOLD"_s};

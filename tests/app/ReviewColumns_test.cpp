@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 #include "app/ReviewColumns.h"
+#include "app/ReviewRows.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 #include "transactions/ParsedTransactionView.h"
@@ -26,7 +27,7 @@ protected:
         return std::as_const(session).ReviewRows();
     }
 
-    static const QStringList &keys() { return TParsedTransactionView::HeaderKeys(); }
+    static const QStringList &keys() { return ReviewColumnKeys(); }
 
     // The keys of the shown columns, in the order shown.
     static QStringList shown(const TReviewColumnLayout &layout, const QStringList &columnKeys = keys())
@@ -57,7 +58,7 @@ TEST_F(ReviewColumnsTest, AStatementLeadsWithWhatTheStatementSaysAndHidesJournal
     const QList<TReviewRow> &rows = load(kStatement);
     const TReviewColumnLayout layout = DecideReviewColumns(keys(), ReviewColumnsInUse(rows, keys()), true, {});
     EXPECT_EQ(shown(layout), (QStringList{u"Row #"_s, u"Date"_s, u"Name (Payee/r)"_s, u"Memo"_s, u"Debit"_s,
-                                          u"Credit"_s, u"Name Type"_s}));
+                                          u"Credit"_s, u"Offset account"_s, u"Name Type"_s}));
     // Every column is in the order once, hidden or not.
     QList<int> sorted = layout.Order;
     std::sort(sorted.begin(), sorted.end());
@@ -69,8 +70,8 @@ TEST_F(ReviewColumnsTest, AStatementLeadsWithWhatTheStatementSaysAndHidesJournal
 TEST_F(ReviewColumnsTest, AJournalKeepsTheTableOrderAndShowsTheColumnsItFills)
 {
     const QList<TReviewRow> &rows = load(kJournal);
-    const QList<bool> inUse = ReviewColumnsInUse(rows, keys());
-    const TReviewColumnLayout layout = DecideReviewColumns(keys(), inUse, false, {});
+    ASSERT_FALSE(rows.isEmpty());
+    const TReviewColumnLayout layout = DecideReviewColumns(keys(), ReviewColumnsInUse(session), false, {});
     // "no" in every Billable cell and no class leave those columns empty.
     EXPECT_EQ(shown(layout), (QStringList{u"Row #"_s, u"Date"_s, u"Entry No."_s, u"Account Type"_s,
                                           u"Account Name"_s, u"Account #"_s, u"Debit"_s, u"Credit"_s, u"Memo"_s,

@@ -128,7 +128,7 @@ TEST_F(ReviewRowsTest, TheReviewModelAsksTheSessionPerCell)
 {
     TReviewTableModel model(session);
     ASSERT_EQ(model.rowCount(), 4);
-    ASSERT_EQ(model.columnCount(), 17);
+    ASSERT_EQ(model.columnCount(), 18) << "the transaction table's columns and the offset account";
     EXPECT_EQ(model.headerData(kCreditColumn, Qt::Horizontal).toString(), QStringLiteral("Credit"));
     EXPECT_EQ(model.data(model.index(1, kCreditColumn)).toString(), QStringLiteral("1,000.00"));
     EXPECT_EQ(model.data(model.index(1, kCreditColumn), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,

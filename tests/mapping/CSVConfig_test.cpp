@@ -77,6 +77,12 @@ const QList<QPair<QString, QString TCSVConfig::*>> &writtenTextKeys()
         {u"INVITEM"_s, &TCSVConfig::InvItemFIeld},
         {u"TICKER"_s, &TCSVConfig::TickerField},
         {u"CREDITACCOUNT"_s, &TCSVConfig::CreditAccountField},
+        {u"MEMO3"_s, &TCSVConfig::Memo3Field},
+        {u"MEMO4"_s, &TCSVConfig::Memo4Field},
+        {u"MEMO5"_s, &TCSVConfig::Memo5Field},
+        {u"MEMO6"_s, &TCSVConfig::Memo6Field},
+        {u"MEMO7"_s, &TCSVConfig::Memo7Field},
+        {u"MEMO8"_s, &TCSVConfig::Memo8Field},
     };
     return keys;
 }
@@ -173,6 +179,45 @@ TEST(CSVConfig, ProfileRoundTripKeepsEverythingWithTheStatementChoices)
 
     EXPECT_EQ(back, conf);
     EXPECT_TRUE(lines.contains(u"FIELDSEPARATOR=\t"_s));
+}
+
+// Several memo columns go to MEMO, MEMO2, MEMO3 ... and come back in that
+// order through a profile file; a profile of one memo column reads as before.
+TEST(CSVConfig, ProfileRoundTripWithSeveralMemoColumns)
+{
+    TCSVConfig conf = clearedConfig();
+    conf.DateField = u"Buchungstag"_s;
+    conf.AmountField = u"Betrag"_s;
+    conf.NameField = u"Auftraggeber/Empfänger"_s;
+    const QStringList memos = {u"Buchungstext"_s, u"Verwendungszweck"_s, u"Details"_s, u"Notiz = intern"_s};
+    ASSERT_TRUE(SetMemoColumns(conf, memos));
+    EXPECT_EQ(conf.Memo2Field, u"Verwendungszweck"_s);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Giro.csvmap"_s);
+    QString error;
+    ASSERT_TRUE(SaveProfileFile(path, conf, error)) << qPrintable(error);
+    TCSVConfig back;
+    ASSERT_TRUE(LoadProfileFile(path, back, error)) << qPrintable(error);
+    EXPECT_EQ(MemoColumns(back), memos);
+    EXPECT_EQ(back.NameField, conf.NameField);
+
+    QStringList lines;
+    CSVConfigToStrings(conf, lines);
+    EXPECT_TRUE(lines.contains(u"MEMO=Buchungstext"_s));
+    EXPECT_TRUE(lines.contains(u"MEMO4=Notiz = intern"_s));
+
+    const TCSVConfig old = fromStrings({u"DATE=Date"_s, u"MEMO=Description"_s, u"AMOUNT=Amount"_s, u"HASHEADER=1"_s});
+    EXPECT_EQ(MemoColumns(old), QStringList{u"Description"_s});
+
+    TCSVConfig crowded = clearedConfig();
+    QStringList nine;
+    for (int i = 1; i <= 9; ++i)
+        nine << u"Text%1"_s.arg(i);
+    EXPECT_FALSE(SetMemoColumns(crowded, nine)) << "eight memo columns at most";
+    EXPECT_EQ(MemoColumns(crowded), nine.first(8));
+    ASSERT_TRUE(SetMemoColumns(crowded, {u"Only"_s}));
+    EXPECT_EQ(MemoColumns(crowded), QStringList{u"Only"_s}) << "the members after it are emptied";
 }
 
 TEST(CSVConfig, WritesEveryKeyInItsOrderAndSkipsEmptyValues)

@@ -188,27 +188,33 @@ TEST_F(CSVDetection, TypesHeaderlessColumnsByContent)
         {"each row fills one of two money columns: first is out, second in",
          {u"01/15/2024,Coffee shop,3.50,"_s, u"01/16/2024,Salary,,1500.00"_s, u"01/17/2024,Tea,2.25,"_s},
          {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::MemoField, u"Field2"_s},
           {&TCSVConfig::AmountOutField, u"Field3"_s},
           {&TCSVConfig::AmountInField, u"Field4"_s}}},
         {"the amount takes the row, so the running balance is no candidate",
          {u"01/15/2024,Coffee,-3.50,996.50"_s, u"01/16/2024,Salary,1500.00,2496.50"_s},
-         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::MemoField, u"Field2"_s},
+          {&TCSVConfig::AmountField, u"Field3"_s}}},
         {"DR and CR next to an amount are the indicator",
          {u"01/15/2024,Coffee,3.50,DR"_s, u"01/16/2024,Salary,1500.00,CR"_s},
          {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::MemoField, u"Field2"_s},
           {&TCSVConfig::AmountField, u"Field3"_s},
           {&TCSVConfig::ColumnTypeField, u"Field4"_s}}},
         {"an indicator holding another value is withdrawn for good",
          {u"01/15/2024,Coffee,3.50,DR"_s, u"01/16/2024,Salary,1500.00,Wage"_s, u"01/17/2024,Tea,2.25,DR"_s},
-         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::MemoField, u"Field2"_s},
+          {&TCSVConfig::AmountField, u"Field3"_s}, {&TCSVConfig::Memo2Field, u"Field4"_s}}},
         {"a star marks the cleared column",
          {u"01/15/2024,Coffee,3.50,*"_s, u"01/16/2024,Salary,1500.00,"_s},
          {{&TCSVConfig::DateField, u"Field1"_s},
+          {&TCSVConfig::MemoField, u"Field2"_s},
           {&TCSVConfig::AmountField, u"Field3"_s},
           {&TCSVConfig::ClearedField, u"Field4"_s}}},
         {"rows containing OPENING BALANCE are not typed",
          {u"01/01/2024,Opening balance,,1000.00"_s, u"01/15/2024,Coffee,3.50,"_s, u"01/16/2024,Tea,4.50,"_s},
-         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
+         {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::MemoField, u"Field2"_s},
+          {&TCSVConfig::AmountField, u"Field3"_s}}},
         {"whole numbers with more than two digits are no money",
          {u"01/15/2024,1001,3.50"_s, u"01/16/2024,1002,4.50"_s},
          {{&TCSVConfig::DateField, u"Field1"_s}, {&TCSVConfig::AmountField, u"Field3"_s}}},
@@ -218,7 +224,9 @@ TEST_F(CSVDetection, TypesHeaderlessColumnsByContent)
         TCSVConfig expected = layout(1, false);
         for (const auto &[member, column] : c.expected)
             expected.*member = column;
-        EXPECT_EQ(detect(c.lines), expected); // a text column stays open: not ready
+        // The text column becomes the memo after content typing, which
+        // leaves it open: not ready.
+        EXPECT_EQ(detect(c.lines), expected);
     }
 }
 
@@ -226,6 +234,7 @@ TEST_F(CSVDetection, AnOpeningBalanceLineIsSkippedHoweverLong)
 {
     TCSVConfig expected = layout(1, false);
     expected.DateField = u"Field1"_s;
+    expected.MemoField = u"Field2"_s;
     expected.AmountField = u"Field3"_s;
     const QString memos[] = {QString(), QString(5000, u'x')};
     for (const QString &memo : memos) {
@@ -269,6 +278,7 @@ TEST_F(CSVDetection, ParseAsIsTypesFromTheFirstLine)
         detect({u"Date;Description;Amount"_s, u"01/15/2024;Coffee;-3.50"_s, u"01/16/2024;Tea;-2.50"_s});
     TCSVConfig expected = layout(0, false, u';');
     expected.DateField = u"Field1"_s;
+    expected.MemoField = u"Field2"_s;
     expected.AmountField = u"Field3"_s;
     EXPECT_EQ(conf, expected);
     EXPECT_EQ(FindHeaderRow(linesWithHeaderAt(3), u','), 0);
@@ -279,6 +289,7 @@ TEST_F(CSVDetection, LeadInLineMovesTheStartWithoutHeader)
     const TCSVConfig conf = detect({u"12345678,01/31/2024"_s, u"01/02/2024,Coffee,3.50"_s, u"01/03/2024,Tea,2.50"_s});
     TCSVConfig expected = layout(2, false);
     expected.DateField = u"Field1"_s;
+    expected.MemoField = u"Field2"_s;
     expected.AmountField = u"Field3"_s;
     EXPECT_EQ(conf, expected);
 }

@@ -349,6 +349,8 @@ TEST_F(TransactionParserTest, PayeeAndNameType)
     struct Case { QString name; QString amount; QString nameType; QString payee; const char *rule; };
     const Case cases[] = {
         {u"Vendor/Acme Office"_s, u"5"_s, u"Vendor"_s, u"Acme Office"_s, "type before the slash"},
+        {u"APL*ITUNES.COM/BILL"_s, u"-5"_s, u"Vendor"_s, u"APL*ITUNES.COM/BILL"_s,
+         "a slash after no name type is part of the payee"},
         {u"ACME"_s, u"-10"_s, u"Vendor"_s, u"ACME"_s, "money out: vendor"},
         {u"Shop"_s, u"10"_s, u"Customer"_s, u"Shop"_s, "money in: customer"},
         {u""_s, u"10"_s, u""_s, u""_s, "no name, no type"},
@@ -503,6 +505,39 @@ TEST_F(TransactionParserTest, MemoContinuationColumns)
         EXPECT_EQ(t->Memo(), c.memo);
         EXPECT_EQ(t->RawMemo(), c.memo);
     }
+}
+
+// Several description columns reach the memo in column order, whatever the
+// order of the mapping's members; each keeps its own continuation columns.
+TEST_F(TransactionParserTest, SeveralMemoColumnsJoinInColumnOrder)
+{
+    const QStringList header = {u"Text1"_s, u"Text2"_s, u"Amount"_s, u"Purpose"_s, u"Details"_s};
+    struct Case { QStringList cells; QString memo; const char *rule; };
+    const Case cases[] = {
+        {{u"Card"_s, u"Shop"_s, u"-5"_s, u"Milk"_s, u"Branch 12"_s}, u"Card Shop / Milk / Branch 12"_s,
+         "column order, the series joined with a space"},
+        {{u""_s, u""_s, u"-5"_s, u"Milk"_s, u""_s}, u"Milk"_s, "empty columns leave no separator"},
+        {{u"Rent"_s, u""_s, u"-5"_s, u"/"_s, u"-"_s}, u"Rent"_s, "placeholders stand for nothing"},
+        {{u"ACME"_s, u""_s, u"-5"_s, u"acme"_s, u"Invoice 7"_s}, u"ACME / Invoice 7"_s,
+         "a column repeating the memo adds nothing"},
+        {{u""_s, u""_s, u"-5"_s, u""_s, u""_s}, QString(), "no text, no memo"},
+    };
+    TCSVConfig config = clearedConfig();
+    config.AmountField = u"Amount"_s;
+    ASSERT_TRUE(SetMemoColumns(config, {u"Details"_s, u"Text1"_s, u"Purpose"_s}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        const TParsedTransaction *t = row(header, c.cells, config);
+        EXPECT_EQ(t->Memo(), c.memo);
+        EXPECT_EQ(t->RawMemo(), c.memo);
+    }
+
+    // Joining stops once the memo passes the journal's longest; the journal
+    // cuts it there and names the row, so the row keeps its whole text.
+    const QString longText = QString(4091, u'x');
+    const TParsedTransaction *joined =
+        row(header, {longText, u""_s, u"-5"_s, u"\U0001F600 tail"_s, u"more"_s}, config);
+    EXPECT_EQ(joined->Memo(), longText + u" / \U0001F600 tail"_s);
 }
 
 TEST_F(TransactionParserTest, SplitColumnsBecomeSplitParts)
@@ -670,7 +705,7 @@ TEST_F(TransactionParserTest, SmallBankFilesEndToEnd)
     const TParsedTransaction *refund = transactions.at(1);
     EXPECT_DOUBLE_EQ(refund->Amount(), 50) << "CR makes the amount positive";
     EXPECT_EQ(refund->NameType(), u"Vendor"_s) << "named before the slash";
-    EXPECT_EQ(refund->Memo(), u"Refund "_s);
+    EXPECT_EQ(refund->Memo(), u"Refund"_s) << "an empty continuation leaves no blank at the end";
 
     EXPECT_DOUBLE_EQ(transactions.at(2)->Amount(), -25) << "credit-only type column: unmarked row is a debit";
     EXPECT_DOUBLE_EQ(transactions.at(3)->Amount(), 25);

@@ -598,7 +598,11 @@ private Q_SLOTS:
 
         // A journal books to the accounts it names: its account boxes show,
         // and nothing asks for a statement account.
-        QVERIFY(browse(window, {sharedFile(kJournalFile)}));
+        const QString journal = FConfig->filePath(QStringLiteral("journal.csv"));
+        QVERIFY(writeBytes(journal, "Entry,Date,Account,Account Type,Debit,Credit,Memo\r\n"
+                                    "1,01/05/2024,Office Supplies,Expense,45.00,,Paper\r\n"
+                                    "1,01/05/2024,Checking,Bank,,45.00,Paper\r\n"));
+        QVERIFY(browse(window, {journal}));
         QVERIFY(!prompt->isVisible());
         QVERIFY(control<QWidget>(&window, "saMappedAccounts")->isVisible());
         QCOMPARE(bookedTo->text(), WindowText(txBookedToFileAccounts));
@@ -797,7 +801,7 @@ private Q_SLOTS:
     // Settings are read at creation and written at close, key by key.
     void closeWritesTheSettingsTheNextStartReads()
     {
-        QUIRLON_REQUIRE_SHARED_QT();
+        const QString statement = smallStatementFile(FConfig->path());
         QString iniPath;
         QRect frame;
         {
@@ -808,7 +812,7 @@ private Q_SLOTS:
             control<QComboBox>(&window, "cbInputDateFormat")->setCurrentText(QStringLiteral("D/M/Y"));
             control<QComboBox>(&window, "ShowDates")->setCurrentText(QStringLiteral("DD.MM.YYYY"));
             control<QComboBox>(&window, "InputEncoding")->setCurrentText(QStringLiteral("UTF8"));
-            control<QLineEdit>(&window, "edFileName")->setText(sharedFile(kBankFile));
+            control<QLineEdit>(&window, "edFileName")->setText(statement);
             window.resize(1000, 760);
             frame = window.normalGeometry();
             iniPath = AppStorage().FileName();
@@ -820,7 +824,7 @@ private Q_SLOTS:
         QCOMPARE(stored.ReadString(QStringLiteral("inputdateformat"), {}), QStringLiteral("D/M/Y"));
         QCOMPARE(stored.ReadString(QStringLiteral("showdates"), {}), QStringLiteral("DD.MM.YYYY"));
         QCOMPARE(stored.ReadString(QStringLiteral("inputencoding"), {}), QStringLiteral("UTF8"));
-        QCOMPARE(stored.ReadString(QStringLiteral("loadpath"), {}), sharedFile(kBankFile));
+        QCOMPARE(stored.ReadString(QStringLiteral("loadpath"), {}), statement);
         QCOMPARE(stored.ReadInteger(QStringLiteral("formleft"), -1), frame.left());
         QCOMPARE(stored.ReadInteger(QStringLiteral("formtop"), -1), frame.top());
         QCOMPARE(stored.ReadInteger(QStringLiteral("formwidth"), 0), frame.width());
@@ -844,7 +848,7 @@ private Q_SLOTS:
     // Bad input ends with a message and a window that still loads.
     void badInputLeavesAWorkingWindow()
     {
-        QUIRLON_REQUIRE_SHARED_QT();
+        const QString statement = smallStatementFile(FConfig->path());
         QVERIFY(writeBytes(profilesFolder() + QStringLiteral("/Junk.csvmap"), QByteArray("\x00\x01\x02PK\xff\xfe junk", 12)));
         const QString damaged = FConfig->filePath(QStringLiteral("damaged.xlsx"));
         QVERIFY(writeBytes(damaged, QByteArray("PK\x03\x04 this is no workbook at all", 32)));
@@ -880,7 +884,7 @@ private Q_SLOTS:
                  qPrintable(FDialogs->messages.join(u'\n')));
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(profiles->currentIndex(), -1);
-        QVERIFY(browse(window, {sharedFile(kBankFile)}));
+        QVERIFY(browse(window, {statement}));
         QVERIFY(model->rowCount() > 3);
 
         // A file that vanished before its load: a message, the rows stay.
@@ -901,7 +905,7 @@ private Q_SLOTS:
     // the window load like Browse.
     void hintsAndDroppedFiles()
     {
-        QUIRLON_REQUIRE_SHARED_QT();
+        const QString statement = smallStatementFile(FConfig->path());
         TfmMain window;
         showWindow(window);
         auto *help = control<QLabel>(&window, "laHelpHint");
@@ -924,7 +928,7 @@ private Q_SLOTS:
         }
 
         QMimeData dropped;
-        dropped.setUrls({QUrl::fromLocalFile(sharedFile(kBankFile))});
+        dropped.setUrls({QUrl::fromLocalFile(statement)});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, {});
         QApplication::sendEvent(&window, &enter);
         QVERIFY(enter.isAccepted());
@@ -932,7 +936,7 @@ private Q_SLOTS:
         QVERIFY(waitForWork(window, [&] { QApplication::sendEvent(&window, &drop); }));
         QVERIFY(control<QTableView>(&window, "lvImport")->model()->rowCount() > 3);
         QCOMPARE(control<QLineEdit>(&window, "edFileName")->text(),
-                 QDir::toNativeSeparators(QFileInfo(sharedFile(kBankFile)).absoluteFilePath()));
+                 QDir::toNativeSeparators(QFileInfo(statement).absoluteFilePath()));
     }
 
     // Cancel during a re-parse puts back what was shown before it.

@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "app/ReviewRows.h"
 #include "services/WindowTexts.h"
 #include "services/settings_helper.h"
 
@@ -59,7 +60,7 @@ QStringList shownColumns(QTableView *list)
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (!header->isSectionHidden(column))
-            keys << TParsedTransactionView::HeaderKeys().at(column);
+            keys << ReviewColumnKeys().at(column);
     }
     return keys;
 }
@@ -186,14 +187,14 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QVERIFY(browse(window, statement));
             auto *list = control<QTableView>(&window, "lvImport");
-            QCOMPARE(shownColumns(list), (QStringList{QStringLiteral("Row #"), QStringLiteral("Date"),
+            QCOMPARE(shownColumns(list).join(u'|'), (QStringList{QStringLiteral("Row #"), QStringLiteral("Date"),
                                                       QStringLiteral("Name (Payee/r)"), QStringLiteral("Memo"),
                                                       QStringLiteral("Debit"), QStringLiteral("Credit"),
-                                                      QStringLiteral("Name Type")}));
+                                                      QStringLiteral("Offset account"), QStringLiteral("Name Type")}.join(u'|')));
             QHeaderView *header = list->horizontalHeader();
             for (int column = 0; column < header->count(); ++column)
                 QVERIFY2(header->sectionSize(column) <= list->viewport()->width() / 2,
-                         qPrintable(TParsedTransactionView::HeaderKeys().at(column)));
+                         qPrintable(ReviewColumnKeys().value(column)));
 
             auto *menu = control<QMenu>(&window, "mnReviewColumns");
             Q_EMIT menu->aboutToShow();

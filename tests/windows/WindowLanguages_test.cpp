@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kDebitColumn = 7;
-const char *const kBankFile = "corpus/us_chase_oddate.csv";
 
 // The text of one main-window key in a language's file, read as the
 // translator reads it.
@@ -148,7 +147,6 @@ private Q_SLOTS:
     // included; English again brings every English caption back.
     void switchingLanguageRetranslatesTheOpenWindows()
     {
-        QUIRLON_REQUIRE_SHARED_QT();
         QFETCH(QString, language);
         QFETCH(QString, fileMenu);
         QFETCH(QString, sourceTab);
@@ -160,7 +158,7 @@ private Q_SLOTS:
         TfmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(waitForWork(window, [&] { window.LoadFiles({sharedFile(kBankFile)}, true); }));
+        QVERIFY(waitForWork(window, [&] { window.LoadFiles({smallStatementFile(FConfig->path())}, true); }));
         window.SetHint(QStringLiteral("ckNoBodyDetection"));
         const TCaptions english = captionsOf(&window);
         QCOMPARE(english.fileMenu, QStringLiteral("&File"));
@@ -201,12 +199,11 @@ private Q_SLOTS:
     // A switch while a load runs reaches the window once the load has ended.
     void switchDuringALoadAppliesWhenItEnds()
     {
-        QUIRLON_REQUIRE_SHARED_QT();
         TfmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(waitForWork(window, [&] {
-            window.LoadFiles({sharedFile(kBankFile)}, true);
+            window.LoadFiles({smallStatementFile(FConfig->path())}, true);
             QVERIFY(window.busy());
             Translator().SetLanguage(QStringLiteral("de"));
             QCOMPARE(reviewHeader(&window, kDebitColumn), QStringLiteral("Debit"));
@@ -234,7 +231,7 @@ private Q_SLOTS:
             QCOMPARE(control<QComboBox>(&window, "ShowDates")->itemText(3), QStringLiteral("TT.MM.JJJJ"));
             order->setCurrentIndex(1);
             encoding->setCurrentIndex(1);
-            QVERIFY(waitForWork(window, [&] { window.LoadFiles({sharedFile(kBankFile)}, true); }));
+            QVERIFY(waitForWork(window, [&] { window.LoadFiles({smallStatementFile(FConfig->path())}, true); }));
             QCOMPARE(window.session().Options.InputDateFormat, QStringLiteral("D/M/Y"));
             constexpr int kAdjustmentColumn = 3;
             QCOMPARE(control<QTableView>(&window, "lvImport")->model()->index(0, kAdjustmentColumn).data().toString(),

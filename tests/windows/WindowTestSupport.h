@@ -14,6 +14,7 @@
 #include "transactions/ParsedTransaction.h"
 #include "transactions/ParsedTransactionView.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -40,6 +41,24 @@ inline bool waitForWork(TfmMain &window, const std::function<void()> &start)
 inline QString sharedFile(const char *relative)
 {
     return SharedDataDir() + u'/' + QString::fromLatin1(relative);
+}
+
+// A small bank statement written into folder, for tests whose file is only a
+// means to have rows (they run without the shared data). Its days and months
+// are all 12 or less, so it reads in either date order.
+inline QString smallStatementFile(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/statement.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write("Date,Description,Amount,Balance\r\n"
+               "01/02/2024,Coffee shop,-4.50,995.50\r\n"
+               "01/03/2024,Salary ACME Ltd,1200.00,2195.50\r\n"
+               "01/05/2024,Rent January,-800.00,1395.50\r\n"
+               "02/06/2024,Grocery store,-54.20,1341.30\r\n"
+               "03/07/2024,Fuel station,-40.00,1301.30\r\n");
+    return path;
 }
 
 // Every test starts from a fresh process's state: the registries number
