@@ -121,21 +121,10 @@ private Q_SLOTS:
     void init()
     {
         FFolder = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FFolder->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FFolder->path() + QStringLiteral("/share")).toLocal8Bit());
+        UseTestFolders(FFolder->path());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {});
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-        SetNoBodyDetection(false);
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetMainWindowTexts();
-        ResetTranslator();
-        Translator().SetLanguage(QStringLiteral("en"));
+        ResetWindowTestProcess(FClock);
         auto dialogs = std::make_unique<TWindowTestDialogs>();
         FDialogs = dialogs.get();
         SetWindowDialogs(std::move(dialogs));

@@ -242,7 +242,7 @@ private Q_SLOTS:
     void init()
     {
         FFolder = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FFolder->path().toLocal8Bit());
+        UseTestFolders(FFolder->path());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
         FClock = TFixedClock();

@@ -156,8 +156,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
+        UseTestFolders(FConfig->path());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
         resetProcessState();

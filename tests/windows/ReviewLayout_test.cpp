@@ -93,7 +93,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
+        UseTestFolders(FConfig->path());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {});
         ResetWindowTestProcess(FClock);

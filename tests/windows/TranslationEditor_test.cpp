@@ -143,8 +143,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
+        UseTestFolders(FConfig->path());
         InitAppInfo();
         InitSettingsStorage(u"Quirlon"_s);
         ResetTranslator();

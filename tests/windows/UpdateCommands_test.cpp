@@ -58,8 +58,7 @@ class TestUpdateCommands : public QObject
     void freshSettings(const QList<QPair<QString, QString>> &values)
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
+        UseTestFolders(FConfig->path());
         InitSettingsStorage(QStringLiteral("Quirlon"));
         for (const auto &[key, value] : values)
             AppStorage().WriteString(key, value);

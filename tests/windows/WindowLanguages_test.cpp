@@ -102,8 +102,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FConfig->path() + QStringLiteral("/share")).toLocal8Bit()); // the conversion history
+        UseTestFolders(FConfig->path());
         ResetMainWindowTexts();
         ResetTranslator();
         Translator().SetLanguage(QStringLiteral("en"));

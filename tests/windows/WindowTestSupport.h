@@ -61,6 +61,14 @@ inline QString smallStatementFile(const QString &folder)
     return path;
 }
 
+// The settings and the conversion history of a test live in folder, never
+// in the user's own (a history left there would mark the next run's rows).
+inline void UseTestFolders(const QString &folder)
+{
+    qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QString(folder + QStringLiteral("/share")).toLocal8Bit());
+}
+
 // Every test starts from a fresh process's state: the registries number
 // accounts in the journal, so a conversion compared with a fresh quiet run
 // must not inherit another test's accounts. The clock is fixed, the regional

@@ -156,21 +156,10 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", FConfig->path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", QString(FConfig->path() + u"/share"_s).toLocal8Bit()); // the conversion history
+        UseTestFolders(FConfig->path());
         InitSettingsStorage(u"Quirlon"_s);
         AppStorage().WriteString(u"InstallationReportURL"_s, {}); // no outside network in tests
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-        SetNoBodyDetection(false);
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetMainWindowTexts();
-        ResetTranslator();
-        Translator().SetLanguage(u"en"_s);
+        ResetWindowTestProcess(FClock);
         auto dialogs = std::make_unique<TWindowTestDialogs>();
         FDialogs = dialogs.get();
         SetWindowDialogs(std::move(dialogs));
