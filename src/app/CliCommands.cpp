@@ -34,13 +34,33 @@ QTextStream &err()
     return stream;
 }
 
+// Most cells hold no control character, comma or quote: one look at each
+// tells, and it goes in as it is.
+bool plainCsvCell(const QString &cell)
+{
+    for (const QChar c : cell) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == u',' || unit == u'"')
+            return false;
+    }
+    return true;
+}
+
 QString csvLine(const QStringList &cells)
 {
+    qsizetype length = cells.size();
+    for (const QString &cell : cells)
+        length += cell.size();
     QString line;
+    line.reserve(length); // more only for a cell that is quoted or escaped
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += CsvField(VisibleControls(cells.at(i)));
+        const QString &cell = cells.at(i);
+        if (plainCsvCell(cell))
+            line += cell;
+        else
+            line += CsvField(VisibleControls(cell));
     }
     return line;
 }
@@ -61,9 +81,7 @@ int loadInputs(TImportSession &session, const QStringList &arguments)
 void printIssues(const TImportSession &session, TStoredJournal &journal)
 {
     const auto print = [](int row, JournalSeverity severity, const QString &text) {
-        QStringList line;
-        AddIssue(&line, row, severity, text);
-        err() << VisibleControls(line.first()) << '\n';
+        err() << VisibleControls(IssueLine(row, int(severity), text)) << '\n';
     };
     // Cells that could not be read come first: they are what needs the user.
     journal.forEachUnreadableRow([&print](const TParsedTransaction &row) {

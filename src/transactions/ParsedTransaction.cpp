@@ -891,19 +891,22 @@ QString GetClassListID(const QString &className)
 // ---------------------------------------------------------------------------
 // Issue lines and text clean-up
 
-void AddIssue(QStringList *list, int row, int severity, const QString &text)
+QString IssueLine(int row, int severity, const QString &text)
 {
-    if (!list)
-        return;
     QString word;
     if (severity == int(JournalSeverity::Warning))
         word = u"Warning"_s;
     else if (severity == int(JournalSeverity::Critical))
         word = u"Critical"_s;
     if (row < 1)
-        list->append(word + u" - "_s + text);
-    else
-        list->append(u"Row "_s + QString::number(row) + u": "_s + word + u" - "_s + text);
+        return word + u" - "_s + text;
+    return u"Row "_s + QString::number(row) + u": "_s + word + u" - "_s + text;
+}
+
+void AddIssue(QStringList *list, int row, int severity, const QString &text)
+{
+    if (list)
+        list->append(IssueLine(row, severity, text));
 }
 
 void AddIssue(QStringList *list, int row, JournalSeverity severity, const QString &text)
