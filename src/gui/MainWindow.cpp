@@ -181,6 +181,10 @@ TfmMain::TfmMain(const QStringList &commandLine, QWidget *parent)
 
 TfmMain::~TfmMain()
 {
+    // Closing the widget moves the focus, and a box losing it ends its edit:
+    // that must not reach this window's handlers once its parts are gone.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     closeOffsetEditors();
     Translator().RemoveForm(this);
     qApp->removeEventFilter(this);
