@@ -2,7 +2,11 @@
 
 #include "app/CommandLine.h"
 #include "app/ImportSession.h"
+#include "app/OffsetAccounts.h"
 #include "app/ReviewRows.h"
+#include "app/StoredJournal.h"
+#include "journal/JournalWords.h"
+#include "journal/QBJParser.h"
 #include "mapping/DetectionTrace.h"
 #include "services/TerminalText.h"
 #include "transactions/ParsedTransactionView.h"
@@ -30,13 +34,33 @@ QTextStream &err()
     return stream;
 }
 
+// Most cells hold no control character, comma or quote: one look at each
+// tells, and it goes in as it is.
+bool plainCsvCell(const QString &cell)
+{
+    for (const QChar c : cell) {
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == u',' || unit == u'"')
+            return false;
+    }
+    return true;
+}
+
 QString csvLine(const QStringList &cells)
 {
+    qsizetype length = cells.size();
+    for (const QString &cell : cells)
+        length += cell.size();
     QString line;
+    line.reserve(length); // more only for a cell that is quoted or escaped
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += CsvField(VisibleControls(cells.at(i)));
+        const QString &cell = cells.at(i);
+        if (plainCsvCell(cell))
+            line += cell;
+        else
+            line += CsvField(VisibleControls(cell));
     }
     return line;
 }
@@ -51,16 +75,26 @@ int loadInputs(TImportSession &session, const QStringList &arguments)
     return LoadFromCommandLine(session, arguments, false);
 }
 
-// With a statement account chosen, the review shows the entries to be written.
-QList<TParsedTransaction *> printedRows(const TImportSession &session)
+// Everything the Issues tab would list, in its order: the cells that cannot
+// be read, the journal's issues, what the loads said about their sources, the
+// rows left out for want of a date.
+void printIssues(const TImportSession &session, TStoredJournal &journal)
 {
-    if (session.EffectiveStatementChoices().HasStatementAccount())
-        return session.PrepareTransactionList();
-    QList<TParsedTransaction *> rows;
-    rows.reserve(session.ReviewRows().size());
-    for (const TReviewRow &row : session.ReviewRows())
-        rows << row.Transaction;
-    return rows;
+    const auto print = [](int row, JournalSeverity severity, const QString &text) {
+        err() << VisibleControls(IssueLine(row, int(severity), text)) << '\n';
+    };
+    // Cells that could not be read come first: they are what needs the user.
+    journal.forEachUnreadableRow([&print](const TParsedTransaction &row) {
+        for (const QString &fault : row.ReadFaults())
+            print(row.Row(), JournalSeverity::Critical, fault);
+    });
+    TJournalCheckWalk checks(1, [&print](const TJournalIssue &issue) { print(issue.Row, issue.Severity, issue.Text); });
+    journal.forEachLine([&checks](const TParsedTransaction &line) { checks.add(line); });
+    checks.finish();
+    for (const QString &warning : session.LoadWarnings())
+        err() << VisibleControls(warning) << '\n';
+    for (int row : journal.UndatedRows())
+        print(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
 }
 
 } // namespace
@@ -76,25 +110,29 @@ QString CsvField(const QString &text)
 
 int RunPrint(TImportSession &session, const QStringList &arguments)
 {
+    session.PackRows();
     const int code = loadInputs(session, arguments);
     if (code != ExitOk && code != ExitNoTransactions)
         return code;
     out() << csvLine(ReviewHeader()) << '\n';
-    // Each printed line names the offset account of its review row (the
-    // statement's two lines share their row's number).
-    const QList<TReviewRow> &reviewRows = std::as_const(session).ReviewRows();
-    QHash<int, int> reviewRowOf;
-    for (int i = 0; i < reviewRows.size(); ++i)
-        reviewRowOf.insert(reviewRows.at(i).Transaction->Row(), i);
+    TStoredJournal journal(session, false);
+    const bool offsets = session.HasOffsetAccounts();
+    const TStatementChoices choices = session.EffectiveStatementChoices();
     QStringList cells;
-    for (const TParsedTransaction *t : printedRows(session)) {
-        TParsedTransactionView::Row(*t, true, cells);
-        cells << session.CellText(reviewRowOf.value(t->Row(), -1), ReviewOffsetColumn());
+    // Each printed line names the offset account of its review row (the
+    // statement's two lines share their row).
+    const auto print = [&](const TParsedTransaction &t, const TParsedTransaction &row) {
+        TParsedTransactionView::Row(t, true, cells);
+        cells << (offsets ? ResolveOffsetAccount(row, choices).Name : QString());
         out() << csvLine(cells) << '\n';
-    }
+    };
+    // With a statement account chosen, the review shows the entries to be written.
+    if (choices.HasStatementAccount())
+        journal.forEachLineOfRow(print);
+    else
+        journal.forEachRow([&print](const TParsedTransaction &row) { print(row, row); });
     out().flush();
-    for (const QString &issue : session.Issues())
-        err() << VisibleControls(issue) << '\n';
+    printIssues(session, journal);
     err().flush();
     return code;
 }

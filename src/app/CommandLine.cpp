@@ -5,12 +5,14 @@
 #include "app/ImportSession.h"
 #include "app/LoadResult.h"
 #include "app/QuietHistory.h"
+#include "app/StoredJournal.h"
+#include "journal/JournalDocument.h"
+#include "journal/JournalWords.h"
 #include "journal/QBJParser.h"
 #include "services/desktop.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace {
 
@@ -45,39 +47,23 @@ void reportWritten(const QString &output, const TIssueSummary &issues)
                    issues.CriticalCount > 0 ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
-// Adds lines of one severity to the summary: count of them all, the first
-// lines shown.
-void addIssues(TIssueSummary &summary, JournalSeverity severity, qsizetype count, const QStringList &lines)
-{
-    const bool critical = severity == JournalSeverity::Critical;
-    QStringList &shown = critical ? summary.Criticals : summary.Warnings;
-    (critical ? summary.CriticalCount : summary.WarningCount) += count;
-    for (const QString &line : lines)
-        if (shown.size() < kIssuesShown)
-            shown << line;
-}
-
-void addIssues(TIssueSummary &summary, const TIssueSummary &more)
-{
-    addIssues(summary, JournalSeverity::Critical, more.CriticalCount, more.Criticals);
-    addIssues(summary, JournalSeverity::Warning, more.WarningCount, more.Warnings);
-}
-
 // Why the journal would book nothing, or empty when it books something. A
 // journal without a single entry is no conversion.
-QString nothingToBook(const TImportSession &session, const QList<TParsedTransaction *> &list)
+QString nothingToBook(const TImportSession &session, const TStoredJournal &journal)
 {
-    if (session.ReviewRows().isEmpty())
+    if (session.RowCount() == 0)
         return QStringLiteral("No transactions were loaded");
-    if (list.isEmpty())
+    if (journal.isEmpty())
         return QStringLiteral("Every row was left out (rows without a date, rows with cells that cannot be read)");
-    if (std::all_of(list.cbegin(), list.cend(), [](const TParsedTransaction *t) { return t->Amount() == 0; }))
+    if (!journal.booksAmount())
         return QStringLiteral("No row has an amount to book: each is empty, zero or cannot be read");
     return QString();
 }
 
 // The one place that decides how a conversion ends: each outcome that
-// writes nothing has its exit code here, in the order they are tested.
+// writes nothing has its exit code here, in the order they are tested. The
+// journal is walked twice: once to check it and to collect what its head
+// declares, and once more to write it when it may be written.
 int convert(TImportSession &session, const QString &output, bool force, TQuietHistory &history)
 {
     // Rows converted before are left out first: they count as not booked.
@@ -85,29 +71,52 @@ int convert(TImportSession &session, const QString &output, bool force, TQuietHi
         return code;
     // Forced, rows with cells that cannot be read are left out and named,
     // never booked with a guessed amount or date.
-    TIssueSummary leftOut;
-    if (force)
-        leftOut.WarningCount = session.LeaveOutUnreadableRows(&leftOut.Warnings, kIssuesShown);
-    const QList<TParsedTransaction *> list = session.PrepareTransactionList();
-    TIssueSummary issues;
-    QStringList faults;
-    addIssues(issues, JournalSeverity::Critical, session.ReadFaultIssues(&faults, kIssuesShown), faults);
-    addIssues(issues, leftOut);
-    const QStringList undated = session.UndatedRowWarnings();
-    if (const QString why = nothingToBook(session, list); !why.isEmpty()) {
-        addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
-        ShowMessageBox(IssueReport(why + QStringLiteral(", so nothing was written to ") + output + u'.', issues),
+    TStoredJournal journal(session, force);
+    TIssueCollector collector(kIssuesShown);
+    journal.forEachUnreadableRow([&collector](const TParsedTransaction &row) {
+        for (const QString &fault : row.ReadFaults())
+            collector.add(row.Row(), JournalSeverity::Critical, fault);
+    });
+    const bool unreadable = collector.summary().CriticalCount > 0;
+    journal.forEachLeftOutRow([&collector](const TParsedTransaction &row) {
+        collector.add(row.Row(), JournalSeverity::Warning, IssueRowLeftOut() + row.ReadFaults().join(u"; "));
+    });
+    const auto addUndated = [&] {
+        for (int row : journal.UndatedRows())
+            collector.add(row, JournalSeverity::Warning, IssueUndatedRowLeftOut());
+    };
+    if (const QString why = nothingToBook(session, journal); !why.isEmpty()) {
+        addUndated();
+        ShowMessageBox(IssueReport(why + QStringLiteral(", so nothing was written to ") + output + u'.',
+                                   collector.summary()),
                        MB_ICONERROR);
         return ExitNoTransactions;
     }
-    addIssues(issues, SummarizeIssues(list, kIssuesShown));
-    addIssues(issues, JournalSeverity::Warning, undated.size(), undated);
-    if (!force && !session.IsReady()) {
+    const qsizetype criticalsBefore = collector.summary().CriticalCount;
+    TJournalCheckWalk checks(1, collector.handler());
+    TJournalWriter writer;
+    journal.forEachLine([&](const TParsedTransaction &line) {
+        checks.add(line);
+        writer.collect(line);
+    });
+    checks.finish();
+    const bool ready = !unreadable && collector.summary().CriticalCount == criticalsBefore;
+    addUndated();
+    const TIssueSummary &issues = collector.summary();
+    if (!force && !ready) {
         reportNotReady(issues);
         return ExitNotReady;
     }
     QString reason;
-    if (!SaveJournalFile(output, list, &reason)) {
+    const bool written = SaveJournalDocument(
+        output,
+        [&](IJournalLineSink &sink) {
+            writer.writeHead(sink);
+            journal.forEachLine([&writer](const TParsedTransaction &line) { writer.write(line); });
+            writer.finish();
+        },
+        &reason);
+    if (!written) {
         ShowMessageBox(QStringLiteral("Could not write ") + output + QStringLiteral(": ") + reason +
                            QStringLiteral(". An existing file of that name was kept."),
                        MB_ICONERROR);
@@ -293,8 +302,10 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
     }
     if (!inputsReadable(files.Inputs))
         return ExitNoInput;
-    if (!files.Output.isEmpty())
+    if (!files.Output.isEmpty()) {
         session.CollectIssueLines = false;
+        session.PackRows();
+    }
     if (!files.Profile.isEmpty()) {
         session.SelectProfile(files.Profile);
         session.ReloadCSVFile();
@@ -319,6 +330,6 @@ int LoadFromCommandLine(TImportSession &session, const QStringList &arguments, b
         return ExitNoTransactions;
     }
     if (files.Output.isEmpty())
-        return session.ReviewRows().isEmpty() ? ExitNoTransactions : ExitOk;
+        return session.RowCount() == 0 ? ExitNoTransactions : ExitOk;
     return convert(session, files.Output, force, history);
 }

@@ -14,9 +14,28 @@ struct TIssueSummary
     QStringList Warnings;
 };
 
-// Checks the list a stretch of whole entries at a time, so a million rows
-// with issues on every row never hold all their lines at once. stretch is
-// the number of lines after which a stretch ends at the next entry.
+// Counts the issues a walk of the checks hands it and keeps the first
+// lines of each severity, at most shown of each.
+class TIssueCollector
+{
+public:
+    explicit TIssueCollector(qsizetype shown);
+
+    void add(int row, JournalSeverity severity, const QString &text);
+    // For TJournalCheckWalk; the collector must outlive the walk.
+    TJournalIssueSink handler();
+    const TIssueSummary &summary() const { return FSummary; }
+
+private:
+    void keep(QStringList &lines, qsizetype &count, int row, JournalSeverity severity, const QString &text);
+
+    qsizetype FShown;
+    TIssueSummary FSummary;
+};
+
+// Checks the list as a conversion walks its journal: stretch lines at a
+// time, each stretch a list of its own that is gone before the next one
+// comes, so no issue line is held but the ones shown.
 TIssueSummary SummarizeIssues(const TJournalList &list, qsizetype shown, qsizetype stretch = 4096);
 
 // The summary as the quiet conversion prints it: a first line saying what

@@ -33,8 +33,14 @@ THistoryTarget targetOf(const TImportSession &session)
 
 QList<THistoryRow> keysOf(const TImportSession &session, THistoryRowKind kind)
 {
-    const QList<TParsedTransaction *> &loaded = session.transactions();
-    return HistoryRowsOf(QList<const TParsedTransaction *>(loaded.cbegin(), loaded.cend()), kind);
+    QList<THistoryRow> keys;
+    keys.reserve(session.RowCount());
+    session.ForEachLoadedRow([&](qsizetype, const TParsedTransaction &row) {
+        keys.append(HistoryRowOf(row, kind));
+        return true;
+    });
+    CountOccurrences(keys);
+    return keys;
 }
 
 // A journal entry is its lines of one entry number and day: left out whole
@@ -72,6 +78,8 @@ QList<int> sessionIndexes(THistoryUse &use, const QList<THistoryConversion> &fou
 // The check marks in load order; the quiet run never sorts, the window may.
 QList<bool> checkedInLoadOrder(const TImportSession &session)
 {
+    if (session.PackedRows())
+        return QList<bool>(session.PackedChecked.cbegin(), session.PackedChecked.cend());
     const QList<TParsedTransaction *> &loaded = session.transactions();
     const QList<TReviewRow> &rows = std::as_const(session).ReviewRows();
     QList<bool> checked(loaded.size(), false);
@@ -93,9 +101,19 @@ QList<bool> checkedInLoadOrder(const TImportSession &session)
     return checked;
 }
 
-// True when a mark or a tick changed.
+// True when a mark or a tick changed. Packed rows keep their marks for the
+// journal, which leaves them out as the review list would untick them.
 bool applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
 {
+    if (session.PackedRows()) {
+        QHash<qsizetype, int> marks;
+        for (qsizetype i = 0; i < conversionOfRow.size(); ++i)
+            if (conversionOfRow.at(i) >= 0)
+                marks.insert(i, conversionOfRow.at(i));
+        const bool changed = marks != session.PackedConvertedIn;
+        session.PackedConvertedIn = std::move(marks);
+        return changed;
+    }
     const QList<TParsedTransaction *> &loaded = session.transactions();
     QHash<const TParsedTransaction *, int> marks;
     for (qsizetype i = 0; i < loaded.size(); ++i)
@@ -120,10 +138,10 @@ bool applyMarks(TImportSession &session, const QList<int> &conversionOfRow)
 THistoryLookup MarkConvertedRows(TImportSession &session)
 {
     THistoryLookup lookup;
-    lookup.ConversionOfRow.fill(-1, session.transactions().size());
+    lookup.ConversionOfRow.fill(-1, session.RowCount());
     const QString problemBefore = std::exchange(session.History.Problem, {});
     const THistoryTarget target = targetOf(session);
-    if (target.Use && !session.transactions().isEmpty()) {
+    if (target.Use && session.RowCount() > 0) {
         lookup.Keys = keysOf(session, target.Kind);
         const QList<THistoryRow> &keys = lookup.Keys;
         TConversionHistory history(session.History.path(), session.History.BusyTimeoutMs);
@@ -153,7 +171,7 @@ bool RecordConvertedRows(TImportSession &session, const QString &output, QString
     if (!target.Use)
         return true;
     const QList<THistoryRow> keys =
-        known && known->size() == session.transactions().size() ? *known : keysOf(session, target.Kind);
+        known && known->size() == session.RowCount() ? *known : keysOf(session, target.Kind);
     const QList<bool> checked = checkedInLoadOrder(session);
     QList<THistoryRow> booked;
     booked.reserve(keys.size());

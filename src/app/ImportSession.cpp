@@ -1,5 +1,6 @@
 #include "app/ImportSession.h"
 
+#include "app/AccountMerge.h"
 #include "app/IssueGroups.h"
 #include "app/ReviewRows.h"
 #include "journal/JournalWords.h"
@@ -17,6 +18,7 @@
 #include "source/workbook/NumberFormat.h"
 #include "source/workbook/WorkbookExport.h"
 #include "transactions/DateHelper.h"
+#include "transactions/RowStore.h"
 #include "transactions/TextCleanup.h"
 #include "transactions/TransactionParser.h"
 
@@ -36,18 +38,18 @@ TLoadMessages WindowLoadMessages()
     return {[] { return kNoTransactionsMessage; }, [](const QString &) { return kCannotOpenWorkbookMessage; }};
 }
 
-namespace {
-
 // A row whose date cell holds no digit ("", "Pending") has no date yet; a
 // date text with digits that cannot be read is a different fault, which the
 // row itself names (ReadFaults).
-bool isUndated(const TParsedTransaction &t)
+bool IsUndatedRow(const TParsedTransaction &t)
 {
     if (t.Date() != 0)
         return false;
     const QString &text = t.RawDate();
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
+
+namespace {
 
 const QString kProfileExtension = QStringLiteral(".csvmap");
 const QString kJournalExtension = QStringLiteral(".qbj");
@@ -56,6 +58,8 @@ constexpr int kFirstAccountNumber = 10000001;
 constexpr qint64 kWorkbookSniffBytes = 4096;
 // Rows between two progress reports (and cancel checks) in long loops.
 constexpr int kProgressRows = 4096;
+// Lines between two looks at a cancel request while a source is parsed.
+constexpr qsizetype kStopCheckLines = 1024;
 
 QString upperExtension(const QString &fileName)
 {
@@ -149,6 +153,7 @@ struct TImportSession::TUndo
     QList<TAccountFields> NewlyMapped;
     // A re-parse frees the rows it replaces only once it is committed.
     QList<TReviewRow> Replaced;
+    qsizetype PackedRows = 0;
 };
 
 QStringList TMappingGrid::Lines() const
@@ -230,6 +235,7 @@ void TImportSession::beginUndo()
     u.Payee = PayeeMapping;
     u.PayeeCategory = PayeeCategoryMapping;
     u.Category = CategoryMapping;
+    u.PackedRows = FStore ? FStore->size() : 0;
 }
 
 void TImportSession::rollBack()
@@ -239,6 +245,8 @@ void TImportSession::rollBack()
     const qsizetype kept = u.Replaced.isEmpty() ? u.Transactions.size() : 0;
     for (qsizetype i = FTransactions.size() - 1; i >= kept; --i)
         delete FTransactions.at(i);
+    while (FStore && FStore->size() > u.PackedRows)
+        FStore->removeLast();
     for (auto it = u.NewlyMapped.rbegin(); it != u.NewlyMapped.rend(); ++it) {
         it->Account->SetOrderID(it->OrderID);
         it->Account->SetGeneratedAccountID(it->GeneratedAccountID);
@@ -367,6 +375,8 @@ QList<TLoadResult> TImportSession::LoadSourceFiles(const QStringList &files, boo
 
 void TImportSession::refreshAfterLoad()
 {
+    if (FStore)
+        return; // the journal of packed rows is checked when it is made
     if (!report(TLoadStage::Checking, 0, FRows.size()))
         return;
     CheckForIssues();
@@ -455,7 +465,7 @@ void TImportSession::replaceSourceLines(QStringList lines, qsizetype unclosedQuo
 // Words no column carries to the journal are named, never dropped in silence.
 void TImportSession::warnUnreadText(const QStringList &lines, const QString &label)
 {
-    const QStringList unread = UnreadTextColumns(lines, FConf);
+    const QStringList unread = FStore ? FPackedUnreadText : UnreadTextColumns(lines, FConf);
     if (unread.isEmpty())
         return;
     AddIssue(&FLoadWarnings, 0, JournalSeverity::Warning,
@@ -511,12 +521,71 @@ bool TImportSession::chooseMapping(const QString &ProfileName, TLoadResult &resu
 
 int TImportSession::parse(const QString &aLabel, QStringList &Lines)
 {
+    if (FStore) {
+        // The packed parse gives the lines back as it reads them.
+        FPackedUnreadText = UnreadTextColumns(Lines, FConf);
+        return parsePacked(aLabel, Lines);
+    }
     return ParseTransactions(
         Lines, FConf, nullptr, aLabel,
         [this](int rowIndex, const QStringList &, const QString &fileName, const TCSVConfig &,
                const QStringList &) { LoadCSVRow(rowIndex, fileName); },
         [this](const QStringList &header) { LoadCSVHeader(header); }, &FTransactions,
         [this] { return FStopped; });
+}
+
+namespace {
+
+// Rows into the store, numbered by their place in it.
+class TPackedRows : public TReadRows
+{
+public:
+    explicit TPackedRows(TRowStore &store) : FStore(store) {}
+
+    qsizetype size() const override { return FStore.size(); }
+    void add(std::unique_ptr<TParsedTransaction> row, uint8_t marks) override
+    {
+        row->SetRow(int(FStore.size()) + 1);
+        FStore.append(std::move(row), marks);
+    }
+    uint8_t marks(qsizetype index) const override { return FStore.tag(index); }
+    void dropLast() override { FStore.removeLast(); }
+
+private:
+    TRowStore &FStore;
+};
+
+} // namespace
+
+// Each row goes into the store as it is read, and the lines the reading is
+// done with are given back as it goes: the source and its rows never stand
+// whole side by side.
+int TImportSession::parsePacked(const QString &aLabel, QStringList &Lines)
+{
+    TPackedRows rows(*FStore);
+    const qsizetype first = FStore->size();
+    TSourceRowReader reader(Lines, FConf, nullptr, aLabel, [this](const QStringList &header) { LoadCSVHeader(header); },
+                            &rows);
+    const TParseRowCallback rowRead = [this](int rowIndex, const QStringList &, const QString &fileName,
+                                             const TCSVConfig &, const QStringList &) { LoadCSVRow(rowIndex, fileName); };
+    qsizetype given = 0; // lines before this one are given back
+    for (qsizetype i = reader.firstLine(); i <= reader.lastLine(); ++i) {
+        if (i % kStopCheckLines == 0) {
+            if (FStopped)
+                return int(FStore->size() - first);
+            for (const qsizetype settled = reader.settledLine(); given < settled; ++given)
+                Lines[given] = QString();
+        }
+        if (!reader.read(i, rowRead))
+            break;
+    }
+    TSourceEnd end = reader.finish();
+    for (qsizetype i = first; i < FStore->size(); ++i)
+        if (const uint8_t marks = FStore->tag(i); end.changes(marks))
+            FStore->update(i, [&end, i, marks](TParsedTransaction &t) { return end.apply(t, i, marks); });
+    if (given > 0 || reader.settledLine() > 0)
+        Lines.clear();
+    return int(FStore->size() - first);
 }
 
 TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList *Lines,
@@ -563,7 +632,7 @@ TLoadResult TImportSession::LoadTransactions(const QString &aLabel, QStringList 
             result.MessageFlags = MB_ICONINFORMATION;
         }
         UpdateAccountMapping();
-        FLoadList << QString::number(FRows.size());
+        FLoadList << QString::number(RowCount());
         return result;
     });
 }
@@ -682,6 +751,8 @@ void TImportSession::UpdateTransactionsView()
 {
     journalChanged();
     FRows.clear();
+    if (FStore)
+        return; // packed rows are numbered and filled as they are walked
     FRows.reserve(FTransactions.size());
     const QStringList payeeCategoryRules = PayeeCategoryMapping.RuleLines();
     const QStringList categoryRules = CategoryMapping.RuleLines();
@@ -693,7 +764,7 @@ void TImportSession::UpdateTransactionsView()
     const bool statementRows = FConf.EntryField.isEmpty();
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         t->SetRow(static_cast<int>(FRows.size()) + 1);
-        FRows.append({t, !statementRows || !isUndated(*t)});
+        FRows.append({t, !statementRows || !IsUndatedRow(*t)});
         FillTransactionListItem(FRows.last(), payeeCategoryRules, categoryRules);
         if (FRows.size() % kProgressRows == 0 && !report(TLoadStage::Rebuilding, FRows.size(), total))
             return;
@@ -724,8 +795,38 @@ void TImportSession::RepopulateItems()
         FillTransactionListItem(row, payeeCategoryRules, categoryRules);
 }
 
+void TImportSession::PackRows()
+{
+    FStore = std::make_unique<TRowStore>();
+}
+
+qsizetype TImportSession::RowCount() const
+{
+    return FStore ? FStore->size() : FRows.size();
+}
+
+void TImportSession::ForEachLoadedRow(
+    const std::function<bool(qsizetype index, const TParsedTransaction &row)> &visit) const
+{
+    if (!FStore) {
+        for (qsizetype i = 0; i < FTransactions.size(); ++i)
+            if (!visit(i, *FTransactions.at(i)))
+                return;
+        return;
+    }
+    TParsedTransaction scratch;
+    for (qsizetype i = 0; i < FStore->size(); ++i)
+        if (!visit(i, FStore->load(i, scratch)))
+            return;
+}
+
 void TImportSession::ClearListView()
 {
+    if (FStore) {
+        FStore = std::make_unique<TRowStore>();
+        PackedConvertedIn.clear();
+        PackedChecked.clear();
+    }
     // Freed last to first, so each transaction leaves its account from the end.
     for (auto it = FRows.rbegin(); it != FRows.rend(); ++it)
         delete it->Transaction;
@@ -905,38 +1006,18 @@ void TImportSession::AddOffsetRule(const QString &pattern, const QString &name, 
 
 void TImportSession::UpdateAccountMapping()
 {
-    QHash<QString, TParsedAccount *> firstByLabel;
-    QHash<TParsedAccount *, TParsedAccount *> keptFor; // one label computation per account
-    QList<TParsedAccount *> kept;
-    // Rows of one account mostly follow each other: the last answer is kept
-    // at hand instead of asking the hash for each row.
-    TParsedAccount *lastAccount = nullptr;
-    TParsedAccount *lastTarget = nullptr;
+    if (FStore)
+        return; // the stored rows' accounts are merged when the journal is made
+    TAccountMerge merge;
     qsizetype seen = 0;
     for (TParsedTransaction *t : std::as_const(FTransactions)) {
         if (CancelRequestedAt(seen++))
             return; // a cancelled load: its rows go, the kept ones were merged before
-        TParsedAccount *account = t->Account();
-        if (!account)
-            continue;
-        if (account != lastAccount) {
-            auto known = keptFor.constFind(account);
-            if (known == keptFor.cend()) {
-                const QString label = account->AccountLabel();
-                TParsedAccount *&first = firstByLabel[label];
-                if (!first) {
-                    first = account;
-                    kept << account;
-                }
-                known = keptFor.insert(account, first);
-            }
-            lastAccount = account;
-            lastTarget = known.value();
-        }
-        if (lastTarget != account)
-            t->SwitchAccount(lastTarget);
+        TParsedAccount *target = merge.visit(t->Account());
+        if (target != t->Account())
+            t->SwitchAccount(target);
     }
-    for (TParsedAccount *account : std::as_const(kept))
+    for (TParsedAccount *account : merge.kept())
         AddAccountMapping(account);
 }
 
@@ -1061,7 +1142,7 @@ QStringList TImportSession::UndatedRowWarnings() const
 {
     QStringList warnings;
     for (const TReviewRow &row : FRows)
-        if (!row.Checked && row.Transaction && isUndated(*row.Transaction))
+        if (!row.Checked && row.Transaction && IsUndatedRow(*row.Transaction))
             AddIssue(&warnings, row.Transaction->Row(), JournalSeverity::Warning, IssueUndatedRowLeftOut());
     return warnings;
 }

@@ -17,6 +17,7 @@
 #include <qnamespace.h>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One row of the review list: the transaction it owns and its check mark.
 struct TReviewRow
@@ -74,6 +75,7 @@ struct TMappingGrid
 // Cancel.request(). Process-wide parse state (date orders, "Parse as is",
 // registries) is shared, so run one load at a time.
 class TDetectionTrace;
+class TRowStore;
 
 class TImportSession
 {
@@ -91,6 +93,24 @@ public:
     // Off where nobody reads the Issues lines (the quiet conversion): the
     // count is still kept, and a million rows do not become a million lines.
     bool CollectIssueLines = true;
+    // The quiet run's way to hold rows, called before the first load: the
+    // rows go packed into a TRowStore as they are read, not into the review
+    // list, and the lines read are given back as the parse goes. Its journal
+    // is walked over the store (TStoredJournal); the review list, the Issues
+    // lines, the account mapping and the value grids stay empty.
+    void PackRows();
+    const TRowStore *PackedRows() const { return FStore.get(); }
+    // The rows loaded: the review rows, or the packed ones.
+    qsizetype RowCount() const;
+    // Every row loaded, in load order, as it was read (not filled from the
+    // grids): the transactions, or the packed rows unpacked one at a time
+    // (each is gone once visit returns). visit returns false to stop.
+    void ForEachLoadedRow(const std::function<bool(qsizetype index, const TParsedTransaction &row)> &visit) const;
+    // The review state of packed rows, by index in load order: the rows
+    // the history found converted before (an index of History.Conversions),
+    // and the ticks the journal was made with (TStoredJournal).
+    QHash<qsizetype, int> PackedConvertedIn;
+    std::vector<bool> PackedChecked;
     TLoadMessages Messages = WindowLoadMessages();
     // Given, detection records in it why it chose each column (not owned).
     TDetectionTrace *DetectionTrace = nullptr;
@@ -242,6 +262,8 @@ public:
     int IssueCount() const { return FIssueCount; } // counted also when lines are not collected
     QString IssuesCaption() const;                 // "Issues (N)"
 
+    // What the loads said about their sources (an unclosed quote).
+    const QStringList &LoadWarnings() const { return FLoadWarnings; }
     const QStringList &SourceLines() const { return FSourceLines; }
     // The Table View of the last parse: its column names, and for each row
     // that was read the index of its line in SourceLines().
@@ -258,6 +280,7 @@ private:
     bool chooseMapping(const QString &ProfileName, TLoadResult &result);
     void detectMapping();
     int parse(const QString &aLabel, QStringList &Lines);
+    int parsePacked(const QString &aLabel, QStringList &Lines);
     void LoadCSVRow(int RowNumber, const QString &aLabel);
     void LoadCSVHeader(const QStringList &Header);
     void refreshAfterLoad();
@@ -284,6 +307,8 @@ private:
     TCSVConfig FConf;
     QList<TParsedTransaction *> FTransactions; // load order, not owning
     QList<TReviewRow> FRows;                   // owning
+    std::unique_ptr<TRowStore> FStore;         // PackRows
+    QStringList FPackedUnreadText; // text columns no mapping reads, taken before a packed parse
     QStringList FLoadList;
     QStringList FIssues;
     QList<TIssueGroup> FIssueGroups;
@@ -302,6 +327,9 @@ private:
     mutable bool FJournalCurrent = false;
     uint32_t lasttick = 0;
 };
+
+// A row without a date yet (its date cell holds no digit): a pending one.
+bool IsUndatedRow(const TParsedTransaction &t);
 
 // The reader LoadSourceFile chooses: by the extension, except that a
 // workbook under a text file's name is read as the workbook it is.

@@ -58,7 +58,7 @@ void ApplyHistoryOptions(const QCommandLineParser &parser, THistoryUse &use)
 
 void TQuietHistory::Loaded(const QString &input)
 {
-    const qsizetype end = FSession.transactions().size();
+    const qsizetype end = FSession.RowCount();
     if (end > (FInputs.isEmpty() ? 0 : FInputs.last().End))
         FInputs.append({input, end});
 }
@@ -97,13 +97,14 @@ int TQuietHistory::LeaveOutConverted()
                        : u"%1 rows were converted before for this account and are left out (--include-converted "
                          u"books them again):"_s;
     text = text.arg(lookup.Marked);
-    const QList<TParsedTransaction *> &loaded = FSession.transactions();
     qsizetype shown = 0;
-    for (qsizetype i = 0; i < loaded.size() && shown < kRowsShown; ++i)
+    FSession.ForEachLoadedRow([&](qsizetype i, const TParsedTransaction &row) {
         if (const int index = lookup.ConversionOfRow.at(i); index >= 0) {
-            text += u'\n' + rowLine(*loaded.at(i), FSession.History.Conversions.at(index));
+            text += u'\n' + rowLine(row, FSession.History.Conversions.at(index));
             ++shown;
         }
+        return shown < kRowsShown;
+    });
     if (lookup.Marked > shown)
         text += u"\n  ..."_s;
     ShowMessageBox(text, MB_ICONINFORMATION);

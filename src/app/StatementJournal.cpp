@@ -115,163 +115,155 @@ QString StatementNameTypeWord(const QString &text, bool &ok)
     return {};
 }
 
-// One pass over the rows: accounts by name, entry numbers, two lines per row.
-class TStatementJournal::TBuilder
+TStatementBook::TStatementBook(const TStatementChoices &choices, std::vector<TParsedAccount *> &accounts)
+    : FAccounts(accounts), FNextNumber(kFirstAccountNumber)
 {
-public:
-    TBuilder(const TStatementChoices &choices, std::vector<TParsedAccount *> &accounts)
-        : FAccounts(accounts)
-    {
-        bool known = false;
-        const QString nameType = StatementNameTypeWord(choices.NameType, known);
-        FNameTypeChosen = !choices.NameType.trimmed().isEmpty();
-        // A type no one knows stays, for the checks to name it.
-        FNameType = known ? nameType : choices.NameType.trimmed();
-        const QString typed = StatementAccountTypeWord(choices.AccountType);
-        FStatement = account(choices.AccountName, typed.isEmpty() ? choices.AccountType : typed,
-                             choices.AccountNumber);
-        if (!choices.OffsetAccountName.isEmpty()) {
-            FOffsetOut = FOffsetIn = account(choices.OffsetAccountName,
-                                             StatementAccountTypeWord(choices.OffsetAccountType));
-        } else {
-            FOffsetOut = account(DefaultExpenseOffsetName(), u"Expense"_s);
-            FOffsetIn = account(DefaultIncomeOffsetName(), u"Income"_s);
-        }
+    bool known = false;
+    const QString nameType = StatementNameTypeWord(choices.NameType, known);
+    FNameTypeChosen = !choices.NameType.trimmed().isEmpty();
+    // A type no one knows stays, for the checks to name it.
+    FNameType = known ? nameType : choices.NameType.trimmed();
+    const QString typed = StatementAccountTypeWord(choices.AccountType);
+    FStatement = account(choices.AccountName, typed.isEmpty() ? choices.AccountType : typed, choices.AccountNumber);
+    if (!choices.OffsetAccountName.isEmpty()) {
+        FOffsetOut = FOffsetIn = account(choices.OffsetAccountName, StatementAccountTypeWord(choices.OffsetAccountType));
+    } else {
+        FOffsetOut = account(DefaultExpenseOffsetName(), u"Expense"_s);
+        FOffsetIn = account(DefaultIncomeOffsetName(), u"Income"_s);
     }
+}
 
-    void build(const QList<TParsedTransaction *> &rows, QList<TParsedTransaction *> &lines)
-    {
-        countReferences(rows);
-        lines.reserve(rows.size() * 2);
-        for (const TParsedTransaction *row : rows) {
-            if (CancelRequestedAt(lines.size() / 2))
-                return; // a cancelled load's checks: it is thrown away
-            addEntry(*row, lines);
-        }
-    }
-
-private:
-    TParsedAccount *account(const QString &name, const QString &type, const QString &number = {})
-    {
-        TParsedAccount *&known = FByName[name.toUpper()];
-        if (known)
-            return known;
-        known = new TParsedAccount(QString());
-        FAccounts.push_back(known);
-        known->SetAccountName(name);
-        known->SetAccountRawType(type);
-        if (number.isEmpty())
-            known->SetGeneratedAccountID(QString::number(FNextNumber));
-        else
-            known->SetAccountID(number);
-        ++FNextNumber;
+TParsedAccount *TStatementBook::account(const QString &name, const QString &type, const QString &number)
+{
+    TParsedAccount *&known = FByName[name.toUpper()];
+    if (known)
         return known;
+    known = new TParsedAccount(QString());
+    FAccounts.push_back(known);
+    known->SetAccountName(name);
+    known->SetAccountRawType(type);
+    if (number.isEmpty())
+        known->SetGeneratedAccountID(QString::number(FNextNumber));
+    else
+        known->SetAccountID(number);
+    ++FNextNumber;
+    return known;
+}
+
+TParsedAccount *TStatementBook::OffsetAccount(const TParsedTransaction &row)
+{
+    const bool moneyIn = row.Amount() > 0;
+    // A category or rule may name the account's type after a colon.
+    const TAccountAndType category = SplitOffsetAccount(row.MappedCategory());
+    TParsedAccount *offset = category.Name.isEmpty() ? (moneyIn ? FOffsetIn : FOffsetOut)
+                                                     : account(category.Name, category.Type);
+    // An account of no given type takes the side it is first met on.
+    if (offset->AccountRawType().isEmpty())
+        offset->SetAccountRawType(moneyIn ? u"Income"_s : u"Expense"_s);
+    return offset;
+}
+
+QString TStatementBook::Reference(const TParsedTransaction &row)
+{
+    return rowReference(row);
+}
+
+void TStatementBook::CountReference(const QString &reference)
+{
+    if (!reference.isEmpty())
+        ++FReferenceUses[reference];
+}
+
+// The row's own reference when no other row has it too, else the next
+// number that no row's reference uses: unique in the file, and the same for
+// the same rows.
+bool TStatementBook::OwnReference(const QString &reference) const
+{
+    return !reference.isEmpty() && FReferenceUses.value(reference) == 1;
+}
+
+int TStatementBook::NextEntryNumber()
+{
+    while (FReferenceUses.contains(QString::number(FNextEntry)))
+        ++FNextEntry;
+    return FNextEntry++;
+}
+
+// The chosen type names every payee. Without a choice the row keeps the
+// type the reader gave it (the file's own, else vendor for money out and
+// customer for money in) when the journal knows it; a payee that was cut
+// at a slash into no known type gets its whole text back and the type of
+// its side.
+TStatementBook::TName TStatementBook::nameOf(const TParsedTransaction &row) const
+{
+    const bool knownType = row.NameType().isEmpty() || IsJournalNameType(row.NameType());
+    const QString payee = knownType ? row.Payee() : row.RawName();
+    if (FNameTypeChosen)
+        return {payee, FNameType};
+    if (knownType && !row.NameType().isEmpty())
+        return {payee, row.NameType()};
+    return {payee, row.Amount() > 0 ? TransactionWords::CustomerNameType : TransactionWords::VendorNameType};
+}
+
+// Every field a line has is set, so one line object can take the entries
+// of row after row.
+void TStatementBook::FillLines(const TParsedTransaction &row, const QString &entry, TParsedAccount *offset,
+                               TParsedTransaction &statementLine, TParsedTransaction &offsetLine) const
+{
+    fillLine(row, FStatement, entry, statementLine);
+    fillLine(row, offset, entry, offsetLine);
+    // A debit raises the statement account: money in is its debit side.
+    const double money = row.Amount();
+    const bool moneyIn = money > 0;
+    (moneyIn ? statementLine : offsetLine).SetAmountOut(std::fabs(money));
+    (moneyIn ? offsetLine : statementLine).SetAmountIn(std::fabs(money));
+}
+
+void TStatementBook::fillLine(const TParsedTransaction &row, TParsedAccount *target, const QString &entry,
+                              TParsedTransaction &t) const
+{
+    t.SwitchAccount(target);
+    t.SetRow(row.Row());
+    t.SetDate(row.Date());
+    t.SetEntry(entry);
+    t.SetAmountIn(0);
+    t.SetAmountOut(0);
+    const TName name = nameOf(row);
+    if (!name.payee.isEmpty() && !name.type.isEmpty()) {
+        t.SetPayee(name.payee);
+        t.SetNameType(name.type);
+        t.SetMemo(row.Memo());
+    } else {
+        t.SetPayee(QString());
+        t.SetNameType(QString());
+        t.SetMemo(memoWithPayee(name.payee, row.Memo()));
     }
-
-    TParsedAccount *offsetAccount(const TParsedTransaction &row, bool moneyIn)
-    {
-        // A category or rule may name the account's type after a colon.
-        const TAccountAndType category = SplitOffsetAccount(row.MappedCategory());
-        TParsedAccount *offset = category.Name.isEmpty() ? (moneyIn ? FOffsetIn : FOffsetOut)
-                                                         : account(category.Name, category.Type);
-        // An account of no given type takes the side it is first met on.
-        if (offset->AccountRawType().isEmpty())
-            offset->SetAccountRawType(moneyIn ? u"Income"_s : u"Expense"_s);
-        return offset;
-    }
-
-    void countReferences(const QList<TParsedTransaction *> &rows)
-    {
-        for (const TParsedTransaction *row : rows) {
-            const QString reference = rowReference(*row);
-            if (!reference.isEmpty())
-                ++FReferenceUses[reference];
-        }
-    }
-
-    // The row's own reference when no other row has it too, else the next
-    // number that no row's reference uses: unique in the file, and the same
-    // for the same rows.
-    QString entryNumber(const TParsedTransaction &row)
-    {
-        const QString reference = rowReference(row);
-        if (!reference.isEmpty() && FReferenceUses.value(reference) == 1)
-            return reference;
-        while (FReferenceUses.contains(QString::number(FNextEntry)))
-            ++FNextEntry;
-        return QString::number(FNextEntry++);
-    }
-
-    void addEntry(const TParsedTransaction &row, QList<TParsedTransaction *> &lines)
-    {
-        const double money = row.Amount();
-        const bool moneyIn = money > 0;
-        const QString entry = entryNumber(row);
-        TParsedTransaction *statementLine = line(row, FStatement, entry);
-        TParsedTransaction *offsetLine = line(row, offsetAccount(row, moneyIn), entry);
-        // A debit raises the statement account: money in is its debit side.
-        (moneyIn ? statementLine : offsetLine)->SetAmountOut(std::fabs(money));
-        (moneyIn ? offsetLine : statementLine)->SetAmountIn(std::fabs(money));
-        lines << statementLine << offsetLine;
-    }
-
-    struct TName
-    {
-        QString payee, type;
-    };
-
-    // The chosen type names every payee. Without a choice the row keeps the
-    // type the reader gave it (the file's own, else vendor for money out and
-    // customer for money in) when the journal knows it; a payee that was cut
-    // at a slash into no known type gets its whole text back and the type of
-    // its side.
-    TName nameOf(const TParsedTransaction &row) const
-    {
-        const bool knownType = row.NameType().isEmpty() || IsJournalNameType(row.NameType());
-        const QString payee = knownType ? row.Payee() : row.RawName();
-        if (FNameTypeChosen)
-            return {payee, FNameType};
-        if (knownType && !row.NameType().isEmpty())
-            return {payee, row.NameType()};
-        return {payee, row.Amount() > 0 ? TransactionWords::CustomerNameType : TransactionWords::VendorNameType};
-    }
-
-    TParsedTransaction *line(const TParsedTransaction &row, TParsedAccount *target, const QString &entry)
-    {
-        auto *t = new TParsedTransaction(target);
-        t->SetRow(row.Row());
-        t->SetDate(row.Date());
-        t->SetEntry(entry);
-        const TName name = nameOf(row);
-        if (!name.payee.isEmpty() && !name.type.isEmpty()) {
-            t->SetPayee(name.payee);
-            t->SetNameType(name.type);
-            t->SetMemo(row.Memo());
-        } else {
-            t->SetMemo(memoWithPayee(name.payee, row.Memo()));
-        }
-        if (!row.RawClass().isEmpty())
-            t->SetRawClass(row.RawClass());
-        if (!row.ParentClass().isEmpty())
-            t->SetParentClass(row.ParentClass());
-        return t;
-    }
-
-    QString FNameType;
-    bool FNameTypeChosen = false;
-    std::vector<TParsedAccount *> &FAccounts;
-    QHash<QString, TParsedAccount *> FByName;
-    QHash<QString, int> FReferenceUses;
-    TParsedAccount *FStatement = nullptr;
-    TParsedAccount *FOffsetOut = nullptr;
-    TParsedAccount *FOffsetIn = nullptr;
-    int FNextNumber = kFirstAccountNumber;
-    int FNextEntry = 1;
-};
+    t.SetRawClass(row.RawClass());
+    t.SetParentClass(row.ParentClass());
+}
 
 TStatementJournal::TStatementJournal(const TStatementChoices &choices, const QList<TParsedTransaction *> &rows)
 {
-    TBuilder(choices, FAccounts).build(rows, FLines);
+    TStatementBook book(choices, FAccounts);
+    QStringList references;
+    references.reserve(rows.size());
+    for (const TParsedTransaction *row : rows) {
+        references << TStatementBook::Reference(*row);
+        book.CountReference(references.last());
+    }
+    FLines.reserve(rows.size() * 2);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (CancelRequestedAt(i))
+            return; // a cancelled load's checks: it is thrown away
+        const TParsedTransaction &row = *rows.at(i);
+        const QString &reference = references.at(i);
+        const QString entry = book.OwnReference(reference) ? reference : QString::number(book.NextEntryNumber());
+        TParsedAccount *offset = book.OffsetAccount(row);
+        auto *statementLine = new TParsedTransaction();
+        auto *offsetLine = new TParsedTransaction();
+        book.FillLines(row, entry, offset, *statementLine, *offsetLine);
+        FLines << statementLine << offsetLine;
+    }
     SortJournalList(FLines);
 }
 

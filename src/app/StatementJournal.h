@@ -2,6 +2,7 @@
 
 #include "transactions/ParsedTransaction.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -53,6 +54,56 @@ QString StatementAccountTypeWord(const QString &text);
 // "none" and "" give ""; ok is false for anything else.
 QString StatementNameTypeWord(const QString &text, bool &ok);
 
+// The statement choices applied row by row, for journals built at once and
+// journals walked in stretches alike: the accounts the entries post to
+// (created here, in the accounts list given), each row's entry number and
+// the two lines of its entry. Rows come in review order: first each
+// checked row's reference to CountReference, then for each checked row its
+// entry number (its own reference, else NextEntryNumber) and OffsetAccount.
+class TStatementBook
+{
+public:
+    // Creates the statement account and the offset accounts.
+    TStatementBook(const TStatementChoices &choices, std::vector<TParsedAccount *> &accounts);
+
+    // The row's reference, or else its check number.
+    static QString Reference(const TParsedTransaction &row);
+    void CountReference(const QString &reference);
+    // A reference no other row uses is the row's entry number.
+    bool OwnReference(const QString &reference) const;
+    // The next number that no row's reference uses.
+    int NextEntryNumber();
+    // The account of the row's other side: its category's, else the
+    // default offset of its side. Creates accounts as they are first met.
+    TParsedAccount *OffsetAccount(const TParsedTransaction &row);
+    // The two lines of the row's entry: the statement line and the offset
+    // line. Every field a line has is set, so one pair of objects can take
+    // the entries of row after row.
+    void FillLines(const TParsedTransaction &row, const QString &entry, TParsedAccount *offset,
+                   TParsedTransaction &statementLine, TParsedTransaction &offsetLine) const;
+
+private:
+    struct TName
+    {
+        QString payee, type;
+    };
+    TParsedAccount *account(const QString &name, const QString &type, const QString &number = {});
+    TName nameOf(const TParsedTransaction &row) const;
+    void fillLine(const TParsedTransaction &row, TParsedAccount *target, const QString &entry,
+                  TParsedTransaction &t) const;
+
+    QString FNameType;
+    bool FNameTypeChosen = false;
+    std::vector<TParsedAccount *> &FAccounts;
+    QHash<QString, TParsedAccount *> FByName;
+    QHash<QString, int> FReferenceUses;
+    TParsedAccount *FStatement = nullptr;
+    TParsedAccount *FOffsetOut = nullptr;
+    TParsedAccount *FOffsetIn = nullptr;
+    int FNextNumber;
+    int FNextEntry = 1;
+};
+
 // The two-line entries of the checked statement rows, owning their lines and
 // the accounts they post to. Built from the rows as they are now; rebuilt,
 // not updated, when the rows or the choices change.
@@ -68,7 +119,6 @@ public:
     const QList<TParsedTransaction *> &Lines() const { return FLines; }
 
 private:
-    class TBuilder;
     std::vector<TParsedAccount *> FAccounts; // owned, in creation order
     QList<TParsedTransaction *> FLines;      // owned
 };

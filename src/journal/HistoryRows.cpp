@@ -43,29 +43,41 @@ QString NormalizedDescription(const QString &payee, const QString &memo)
     return out;
 }
 
-QList<THistoryRow> HistoryRowsOf(const QList<const TParsedTransaction *> &rows, THistoryRowKind kind)
+THistoryRow HistoryRowOf(const TParsedTransaction &t, THistoryRowKind kind)
 {
-    QList<THistoryRow> keys;
-    keys.reserve(rows.size());
-    // Identical rows share a 64-bit digest of day, amount and description
-    // (two different rows of one file sharing one is as good as
-    // impossible). Sorting the digests with their positions counts them in
-    // file order, without a hash of a million texts.
+    THistoryRow key;
+    key.Day = int(std::floor(t.Date()));
+    key.Cents = qRound64(t.Amount() * 100.0);
+    key.Description = kind == THistoryRowKind::Statement ? NormalizedDescription(t.RawName(), t.RawMemo())
+                                                         : t.Entry().trimmed();
+    return key;
+}
+
+// Identical rows share a 64-bit digest of day, amount and description (two
+// different rows of one file sharing one is as good as impossible). Sorting
+// the digests with their positions counts them in file order, without a hash
+// of a million texts.
+void CountOccurrences(QList<THistoryRow> &keys)
+{
     std::vector<std::pair<quint64, qsizetype>> digests;
-    digests.reserve(size_t(rows.size()));
-    for (const TParsedTransaction *t : rows) {
-        THistoryRow key;
-        key.Day = int(std::floor(t->Date()));
-        key.Cents = qRound64(t->Amount() * 100.0);
-        key.Description = kind == THistoryRowKind::Statement ? NormalizedDescription(t->RawName(), t->RawMemo())
-                                                             : t->Entry().trimmed();
-        digests.emplace_back(qHashMulti(0x51a7e, key.Day, key.Cents, key.Description), keys.size());
-        keys.append(std::move(key));
+    digests.reserve(size_t(keys.size()));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const THistoryRow &key = keys.at(i);
+        digests.emplace_back(qHashMulti(0x51a7e, key.Day, key.Cents, key.Description), i);
     }
     std::sort(digests.begin(), digests.end());
     for (size_t i = 0; i < digests.size(); ++i) {
         const bool same = i > 0 && digests[i].first == digests[i - 1].first;
         keys[digests[i].second].Occurrence = same ? keys.at(digests[i - 1].second).Occurrence + 1 : 1;
     }
+}
+
+QList<THistoryRow> HistoryRowsOf(const QList<const TParsedTransaction *> &rows, THistoryRowKind kind)
+{
+    QList<THistoryRow> keys;
+    keys.reserve(rows.size());
+    for (const TParsedTransaction *t : rows)
+        keys.append(HistoryRowOf(*t, kind));
+    CountOccurrences(keys);
     return keys;
 }

@@ -19,3 +19,7 @@ QString NormalizedDescription(const QString &payee, const QString &memo);
 // The history's key of each row, in the order given (the load order, so
 // the k-th of identical rows of a day is always the same one).
 QList<THistoryRow> HistoryRowsOf(const QList<const TParsedTransaction *> &rows, THistoryRowKind kind);
+// The same a row at a time, for rows that are not all at hand at once: each
+// row's key, then the occurrences counted over the keys in that order.
+THistoryRow HistoryRowOf(const TParsedTransaction &row, THistoryRowKind kind);
+void CountOccurrences(QList<THistoryRow> &keys);

@@ -179,11 +179,11 @@ bool checkLine(const TParsedTransaction &t, const TIssueOutput &output, int leve
 }
 
 // An entry is named by its number; lines without one by their date.
-QString unbalancedText(const TParsedTransaction &last)
+QString unbalancedText(const QString &entry, double date)
 {
-    if (!last.Entry().isEmpty())
-        return IssueEntryUnbalanced() + last.Entry();
-    return IssueDateUnbalanced().replace(u"{date}"_s, IssueDateText(last.Date()));
+    if (!entry.isEmpty())
+        return IssueEntryUnbalanced() + entry;
+    return IssueDateUnbalanced().replace(u"{date}"_s, IssueDateText(date));
 }
 
 } // namespace
@@ -198,6 +198,84 @@ bool CheckJournalLine(const TParsedTransaction *transaction, QStringList *issues
     return transaction && checkLine(*transaction, TIssueOutput{issues, nullptr}, level, nullptr);
 }
 
+// What the walk keeps of the line before: the values, not the line, which
+// may be gone by the time the next one comes.
+struct TJournalCheckWalk::TState
+{
+    TWalk walk;
+    TEntryTotals totals;
+    bool hasPrevious = false;
+    QString previousEntry;
+    double previousDate = 0;
+    QList<int> entryRows; // the rows of the entry being summed, when asked for
+};
+
+TJournalCheckWalk::TJournalCheckWalk(int level, TJournalIssueSink found, bool entryRows)
+    : FLevel(level), FFound(std::move(found)), FEntryRows(entryRows), FState(std::make_unique<TState>())
+{
+}
+
+TJournalCheckWalk::~TJournalCheckWalk() = default;
+
+void TJournalCheckWalk::add(const TParsedTransaction &t)
+{
+    if (!runs(FLevel, JournalSeverity::Critical))
+        return;
+    TState &s = *FState;
+    const TIssueOutput output{nullptr, &FFound};
+    const bool sameEntry = s.hasPrevious && t.Entry() == s.previousEntry;
+    const bool sameDate = s.hasPrevious && t.Date() == s.previousDate;
+    s.walk.said.startLine(t, sameEntry && sameDate);
+    if (s.hasPrevious) {
+        // Lines without an entry number form one entry per date, as the
+        // writer groups them: a new date is no fault there.
+        if (sameEntry && !sameDate && !t.Entry().isEmpty()) {
+            TJournalIssue issue;
+            issue.Check = TJournalCheck::EntryDatesDiffer;
+            issue.Text = IssueEntryDatesDiffer();
+            issue.Row = t.Row();
+            output.add(std::move(issue));
+            ++FCount;
+        }
+        if (!sameEntry || !sameDate)
+            closeEntry();
+    }
+    s.totals.add(t.Amount());
+    if (FEntryRows)
+        s.entryRows << t.Row();
+    if (checkLine(t, output, FLevel, &s.walk))
+        ++FCount;
+    s.hasPrevious = true;
+    if (!sameEntry)
+        s.previousEntry = t.Entry();
+    s.previousDate = t.Date();
+}
+
+int TJournalCheckWalk::finish()
+{
+    if (FState->hasPrevious)
+        closeEntry();
+    FState->hasPrevious = false;
+    return FCount;
+}
+
+void TJournalCheckWalk::closeEntry()
+{
+    TState &s = *FState;
+    if (!s.totals.balanced()) {
+        TJournalIssue issue;
+        issue.Check = TJournalCheck::EntryUnbalanced;
+        issue.Text = unbalancedText(s.previousEntry, s.previousDate);
+        issue.Entry = s.previousEntry;
+        issue.Date = s.previousDate;
+        issue.Rows = s.entryRows;
+        TIssueOutput{nullptr, &FFound}.add(std::move(issue));
+        ++FCount;
+    }
+    s.totals = TEntryTotals();
+    s.entryRows.clear();
+}
+
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level)
 {
     return CheckJournalEntries(transactions, issues, level, {});
@@ -208,61 +286,14 @@ int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, i
 {
     if (issues)
         issues->clear();
-    if (!runs(level, JournalSeverity::Critical))
-        return 0;
-
     const TIssueOutput output{issues, &found};
-    int count = 0;
-    TEntryTotals totals;
-    qsizetype entryStart = 0; // the first line of the entry being summed
-    const auto closeEntry = [&](const TParsedTransaction &last, qsizetype end) {
-        if (!totals.balanced()) {
-            TJournalIssue issue;
-            issue.Check = TJournalCheck::EntryUnbalanced;
-            issue.Text = unbalancedText(last);
-            issue.Entry = last.Entry();
-            issue.Date = last.Date();
-            if (found)
-                for (qsizetype line = entryStart; line < end; ++line)
-                    issue.Rows << transactions[line]->Row();
-            output.add(std::move(issue));
-            ++count;
-        }
-        totals = TEntryTotals();
-        entryStart = end;
-    };
-
-    const TParsedTransaction *previous = nullptr;
-    TWalk walk;
+    TJournalCheckWalk walk(level, [&output](const TJournalIssue &issue) { output.add(issue); }, bool(found));
     for (qsizetype line = 0; line < transactions.size(); ++line) {
         if (CancelRequestedAt(line))
-            return count; // the load that asked is being undone
-        const TParsedTransaction *t = transactions[line];
-        walk.said.startLine(*t, previous && t->Entry() == previous->Entry() && t->Date() == previous->Date());
-        if (previous) {
-            const bool sameEntry = t->Entry() == previous->Entry();
-            const bool sameDate = t->Date() == previous->Date();
-            // Lines without an entry number form one entry per date, as
-            // the writer groups them: a new date is no fault there.
-            if (sameEntry && !sameDate && !t->Entry().isEmpty()) {
-                TJournalIssue issue;
-                issue.Check = TJournalCheck::EntryDatesDiffer;
-                issue.Text = IssueEntryDatesDiffer();
-                issue.Row = t->Row();
-                output.add(std::move(issue));
-                ++count;
-            }
-            if (!sameEntry || !sameDate)
-                closeEntry(*previous, line);
-        }
-        totals.add(t->Amount());
-        if (checkLine(*t, output, level, &walk))
-            ++count;
-        previous = t;
+            return walk.count(); // the load that asked is being undone
+        walk.add(*transactions[line]);
     }
-    if (previous)
-        closeEntry(*previous, transactions.size());
-    return count;
+    return walk.finish();
 }
 
 bool IsJournalReady(const TJournalList &transactions, int level)

@@ -126,15 +126,11 @@ void collectClass(TJournalLists &lists, const TParsedTransaction &t)
     lists.parentClassOf.insert(upperClass, t.ParentClass());
 }
 
-TJournalLists collectLists(const TJournalList &transactions)
+void collectLine(TJournalLists &lists, const TParsedTransaction &t)
 {
-    TJournalLists lists;
-    for (const TParsedTransaction *t : transactions) {
-        collectAccount(lists, t->Account());
-        collectName(lists, *t);
-        collectClass(lists, *t);
-    }
-    return lists;
+    collectAccount(lists, t.Account());
+    collectName(lists, t);
+    collectClass(lists, t);
 }
 
 // The declared parent of a declared account (its key is always declared).
@@ -177,18 +173,16 @@ QString formatDate(double date)
     return u"%1-%2-%3"_s.arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0')).arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-class TDocumentWriter
+} // namespace
+
+class TJournalWriter::TDocumentWriter
 {
 public:
-    TDocumentWriter(const TJournalList &transactions, IJournalLineSink &sink)
-        : transactions(transactions)
-        , sink(sink)
-        , lists(collectLists(transactions))
-    {
-    }
+    void collect(const TParsedTransaction &t) { collectLine(lists, t); }
 
-    void write()
+    void writeHead(IJournalLineSink &to)
     {
+        sink = &to;
         line({u"<SGJEChangeList>"});
         line({u"<AdditionalInfo>"});
         lastTick = Clock().TickCount();
@@ -199,12 +193,35 @@ public:
         writeNameRequests(lists.employees, &TDocumentWriter::writeEmployee);
         writeNameRequests(lists.others, &TDocumentWriter::writeOtherName);
         writeInfoEnd();
-        writeEntries();
+    }
+
+    // Consecutive written lines with the same entry number and date form one
+    // entry; lines without an amount neither open nor close one.
+    void writeEntryLine(const TParsedTransaction &t)
+    {
+        if (t.Amount() == 0)
+            return;
+        if (!hasPrevious || t.Entry() != previousEntry || t.Date() != previousDate) {
+            if (hasPrevious)
+                closeEntry();
+            openEntry(t);
+            previousEntry = t.Entry();
+        }
+        writeLine(t);
+        hasPrevious = true;
+        previousDate = t.Date();
+    }
+
+    void writeEnd()
+    {
+        if (hasPrevious)
+            closeEntry();
+        hasPrevious = false;
         line({u"</SGJEChangeList>"});
     }
 
 private:
-    void line(std::initializer_list<QStringView> parts) { sink.addLine(parts); }
+    void line(std::initializer_list<QStringView> parts) { sink->addLine(parts); }
 
     // List requests count on from the tick read at the start; entries and
     // lines take the clock's tick, but always one past the last value
@@ -378,26 +395,6 @@ private:
         line({u"<ParentRefDependencies>", dependencies, u"</ParentRefDependencies>"});
     }
 
-    // Consecutive written lines with the same entry number and date form one
-    // entry; lines without an amount neither open nor close one.
-    void writeEntries()
-    {
-        const TParsedTransaction *previous = nullptr;
-        for (const TParsedTransaction *t : transactions) {
-            if (t->Amount() == 0)
-                continue;
-            if (!previous || t->Entry() != previous->Entry() || t->Date() != previous->Date()) {
-                if (previous)
-                    closeEntry();
-                openEntry(*t);
-            }
-            writeLine(*t);
-            previous = t;
-        }
-        if (previous)
-            closeEntry();
-    }
-
     void openEntry(const TParsedTransaction &t)
     {
         const TNumberText tick = nextTick();
@@ -490,9 +487,13 @@ private:
         return *cached;
     }
 
-    const TJournalList &transactions;
-    IJournalLineSink &sink;
+    IJournalLineSink *sink = nullptr;
     TJournalLists lists;
+    // The last written line's entry number and date, which the next line
+    // compares with: values, as the line itself may be gone.
+    bool hasPrevious = false;
+    QString previousEntry;
+    double previousDate = 0;
     uint64_t lastTick = 0; // the last tick value or request number written
     QString dependencies;
     qint64 dateDay = 0;
@@ -502,9 +503,37 @@ private:
     QHash<QString, QString> classRefs;
 };
 
-} // namespace
+TJournalWriter::TJournalWriter() : FWriter(std::make_unique<TDocumentWriter>()) {}
+
+TJournalWriter::~TJournalWriter() = default;
+
+void TJournalWriter::collect(const TParsedTransaction &line)
+{
+    FWriter->collect(line);
+}
+
+void TJournalWriter::writeHead(IJournalLineSink &sink)
+{
+    FWriter->writeHead(sink);
+}
+
+void TJournalWriter::write(const TParsedTransaction &line)
+{
+    FWriter->writeEntryLine(line);
+}
+
+void TJournalWriter::finish()
+{
+    FWriter->writeEnd();
+}
 
 void WriteJournalDocument(const TJournalList &transactions, IJournalLineSink &sink)
 {
-    TDocumentWriter(transactions, sink).write();
+    TJournalWriter writer;
+    for (const TParsedTransaction *t : transactions)
+        writer.collect(*t);
+    writer.writeHead(sink);
+    for (const TParsedTransaction *t : transactions)
+        writer.write(*t);
+    writer.finish();
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <memory>
+
 // Writes the journal document as it comes, through in chunks, every line
 // ending in CR LF. The file is pure ASCII: every other character is written
 // as a numeric character reference, so every XML reader reads the same text
@@ -20,11 +22,14 @@ public:
     bool finish();
 
 private:
-    void encode(QStringView text);
     void encodeByCharacter(QStringView text);
+    char *room(qsizetype bytes);
+    void put(const char *bytes, qsizetype count);
     void flush();
 
     QIODevice &device;
-    QByteArray buffer;
+    std::unique_ptr<char[]> buffer;
+    qsizetype capacity = 0;
+    qsizetype used = 0;
     bool ok = true;
 };

@@ -51,7 +51,7 @@ const QHash<QString, QString> &accountTypeByKey()
 // Characters written as they are: XML 1.0 characters without a meaning in
 // markup. TAB stays; line breaks become references, so a parser gives them
 // back unchanged and the document keeps one element per line.
-bool isPlainXmlChar(char16_t c)
+constexpr bool isPlainXmlChar(char16_t c)
 {
     return (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>') || (c >= 0xE000 && c <= 0xFFFD)
         || c == u'\t';
@@ -82,28 +82,45 @@ int compareValues(T left, T right)
     return left < right ? -1 : (left > right ? 1 : 0);
 }
 
+// isPlainXmlChar for the ASCII characters, what nearly every character of a
+// memo is: one table look each.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 0x80; ++c)
+        plain[c] = isPlainXmlChar(c);
+    return plain;
+}();
+
 } // namespace
 
 QString EscapeXmlText(const QString &text)
 {
     const QChar *const begin = text.constData();
     const QChar *const end = begin + text.size();
-    if (std::all_of(begin, end, [](QChar c) { return isPlainXmlChar(c.unicode()); }))
+    const auto plain = [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit < 0x80 ? kPlainAscii[unit] : isPlainXmlChar(unit);
+    };
+    if (std::all_of(begin, end, plain))
         return text;
     QString result;
     result.reserve(text.size() + 16);
+    const QChar *run = begin; // plain characters not yet copied start here
     for (const QChar *c = begin; c != end; ++c) {
+        if (plain(*c))
+            continue;
+        result.append(run, c - run);
         const char16_t unit = c->unicode();
-        if (isPlainXmlChar(unit)) {
-            result.append(*c);
-        } else if (const QStringView entity = xmlEntityFor(unit); !entity.isEmpty()) {
+        if (const QStringView entity = xmlEntityFor(unit); !entity.isEmpty()) {
             result.append(entity);
         } else if (c->isHighSurrogate() && c + 1 != end && c[1].isLowSurrogate()) {
             result.append(c, 2);
             ++c;
         }
         // Anything else is no XML character at all: it is dropped.
+        run = c + 1;
     }
+    result.append(run, end - run);
     return result;
 }
 
@@ -121,7 +138,8 @@ bool BuildJournalDocument(const TJournalList &transactions, QStringList &lines)
     return true;
 }
 
-bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error)
+bool SaveJournalDocument(const QString &fileName, const std::function<void(IJournalLineSink &sink)> &write,
+                         QString *error)
 {
     QSaveFile file(fileName);
     // The system's reason, taken before cancelling can replace it.
@@ -133,13 +151,19 @@ bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, 
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     TJournalFileSink sink(file);
-    WriteJournalDocument(transactions, sink);
+    write(sink);
     if (!sink.finish()) {
         failed();
         file.cancelWriting();
         return false;
     }
     return file.commit() || failed();
+}
+
+bool SaveJournalFile(const QString &fileName, const TJournalList &transactions, QString *error)
+{
+    return SaveJournalDocument(
+        fileName, [&transactions](IJournalLineSink &sink) { WriteJournalDocument(transactions, sink); }, error);
 }
 
 // Compares instead of subtracting, so extreme entry numbers cannot overflow
@@ -159,41 +183,101 @@ TTransactionComparer QBJTransactionComparer()
 
 namespace {
 
-// The comparer's keys, read once per transaction instead of once per
-// comparison: a million-row sort must not chase each transaction's pointer.
-struct TJournalSortKey
+// An entry number's text, kept only where its number does not say it: the
+// plain decimal numbers a statement's entries mostly are cost no text.
+bool isNumberText(QStringView entry, int number)
 {
-    int number;
-    int row;
-    double day;
-    QStringView entry; // the transaction's own text, which outlives the sort
-    TParsedTransaction *transaction;
-};
+    if (entry.isEmpty() || number <= 0)
+        return false;
+    std::array<char16_t, 12> digits;
+    qsizetype at = qsizetype(digits.size());
+    for (int rest = number; rest > 0; rest /= 10)
+        digits[size_t(--at)] = char16_t(u'0' + rest % 10);
+    return entry == QStringView(digits.data() + at, qsizetype(digits.size()) - at);
+}
 
-bool journalKeyLess(const TJournalSortKey &l, const TJournalSortKey &r)
+} // namespace
+
+TJournalOrder::TJournalOrder(TKeys keys) : FKeep(keys == TKeys::Kept) {}
+
+void TJournalOrder::add(const QString &entry, double date, int row)
+{
+    TKey key{entryNumber(entry), row, std::trunc(date), 0};
+    if (!entry.isEmpty() && !isNumberText(entry, key.number)) {
+        FTexts.append(entry);
+        key.text = uint32_t(FTexts.size());
+    }
+    add(key);
+}
+
+void TJournalOrder::addNumbered(int number, double date, int row)
+{
+    add(TKey{number, row, std::trunc(date), 0});
+}
+
+void TJournalOrder::add(TKey key)
+{
+    if (FCount > 0 && less(key, FLast))
+        FSorted = false;
+    ++FCount;
+    if (FKeep) {
+        FKeys.push_back(key);
+    } else if (FTexts.size() > 1) {
+        // Only the last key is needed to see whether the keys come in order.
+        FTexts.removeFirst();
+        key.text = 1;
+    }
+    FLast = key;
+}
+
+QStringView TJournalOrder::entryText(const TKey &key, std::array<char16_t, 12> &digits) const
+{
+    if (key.text)
+        return FTexts.at(key.text - 1);
+    if (key.number <= 0)
+        return {};
+    qsizetype at = qsizetype(digits.size());
+    for (int rest = key.number; rest > 0; rest /= 10)
+        digits[size_t(--at)] = char16_t(u'0' + rest % 10);
+    return QStringView(digits.data() + at, qsizetype(digits.size()) - at);
+}
+
+bool TJournalOrder::less(const TKey &l, const TKey &r) const
 {
     if (const int byNumber = compareValues(l.number, r.number))
         return byNumber < 0;
-    if (!l.entry.isEmpty() || !r.entry.isEmpty())
-        if (const int byText = l.entry.compare(r.entry, Qt::CaseSensitive))
+    if (l.text || r.text) {
+        std::array<char16_t, 12> left, right;
+        if (const int byText = entryText(l, left).compare(entryText(r, right), Qt::CaseSensitive))
             return byText < 0;
+    }
     if (const int byDay = compareValues(l.day, r.day))
         return byDay < 0;
     return l.row < r.row;
 }
 
-} // namespace
+std::vector<qsizetype> TJournalOrder::order() const
+{
+    Q_ASSERT(FKeep || FSorted);
+    std::vector<qsizetype> positions(static_cast<size_t>(FCount));
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = qsizetype(i);
+    if (!FSorted)
+        std::stable_sort(positions.begin(), positions.end(),
+                         [this](qsizetype l, qsizetype r) { return less(FKeys[size_t(l)], FKeys[size_t(r)]); });
+    return positions;
+}
 
 void SortJournalList(TJournalList &transactions)
 {
-    std::vector<TJournalSortKey> keys;
-    keys.reserve(size_t(transactions.size()));
-    for (TParsedTransaction *t : std::as_const(transactions))
-        keys.push_back({entryNumber(t->Entry()), t->Row(), std::trunc(t->Date()), t->Entry(), t});
+    TJournalOrder order(TJournalOrder::TKeys::Kept);
+    for (const TParsedTransaction *t : std::as_const(transactions))
+        order.add(t->Entry(), t->Date(), t->Row());
     // Exports are mostly in order already; then the list stays as it is.
-    if (std::is_sorted(keys.begin(), keys.end(), journalKeyLess))
+    if (order.isSorted())
         return;
-    std::stable_sort(keys.begin(), keys.end(), journalKeyLess);
-    for (qsizetype i = 0; i < transactions.size(); ++i)
-        transactions[i] = keys[size_t(i)].transaction;
+    const TJournalList unsorted = transactions;
+    const std::vector<qsizetype> positions = order.order();
+    for (size_t i = 0; i < positions.size(); ++i)
+        transactions[qsizetype(i)] = unsorted.at(positions[i]);
 }

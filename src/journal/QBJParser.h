@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 // The .qbj journal writer and the journal checks. Both read a journal list:
 // transactions (not owned) sorted with QBJTransactionComparer, so that
@@ -35,6 +39,48 @@ using TTransactionComparer = std::function<int(const TParsedTransaction *, const
 TTransactionComparer QBJTransactionComparer();
 // Sorts a list into journal order (stable).
 void SortJournalList(TJournalList &transactions);
+
+// Journal order for a journal that is never held whole: the comparer's keys
+// of each line (or of lines that always sort together) in list order, and
+// the positions in journal order. Exports mostly come in journal order: a
+// first walk can hand the keys in without keeping them, only to learn
+// whether a second walk that keeps them is needed.
+class TJournalOrder
+{
+public:
+    enum class TKeys { Kept, Dropped };
+    explicit TJournalOrder(TKeys keys);
+
+    void add(const QString &entry, double date, int row);
+    // The same for an entry number that is written as the plain decimal of
+    // a number above 0.
+    void addNumbered(int number, double date, int row);
+    qsizetype size() const { return FCount; }
+    // Already in journal order: order() gives every position in place.
+    bool isSorted() const { return FSorted; }
+    // The positions of the keys added, in journal order (stable); the keys
+    // must have been kept unless they are sorted.
+    std::vector<qsizetype> order() const;
+
+private:
+    struct TKey
+    {
+        int number;
+        int row;
+        double day;
+        uint32_t text; // 1-based in FTexts; 0: the entry is empty or its number's plain text
+    };
+    void add(TKey key);
+    bool less(const TKey &l, const TKey &r) const;
+    QStringView entryText(const TKey &key, std::array<char16_t, 12> &digits) const;
+
+    bool FKeep;
+    std::vector<TKey> FKeys;
+    QStringList FTexts;
+    TKey FLast{};
+    qsizetype FCount = 0;
+    bool FSorted = true;
+};
 
 // Runs the line checks (date, memo length, account name, number and type,
 // name type) at and above level; true when at least one reported. issues may
@@ -81,6 +127,35 @@ QString IssueDateText(double date);
 // The same checks, handing each issue (every one an issue line says) to found too.
 int CheckJournalEntries(const TJournalList &transactions, QStringList *issues, int level,
                         const TJournalIssueSink &found);
+
+// The checks of CheckJournalEntries one line at a time, for a journal that is
+// never held whole: hand in every line in journal order, then finish. A line
+// may be gone once handed in. With entryRows, an unbalanced entry's issue
+// names the rows of its lines, as CheckJournalEntries does for its found.
+class TJournalCheckWalk
+{
+public:
+    TJournalCheckWalk(int level, TJournalIssueSink found, bool entryRows = false);
+    ~TJournalCheckWalk();
+    TJournalCheckWalk(const TJournalCheckWalk &) = delete;
+    TJournalCheckWalk &operator=(const TJournalCheckWalk &) = delete;
+
+    void add(const TParsedTransaction &line);
+    // Closes the last entry; the issues counted as CheckJournalEntries counts them.
+    int finish();
+    // The issues counted so far.
+    int count() const { return FCount; }
+
+private:
+    struct TState;
+    void closeEntry();
+
+    int FLevel;
+    TJournalIssueSink FFound;
+    bool FEntryRows;
+    int FCount = 0;
+    std::unique_ptr<TState> FState;
+};
 
 // No issue at that level (9: Critical only).
 bool IsJournalReady(const TJournalList &transactions, int level);

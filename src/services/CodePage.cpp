@@ -86,6 +86,17 @@ QByteArray EncodeAnsi(const QString &text)
     return bytes;
 }
 
+bool CodePageKeepsAscii(int codePage)
+{
+    const TByteTable *table = isSingleBytePage(codePage) ? singleByteTable(codePage) : nullptr;
+    if (!table)
+        return false;
+    for (int byte = 0; byte < 0x80; ++byte)
+        if ((*table)[size_t(byte)] != char16_t(byte))
+            return false;
+    return true;
+}
+
 QString DecodeCodePage(const QByteArray &bytes, int codePage)
 {
     if (const TByteTable *table = isSingleBytePage(codePage) ? singleByteTable(codePage) : nullptr) {

@@ -11,3 +11,6 @@ QByteArray CodecNameForCodePage(int codePage);
 QByteArray EncodeAnsi(const QString &text);
 QString DecodeAnsi(const QByteArray &bytes);
 QString DecodeCodePage(const QByteArray &bytes, int codePage);
+// True when the code page reads every ASCII byte as that same character, so
+// text of ASCII bytes alone needs no table.
+bool CodePageKeepsAscii(int codePage);

@@ -2,6 +2,7 @@
 
 #include "services/CancelPoint.h"
 #include "services/CodePage.h"
+#include "services/RegionalSettings.h"
 #include "source/EncodingGuess.h"
 #include "source/LineSplitter.h"
 #include "source/SourceMessages.h"
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -135,10 +137,9 @@ std::optional<QString> decodeMarked(QByteArrayView bytes)
     return std::nullopt;
 }
 
-// Lines end at CR LF, lone CR and lone LF.
-QStringList splitLines(QStringView text)
+// Lines end at CR LF, lone CR and lone LF; each is appended to lines.
+void appendLines(QStringView text, QStringList &lines)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -147,7 +148,7 @@ QStringList splitLines(QStringView text)
         if (c != u'\n' && !carriageReturn)
             continue;
         if (CancelRequestedAt(lines.size()))
-            return lines; // thrown away by the cancelled load
+            return; // thrown away by the cancelled load
         lines.append(text.mid(start, i - start).toString());
         if (carriageReturn && i + 1 < size && text[i + 1] == u'\n')
             ++i;
@@ -155,7 +156,37 @@ QStringList splitLines(QStringView text)
     }
     if (start < size)
         lines.append(text.mid(start).toString());
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    appendLines(text, lines);
     return lines;
+}
+
+// The same for bytes that are ASCII alone, each byte the character it is.
+void appendAsciiLines(QByteArrayView bytes, QStringList &lines)
+{
+    const char *text = bytes.data();
+    const qsizetype size = bytes.size();
+    const auto add = [&](qsizetype from, qsizetype to) { lines.append(QLatin1StringView(text + from, to - from)); };
+    qsizetype start = 0;
+    while (start < size) {
+        if (CancelRequestedAt(lines.size()))
+            return; // thrown away by the cancelled load
+        const void *feed = std::memchr(text + start, '\n', size_t(size - start));
+        const qsizetype lineFeed = feed ? static_cast<const char *>(feed) - text : size;
+        const void *carriage = std::memchr(text + start, '\r', size_t(lineFeed - start));
+        if (!carriage) {
+            add(start, lineFeed);
+            start = lineFeed + 1;
+            continue;
+        }
+        const qsizetype end = static_cast<const char *>(carriage) - text;
+        add(start, end);
+        start = end + 1 == lineFeed ? lineFeed + 1 : end + 1;
+    }
 }
 
 bool hasNonAscii(QByteArrayView bytes)
@@ -281,20 +312,208 @@ void ConvertSpaceColumnsToTabs(QStringList &lines)
     }
 }
 
+namespace {
+
+// ---- reading a file a piece at a time --------------------------------------
+
+// Bytes read at a time; a piece then runs on to the next line feed.
+constexpr qint64 kPieceBytes = 1 << 20;
+
+// A file's bytes as pieces that each end after a line feed (the last one at
+// the end of the file). A line feed byte is a whole character in UTF-8 and
+// in every 8-bit and multi-byte code page read here, so the pieces decode
+// one by one into what the whole file decodes into, and no line is split.
+class TFilePieces
+{
+public:
+    explicit TFilePieces(QFile &file) : file(file) {}
+
+    // The piece stays valid until the next call. The bytes are read into one
+    // buffer that every piece reuses: a million-line file read in fresh
+    // blocks has the allocator hand memory back and fault it in again.
+    bool next(QByteArrayView &piece)
+    {
+        if (handed > 0) {
+            std::memmove(buffer.data(), buffer.constData() + handed, size_t(filled - handed));
+            filled -= handed;
+            handed = 0;
+        }
+        while (!atEnd) {
+            const qsizetype lineFeed = QByteArrayView(buffer.constData(), filled).lastIndexOf('\n');
+            if (lineFeed >= 0 && filled >= kPieceBytes) {
+                handed = lineFeed + 1;
+                piece = QByteArrayView(buffer.constData(), handed);
+                return true;
+            }
+            if (buffer.size() < filled + kPieceBytes)
+                buffer.resize(filled + kPieceBytes);
+            const qint64 read = file.read(buffer.data() + filled, kPieceBytes);
+            failed = file.error() != QFileDevice::NoError;
+            atEnd = read <= 0 || failed;
+            filled += std::max<qint64>(read, 0);
+        }
+        handed = filled;
+        piece = QByteArrayView(buffer.constData(), handed);
+        return !piece.isEmpty();
+    }
+
+    bool failed = false;
+
+private:
+    QFile &file;
+    QByteArray buffer;
+    qsizetype filled = 0; // bytes read into buffer
+    qsizetype handed = 0; // of them, the piece handed out last
+    bool atEnd = false;
+};
+
+// What the automatic rule and the NUL rule need to know of the whole file,
+// gathered piece by piece.
+struct TFileFacts
+{
+    QByteArray start; // the first bytes: byte-order mark, UTF-16 NULs
+    bool nul = false;
+    bool nonAscii = false;
+    bool validUtf8 = true;
+
+    void add(QByteArrayView piece)
+    {
+        if (start.size() < kWideSample)
+            start += piece.first(qMin(piece.size(), kWideSample - start.size()));
+        nul = nul || piece.contains('\0');
+        nonAscii = nonAscii || hasNonAscii(piece);
+        validUtf8 = validUtf8 && piece.isValidUtf8();
+    }
+};
+
+// The encoding the automatic rule picks when the file has no NUL byte and
+// the rule needs no more than these facts: a UTF-8 mark, ASCII only, valid
+// UTF-8. None for a UTF-16 file and for other 8-bit text, whose code page
+// the whole of its bytes show.
+std::optional<TTextEncoding> autoEncoding(const TFileFacts &facts)
+{
+    if (facts.start.startsWith(kUtf8Bom))
+        return TTextEncoding::UTF8;
+    if (facts.start.startsWith(kUtf16LeBom) || facts.start.startsWith(kUtf16BeBom) || wideByteOrder(facts.start))
+        return std::nullopt;
+    if (!facts.nonAscii)
+        return TTextEncoding::Western;
+    if (facts.validUtf8)
+        return TTextEncoding::UTF8;
+    return std::nullopt;
+}
+
+// A piece after the first keeps a byte-order mark it starts with as the
+// character it is, as decoding the whole file would.
+QString decodePiece(TTextEncoding encoding, QByteArrayView piece, bool first)
+{
+    if (encoding == TTextEncoding::UTF8 && !first)
+        return decodeWith(QStringConverter::Utf8, piece);
+    return decodeAs(encoding, piece);
+}
+
+// Appends the lines of each piece as decodePiece decodes it. Text of ASCII
+// bytes alone, in an encoding that reads them as themselves, becomes lines
+// straight from the bytes; UTF-8 is decoded into one buffer that every
+// piece reuses. Either way no piece stands a second time as decoded text.
+class TPieceLines
+{
+public:
+    TPieceLines(TTextEncoding encoding, bool asciiOnly)
+        : encoding(encoding), asciiAsItself(asciiOnly && keepsAscii(encoding))
+    {
+    }
+
+    void add(QByteArrayView piece, bool first, QStringList &lines)
+    {
+        if (asciiAsItself) {
+            appendAsciiLines(piece, lines);
+        } else if (encoding == TTextEncoding::UTF8) {
+            decodeUtf8(first ? withoutBom(piece, kUtf8Bom) : piece);
+            appendLines(QStringView(buffer.constData(), decoded), lines);
+        } else {
+            appendLines(decodePiece(encoding, piece, first), lines);
+        }
+    }
+
+private:
+    static bool keepsAscii(TTextEncoding encoding)
+    {
+        switch (encoding) {
+        case TTextEncoding::UTF8:
+            return true;
+        case TTextEncoding::Western:
+            return CodePageKeepsAscii(RegionalSettings().AnsiCodePage);
+        case TTextEncoding::Hebrew:
+            return CodePageKeepsAscii(1255);
+        case TTextEncoding::Polish:
+            return CodePageKeepsAscii(1250);
+        default:
+            return false;
+        }
+    }
+
+    // As decodeWith decodes a piece: a mark inside the text stays a character.
+    void decodeUtf8(QByteArrayView bytes)
+    {
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const qsizetype room = decoder.requiredSpace(bytes.size());
+        if (buffer.size() < room)
+            buffer.resize(room);
+        decoded = decoder.appendToBuffer(buffer.data(), bytes) - buffer.constData();
+    }
+
+    TTextEncoding encoding;
+    bool asciiAsItself;
+    QString buffer;
+    qsizetype decoded = 0;
+};
+
+// Reads the file twice, a piece at a time, so the file's bytes and its
+// decoded text never stand whole beside the lines: first for what decides
+// the encoding, then to decode. A file with a NUL byte (read up to it), in
+// UTF-16 or in a code page its bytes show is read whole.
+bool readLines(QFile &file, TTextEncoding encoding, QStringList &lines, QString *encodingNote)
+{
+    TFilePieces facts(file);
+    TFileFacts found;
+    QByteArrayView piece;
+    while (facts.next(piece))
+        found.add(piece);
+    if (facts.failed || !file.seek(0))
+        return false;
+    const std::optional<TTextEncoding> chosen =
+        encoding == TTextEncoding::Auto ? autoEncoding(found) : std::optional<TTextEncoding>(encoding);
+    if (found.nul || !chosen || chosen == TTextEncoding::Unicode || chosen == TTextEncoding::None) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        lines = DecodeTextLines(bytes, encoding, encodingNote);
+        return true;
+    }
+    TFilePieces pieces(file);
+    TPieceLines pieceLines(*chosen, !found.nonAscii);
+    bool first = true;
+    while (pieces.next(piece) && !CancelRequested()) {
+        pieceLines.add(piece, first, lines);
+        first = false;
+    }
+    lines.squeeze(); // a million lines are held through the whole parse
+    return !pieces.failed;
+}
+
+} // namespace
+
 bool ReadTextFileLines(const QString &fileName, const QString &encodingChoice, QStringList &lines,
                        QString &error, qsizetype *unclosedQuoteLine, QString *encodingNote)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QStringList read;
+    if (!file.open(QIODevice::ReadOnly) || !readLines(file, EncodingFromChoice(encodingChoice), read, encodingNote)) {
         error = MsgCannotOpenFile;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = MsgCannotOpenFile;
-        return false;
-    }
-    QStringList read = DecodeTextLines(bytes, EncodingFromChoice(encodingChoice), encodingNote);
     if (CancelRequested())
         return false;
     const qsizetype unclosed = JoinQuotedLines(read);

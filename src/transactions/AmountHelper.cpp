@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -385,6 +386,58 @@ bool hasBadDigitGroups(const QString &s)
     return false;
 }
 
+// An amount as most exports write it: ASCII digits after an optional minus,
+// thousands commas in groups of three only before a decimal point, and one
+// or two decimals ("-5,216.21", "46.65", "1200"). Every rule of
+// TryParseAmount leaves such a text as it is but for dropping the commas,
+// whatever the regional decimal mark, so it is read as that number at once.
+// Empty for any other text, and for a number too big to be an amount.
+std::optional<double> writtenAmount(QStringView text)
+{
+    char buffer[40];
+    const qsizetype size = text.size();
+    if (size == 0 || size >= qsizetype(sizeof buffer))
+        return std::nullopt;
+    const auto digit = [&](qsizetype at) { return at < size && text[at] >= u'0' && text[at] <= u'9'; };
+    qsizetype i = 0;
+    qsizetype n = 0;
+    const auto copyDigits = [&] {
+        const qsizetype from = i;
+        while (digit(i))
+            buffer[n++] = char(text[i++].unicode());
+        return i - from;
+    };
+    if (text[0] == u'-')
+        buffer[n++] = char(text[i++].unicode());
+    const qsizetype lead = copyDigits();
+    if (lead == 0)
+        return std::nullopt;
+    bool grouped = false;
+    while (i < size && text[i] == u',') {
+        if (lead > 3 || !digit(i + 1) || !digit(i + 2) || !digit(i + 3) || digit(i + 4))
+            return std::nullopt;
+        ++i;
+        copyDigits();
+        grouped = true;
+    }
+    if (i < size) {
+        if (text[i] != u'.')
+            return std::nullopt;
+        buffer[n++] = '.';
+        ++i;
+        const qsizetype decimals = copyDigits();
+        if (decimals < 1 || decimals > 2 || i != size)
+            return std::nullopt;
+    } else if (grouped) {
+        return std::nullopt; // "1,234": the regional mark decides
+    }
+    double number = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + n, number);
+    if (error != std::errc() || end != buffer + n || std::fabs(number) > AmountMaxValue)
+        return std::nullopt;
+    return number;
+}
+
 } // namespace
 
 QString CleanAmountText(const QString &text)
@@ -418,6 +471,15 @@ TAmountMark AmountBankMark(const QString &text)
 }
 
 bool TryParseAmount(const QString &text, double &value, bool strict)
+{
+    if (const std::optional<double> written = writtenAmount(text)) {
+        value = *written;
+        return true;
+    }
+    return TryParseAmountByAllRules(text, value, strict);
+}
+
+bool TryParseAmountByAllRules(const QString &text, double &value, bool strict)
 {
     value = 0;
     if (text.size() > AmountMaxTextLength)

@@ -14,6 +14,9 @@ QString CleanAmountTextByAllRules(const QString &text);
 // Strict mode refuses stray characters around the number; lenient mode skips
 // them. On failure value is 0.
 bool TryParseAmount(const QString &text, double &value, bool strict);
+// The same through every rule, without the shortcut for amounts as most
+// exports write them that TryParseAmount takes; the two must always agree.
+bool TryParseAmountByAllRules(const QString &text, double &value, bool strict);
 // Lenient TryParseAmount; 0 when the text is not an amount.
 double AmountOrZero(const QString &text);
 // False for an empty text, else strict TryParseAmount.

@@ -891,19 +891,22 @@ QString GetClassListID(const QString &className)
 // ---------------------------------------------------------------------------
 // Issue lines and text clean-up
 
-void AddIssue(QStringList *list, int row, int severity, const QString &text)
+QString IssueLine(int row, int severity, const QString &text)
 {
-    if (!list)
-        return;
     QString word;
     if (severity == int(JournalSeverity::Warning))
         word = u"Warning"_s;
     else if (severity == int(JournalSeverity::Critical))
         word = u"Critical"_s;
     if (row < 1)
-        list->append(word + u" - "_s + text);
-    else
-        list->append(u"Row "_s + QString::number(row) + u": "_s + word + u" - "_s + text);
+        return word + u" - "_s + text;
+    return u"Row "_s + QString::number(row) + u": "_s + word + u" - "_s + text;
+}
+
+void AddIssue(QStringList *list, int row, int severity, const QString &text)
+{
+    if (list)
+        list->append(IssueLine(row, severity, text));
 }
 
 void AddIssue(QStringList *list, int row, JournalSeverity severity, const QString &text)
@@ -914,6 +917,13 @@ void AddIssue(QStringList *list, int row, JournalSeverity severity, const QStrin
 QString CleanText(const QString &text)
 {
     static const QChar middleDot(0x00B7), bullet(0x2022), leftQuote(0x2018);
+    // Every row's texts pass here: one look tells plain text (all three
+    // characters lie above what it holds) from text that needs a second one.
+    char16_t all = 0;
+    for (const QChar c : text)
+        all |= c.unicode();
+    if (all < middleDot.unicode())
+        return text;
     if (!text.contains(middleDot) && !text.contains(bullet) && !text.contains(leftQuote))
         return text;
     QString result = text;

@@ -211,6 +211,7 @@ public:
 
 private:
     friend class TParsedAccount;
+    friend class TRowStore; // packs and unpacks every field
 
     // Investment and spare fields, allocated on first write of a non-default
     // value: most rows never have them, and a million rows must stay small.
@@ -563,8 +564,9 @@ QString GetClassListID(const QString &className);
 // Severity scale of issue lines; any other value has no word.
 enum class JournalSeverity : int { Warning = 5, Critical = 10 };
 
-// Appends "Row {row}: {word} - {text}" (or "{word} - {text}" for row < 1);
-// does nothing for a null list.
+// "Row {row}: {word} - {text}", or "{word} - {text}" for row < 1.
+QString IssueLine(int row, int severity, const QString &text);
+// Appends IssueLine; does nothing for a null list.
 void AddIssue(QStringList *list, int row, int severity, const QString &text);
 void AddIssue(QStringList *list, int row, JournalSeverity severity, const QString &text);
 

@@ -2,7 +2,6 @@
 
 #include "mapping/CSVConfig.h"
 #include "source/LineSplitter.h"
-#include "transactions/ParsedTransaction.h"
 #include "transactions/TransactionWords.h"
 
 #include <algorithm>
@@ -52,10 +51,9 @@ bool RepeatsHeader(const QStringList &cells, const QStringList &headerCells)
     return named;
 }
 
-TStatementSections::TStatementSections(const TCSVConfig &config, const QStringList &lines, qsizetype first,
-                                       qsizetype firstAdded)
+TStatementSections::TStatementSections(const TCSVConfig &config, const QStringList &lines, qsizetype first)
     : FActive(config.EntryField.isEmpty() && config.CreditAccountField.isEmpty()), FLines(lines),
-      FSeparator(config.CFieldSeparator), FSectionFirst(firstAdded)
+      FSeparator(config.CFieldSeparator)
 {
     if (config.CHasHeader && first > 0)
         SplitDelimitedLine(lines.at(first - 1), FHeaderCells, FSeparator);
@@ -71,16 +69,19 @@ bool TStatementSections::opensWithBalance(const QStringList &cells, qsizetype ad
     return FActive && added == FSectionFirst && IsSummaryRow(cells);
 }
 
-void TStatementSections::close(QList<TParsedTransaction *> &transactions, QList<qsizetype> &addedLines,
-                               qsizetype firstAdded)
+bool TStatementSections::isClosingRow(const QStringList &cells) const
+{
+    return FActive && IsSummaryRow(cells);
+}
+
+void TStatementSections::close(const QList<qsizetype> &addedLines, const std::function<void()> &dropLast)
 {
     QStringList cells;
-    while (FActive && transactions.size() > FSectionFirst) {
+    while (FActive && addedLines.size() > FSectionFirst) {
         SplitDelimitedLine(FLines.at(addedLines.last()), cells, FSeparator);
         if (!IsSummaryRow(cells))
             break;
-        delete transactions.takeLast();
-        addedLines.removeLast();
+        dropLast();
     }
-    FSectionFirst = qMax(transactions.size(), firstAdded);
+    FSectionFirst = addedLines.size();
 }

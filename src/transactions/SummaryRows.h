@@ -3,8 +3,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 struct TCSVConfig;
-class TParsedTransaction;
 
 // Rows of a statement that are not transactions: its opening and closing
 // balances, totals and carried-forward lines, and its header repeated.
@@ -24,22 +25,27 @@ bool RepeatsHeader(const QStringList &cells, const QStringList &headerCells);
 class TStatementSections
 {
 public:
-    // first: the first data line; firstAdded: the first transaction of this source.
-    TStatementSections(const TCSVConfig &config, const QStringList &lines, qsizetype first, qsizetype firstAdded);
+    // first: the first data line.
+    TStatementSections(const TCSVConfig &config, const QStringList &lines, qsizetype first);
 
     // True when the row is the header again: the section before it ends.
     bool isRepeatedHeader(const QStringList &cells) const;
-    // True when the row, about to be added at index added, opens its section
-    // with a balance.
+    // True when the row, about to be the source's row added (counted from
+    // 0), opens its section with a balance.
     bool opensWithBalance(const QStringList &cells, qsizetype added) const;
+    // True when a row of these cells would go if its section ended after it.
+    bool isClosingRow(const QStringList &cells) const;
+    // The source's row (counted from 0) the current section starts with.
+    qsizetype firstRow() const { return FSectionFirst; }
     // Drops the balance and total rows the section ends with (addedLines: the
-    // line of each added row); the next section starts after them.
-    void close(QList<TParsedTransaction *> &transactions, QList<qsizetype> &addedLines, qsizetype firstAdded);
+    // line of each row the source added; dropLast drops its last row and
+    // line); the next section starts after them.
+    void close(const QList<qsizetype> &addedLines, const std::function<void()> &dropLast);
 
 private:
     bool FActive;
     const QStringList &FLines;
     QChar FSeparator;
     QStringList FHeaderCells;
-    qsizetype FSectionFirst; // the first transaction of the current section
+    qsizetype FSectionFirst = 0;
 };

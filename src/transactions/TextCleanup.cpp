@@ -123,6 +123,8 @@ QString ApplyMappingRules(const QString &text, const QStringList &rules, const Q
 
 TMappingRuleMatch FindMappingRule(const QString &text, const QStringList &rules, const QString &otherText)
 {
+    if (rules.isEmpty())
+        return {}; // most files come without rules: no text is upper-cased for them
     const QString upper = upperKeepingPositions(text);
     const QString otherUpper = otherText.toUpper();
     for (int i = 0; i < rules.size(); ++i) {

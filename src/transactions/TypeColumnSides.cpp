@@ -28,16 +28,19 @@ const std::array<QString, 2> *KnownFlagPair(const QStringList &values)
     return nullptr;
 }
 
-void ApplyFlagPair(const std::array<QString, 2> &pair, QList<TParsedTransaction *> &transactions,
-                   qsizetype firstAdded)
+bool TakeFlagPairSide(const std::array<QString, 2> &pair, TParsedTransaction &t)
 {
-    for (qsizetype i = firstAdded; i < transactions.size(); ++i) {
-        TParsedTransaction *t = transactions.at(i);
-        const QString upper = t->TransType().toUpper();
-        const int side = upper == pair[0] ? kDebit : upper == pair[1] ? kCredit : 0;
-        if (side != 0 && side != t->TransactionType())
-            takeSide(*t, side);
-    }
+    const QString upper = t.TransType().toUpper();
+    const int side = upper == pair[0] ? kDebit : upper == pair[1] ? kCredit : 0;
+    if (side == 0 || side == t.TransactionType())
+        return false;
+    takeSide(t, side);
+    return true;
+}
+
+void TakeDebitSide(TParsedTransaction &t)
+{
+    takeSide(t, kDebit);
 }
 
 TNeutralRows::TNeutralRows(const QStringList &names)
@@ -47,15 +50,17 @@ TNeutralRows::TNeutralRows(const QStringList &names)
             FColumn = c;
 }
 
-void TNeutralRows::remember(const TParsedTransaction &t, qsizetype index, const QStringList &cells)
+bool TNeutralRows::remember(const TParsedTransaction &t, qsizetype index, const QStringList &cells)
 {
     if (FColumn < 0 || t.TransType().isEmpty())
-        return;
+        return false;
     const QString category = cells.value(FColumn).trimmed();
-    if (TransactionWords::NeutralTypeWords.contains(t.TransType()))
+    if (TransactionWords::NeutralTypeWords.contains(t.TransType())) {
         FNeutral.append({index, category});
-    else
-        FSides[category] |= t.TransactionType() == kDebit ? kDebit : kCredit;
+        return true;
+    }
+    FSides[category] |= t.TransactionType() == kDebit ? kDebit : kCredit;
+    return false;
 }
 
 void TNeutralRows::forgetFrom(qsizetype index)
@@ -63,9 +68,11 @@ void TNeutralRows::forgetFrom(qsizetype index)
     FNeutral.removeIf([index](const QPair<qsizetype, QString> &row) { return row.first >= index; });
 }
 
-void TNeutralRows::apply(QList<TParsedTransaction *> &transactions) const
+QList<qsizetype> TNeutralRows::debitRows() const
 {
+    QList<qsizetype> rows;
     for (const auto &[index, category] : FNeutral)
-        if (index < transactions.size() && FSides.value(category) == kDebit)
-            takeSide(*transactions.at(index), kDebit);
+        if (FSides.value(category) == kDebit)
+            rows << index;
+    return rows;
 }

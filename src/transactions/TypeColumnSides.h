@@ -17,10 +17,12 @@ class TParsedTransaction;
 // (Spanish Cargo/Abono "C"/"A", Czech "MD"/"D"); null when they form none.
 const std::array<QString, 2> *KnownFlagPair(const QStringList &values);
 
-// Each added row whose type is a letter of pair takes the side the pair
-// gives it.
-void ApplyFlagPair(const std::array<QString, 2> &pair, QList<TParsedTransaction *> &transactions,
-                   qsizetype firstAdded);
+// A row whose type is a letter of pair takes the side the pair gives it;
+// true when that changed it.
+bool TakeFlagPairSide(const std::array<QString, 2> &pair, TParsedTransaction &t);
+
+// The row becomes a debit: money out.
+void TakeDebitSide(TParsedTransaction &t);
 
 // Rows whose type names neither side ("不计收支") take the side every typed
 // row of their category takes (a closed purchase among purchases); where
@@ -32,11 +34,13 @@ public:
     // names: the column names; the category column is found among them.
     explicit TNeutralRows(const QStringList &names);
 
-    // t, about to be added at index, was read from cells.
-    void remember(const TParsedTransaction &t, qsizetype index, const QStringList &cells);
+    // t, about to be added at index, was read from cells; true when its
+    // type names neither side.
+    bool remember(const TParsedTransaction &t, qsizetype index, const QStringList &cells);
     // Rows from index on were dropped.
     void forgetFrom(qsizetype index);
-    void apply(QList<TParsedTransaction *> &transactions) const;
+    // The rows that take the debit side (TakeDebitSide), ascending.
+    QList<qsizetype> debitRows() const;
 
 private:
     qsizetype FColumn = -1;

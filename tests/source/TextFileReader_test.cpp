@@ -146,6 +146,41 @@ TEST(TextDecoding, CharactersAcrossPieceEndsStayWhole)
     }
 }
 
+// A file of several megabytes is read a piece at a time, straight from its
+// bytes when they are ASCII alone and through a reused buffer in UTF-8; its
+// lines are those of decoding the whole text at once, whatever line ends
+// fall where a piece ends, blank lines and a mark inside the text included.
+TEST_F(TextFileReaderTest, BigFilesReadInPiecesGiveTheLinesOfOneDecode)
+{
+    struct TCase
+    {
+        QString extra; // a character some lines carry, none for ASCII alone
+        QString choice;
+        TTextEncoding encoding;
+    };
+    const TCase cases[] = {
+        {QString(), u"[auto]"_s, TTextEncoding::Western},
+        {QString(), u"Western (ANSI)"_s, TTextEncoding::Western},
+        {u"\u00E9"_s, u"[auto]"_s, TTextEncoding::UTF8},
+        {u"\uFEFF"_s, u"UTF8"_s, TTextEncoding::UTF8},
+    };
+    const char *ends[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.choice.toStdString() + " " + std::to_string(c.extra.size()));
+        QByteArray bytes;
+        for (int line = 0; bytes.size() < (qsizetype(5) << 19); ++line) {
+            QString text = u"row "_s + QString::number(line) + QString(line % 97, u'x');
+            if (!c.extra.isEmpty() && line % 5 == 1)
+                text.prepend(c.extra);
+            bytes += text.toUtf8() + ends[line % 4];
+        }
+        bytes += "last line without an end";
+        const QStringList lines = read(u"big.csv"_s, bytes, c.choice);
+        EXPECT_EQ(lines, DecodeTextLines(bytes, c.encoding));
+        EXPECT_EQ(lines.last(), u"last line without an end"_s);
+    }
+}
+
 TEST_F(TextFileReaderTest, WesternFollowsTheRegionalCodePage)
 {
     MutableRegionalSettings().AnsiCodePage = 1250;

@@ -399,6 +399,40 @@ TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
         ASSERT_EQ(CleanAmountText(text), CleanAmountTextByAllRules(text)) << text.toStdString();
 }
 
+// The shortcut for amounts as exports write them ("-5,216.21") must read
+// what every rule reads, in either regional decimal mark, for every short
+// text of digits, marks and a minus, for random longer ones and for near
+// misses: three decimals, groups of two or four, a group without decimals.
+TEST(AmountHelper, WrittenAmountShortcutAgreesWithAllRules)
+{
+    ScopedDefaults defaults;
+    QStringList texts = allTexts(u"09.,-", 6);
+    QRandomGenerator random(20261215);
+    static constexpr QStringView noise = u"0123456789.,-";
+    for (int i = 0; i < 20000; ++i) {
+        QString number = QString::number(random.bounded(1000000000));
+        for (qsizetype at = number.size() - 3 * qsizetype(1 + random.bounded(3)); at > 0; at -= 3)
+            if (random.bounded(2))
+                number.insert(at, u',');
+        number += u'.' + QString::number(random.bounded(1000)).left(int(1 + random.bounded(3)));
+        texts << number << u'-' + number << mutated(number, noise, random) << number.section(u'.', 0, 0);
+    }
+    texts << u"999999999999.99"_s << u"1000000000000"_s << u"-0.00"_s << u"00012.5"_s;
+    for (const TRegionalSettings &region : {TRegionalSettings::usLike(), TRegionalSettings::germanLike()}) {
+        SetRegionalSettings(region);
+        for (const bool strict : {true, false}) {
+            for (const QString &text : std::as_const(texts)) {
+                double shortcut = -42;
+                double allRules = -42;
+                const bool read = TryParseAmount(text, shortcut, strict);
+                ASSERT_EQ(read, TryParseAmountByAllRules(text, allRules, strict)) << text.toStdString();
+                ASSERT_EQ(std::signbit(shortcut), std::signbit(allRules)) << text.toStdString();
+                ASSERT_EQ(shortcut, allRules) << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST(AmountHelper, BankMarkBeforeOrAfterTheAmount)
 {
     const struct
