@@ -129,6 +129,8 @@ TIssueAdvice TIssueGrouper::adviceFor(TJournalCheck check) const
         return TIssueAdvice::OneDatePerEntry;
     case TJournalCheck::EntryUnbalanced:
         return accountMissing ? TIssueAdvice::TypeStatementAccount : TIssueAdvice::BalanceEntries;
+    case TJournalCheck::MemoCut:
+        return TIssueAdvice::SeeRows;
     }
     return TIssueAdvice::SeeRows;
 }

@@ -391,7 +391,7 @@ TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
     for (const TCorpusColumn &column : real) {
         for (const QString &cell : column.amounts + column.dates) {
             QString bare = cell;
-            bare.removeIf([noise](QChar c) { return !noise.contains(c); });
+            bare.removeIf([](QChar c) { return !noise.contains(c); });
             texts << cell << bare << mutated(bare, noise, random) << mutated(bare, noise, random);
         }
     }

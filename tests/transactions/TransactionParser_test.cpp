@@ -884,8 +884,9 @@ TEST_F(TransactionParserTest, CellsThatCannotBeReadAreNamedOnTheirRow)
         SCOPED_TRACE(cases[i].rule);
         const TParsedTransaction *t = transactions.at(qsizetype(i));
         EXPECT_EQ(t->ReadFaults(), cases[i].fault.isEmpty() ? QStringList() : QStringList{cases[i].fault});
-        if (!cases[i].fault.isEmpty() && cases[i].fault.startsWith(u"Date"_s))
+        if (!cases[i].fault.isEmpty() && cases[i].fault.startsWith(u"Date"_s)) {
             EXPECT_EQ(t->Date(), 0) << "never a guessed date";
+        }
     }
     EXPECT_DOUBLE_EQ(transactions.last()->Date(), dayAt13(2024, 1, 5));
     EXPECT_DOUBLE_EQ(transactions.last()->Amount(), 4.5);
