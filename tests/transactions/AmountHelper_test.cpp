@@ -374,7 +374,6 @@ QString mutated(const QString &text, QStringView alphabet, QRandomGenerator &ran
 // here stays inside it: doubled signs, stray marks, signs in the middle.
 TEST(AmountHelper, PlainNumberShortcutAgreesWithAllRules)
 {
-    QUIRLON_REQUIRE_SHARED();
     ScopedDefaults defaults;
     QStringList texts = allTexts(u"019.,+-", 6);
     QRandomGenerator random(20261214);
