@@ -15,12 +15,8 @@ ROWS=${ROWS:-1000000}
 # Shared machines are noisy: each figure is the least CPU time of RUNS runs.
 RUNS=${RUNS:-3}
 export BUILD_DIR=${BUILD_DIR:-$root/build-bench}
-quirlon=${QUIRLON:-}
-if [ -z "$quirlon" ]; then
-  "$root/scripts/deps.sh" time
-  "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON >/dev/null
-  quirlon="$BUILD_DIR/quirlon"
-fi
+. "$root/bench/measure.sh"
+quirlon=$(benchQuirlon)
 quirlon=$(readlink -f "$quirlon")
 bench="$(dirname "$quirlon")/bench/bench_history"
 data="$BUILD_DIR/data"; mkdir -p "$data"

@@ -1,5 +1,18 @@
 # Sourced by the bench scripts. Shared machines are noisy: measure prints
 # "seconds peakMB" of the fastest of RUNS runs of the command.
+
+# The program to measure: $QUIRLON when given, else a build with the
+# benchmarks into $BUILD_DIR (under the project root $root).
+benchQuirlon() {
+  if [ -n "${QUIRLON:-}" ]; then
+    echo "$QUIRLON"
+    return
+  fi
+  "$root/scripts/deps.sh" time >&2 || return 1
+  "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON >/dev/null || return 1
+  echo "$BUILD_DIR/quirlon"
+}
+
 measure() {
   local t runs=""; t=$(mktemp)
   for _ in $(seq "$RUNS"); do

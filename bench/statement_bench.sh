@@ -14,19 +14,13 @@ KINDS=${KINDS:-"split euro"}
 # Shared machines are noisy: each figure is the fastest of RUNS runs.
 RUNS=${RUNS:-3}
 export BUILD_DIR=${BUILD_DIR:-$root/build-bench}
-quirlon=${QUIRLON:-}
-if [ -z "$quirlon" ]; then
-  "$root/scripts/deps.sh" time
-  "$root/scripts/build.sh" -DQUIRLON_TESTS=OFF -DQUIRLON_BENCH=ON >/dev/null
-  quirlon="$BUILD_DIR/quirlon"
-fi
+. "$root/bench/measure.sh"
+quirlon=$(benchQuirlon)
 data="$BUILD_DIR/data"; mkdir -p "$data"
 export XDG_CONFIG_HOME="$BUILD_DIR/config" # no stored options, no profiles
 # Each run converts the same rows again: the history would leave them out.
 export XDG_DATA_HOME="$BUILD_DIR/share"
 export QT_QPA_PLATFORM=offscreen
-
-. "$root/bench/measure.sh"
 
 printf '| kind | rows | journal lines s / MB | statement s / MB |\n'
 printf '|---|---|---|---|\n'

@@ -121,13 +121,7 @@ private Q_SLOTS:
     void init()
     {
         FFolder = std::make_unique<QTemporaryDir>();
-        UseTestFolders(FFolder->path());
-        InitSettingsStorage(QStringLiteral("Quirlon"));
-        AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {});
-        ResetWindowTestProcess(FClock);
-        auto dialogs = std::make_unique<TWindowTestDialogs>();
-        FDialogs = dialogs.get();
-        SetWindowDialogs(std::move(dialogs));
+        FDialogs = StartWindowTest(FFolder->path(), FClock);
     }
 
     void cleanup()

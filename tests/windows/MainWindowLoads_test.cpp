@@ -242,22 +242,7 @@ private Q_SLOTS:
     void init()
     {
         FFolder = std::make_unique<QTemporaryDir>();
-        UseTestFolders(FFolder->path());
-        InitSettingsStorage(QStringLiteral("Quirlon"));
-        AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
-        FClock = TFixedClock();
-        SetClock(&FClock);
-        SetRegionalSettings(TRegionalSettings::usLike());
-        TDateHelper::ResetState();
-        ResetSeparatorCandidates();
-        SetNoBodyDetection(false);
-        ResetTransactionModel();
-        TParsedTransactionView::Reset();
-        ResetTranslator();
-        Translator().SetLanguage(QStringLiteral("en"));
-        auto dialogs = std::make_unique<TWindowTestDialogs>();
-        FDialogs = dialogs.get();
-        SetWindowDialogs(std::move(dialogs));
+        FDialogs = StartWindowTest(FFolder->path(), FClock);
     }
 
     void cleanup()

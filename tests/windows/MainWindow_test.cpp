@@ -156,13 +156,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        UseTestFolders(FConfig->path());
-        InitSettingsStorage(QStringLiteral("Quirlon"));
-        AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {}); // no outside network in tests
-        resetProcessState();
-        auto dialogs = std::make_unique<TWindowTestDialogs>();
-        FDialogs = dialogs.get();
-        SetWindowDialogs(std::move(dialogs));
+        FDialogs = StartWindowTest(FConfig->path(), FClock);
     }
 
     void cleanup()

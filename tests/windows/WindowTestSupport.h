@@ -7,6 +7,7 @@
 #include "mapping/CSVDetection.h"
 #include "services/Clock.h"
 #include "services/RegionalSettings.h"
+#include "services/settings_helper.h"
 #include "services/WindowTranslation.h"
 #include "services/translator.h"
 #include "source/LineSplitter.h"
@@ -87,4 +88,18 @@ inline void ResetWindowTestProcess(TFixedClock &clock)
     ResetMainWindowTexts();
     ResetTranslator();
     Translator().SetLanguage(QStringLiteral("en"));
+}
+
+// A window test's start: its own folders and settings (and no outside
+// network), a fresh process state, and dialogs that answer as the test says.
+inline TWindowTestDialogs *StartWindowTest(const QString &folder, TFixedClock &clock)
+{
+    UseTestFolders(folder);
+    InitSettingsStorage(QStringLiteral("Quirlon"));
+    AppStorage().WriteString(QStringLiteral("InstallationReportURL"), {});
+    ResetWindowTestProcess(clock);
+    auto dialogs = std::make_unique<TWindowTestDialogs>();
+    TWindowTestDialogs *answering = dialogs.get();
+    SetWindowDialogs(std::move(dialogs));
+    return answering;
 }

@@ -156,13 +156,7 @@ private Q_SLOTS:
     void init()
     {
         FConfig = std::make_unique<QTemporaryDir>();
-        UseTestFolders(FConfig->path());
-        InitSettingsStorage(u"Quirlon"_s);
-        AppStorage().WriteString(u"InstallationReportURL"_s, {}); // no outside network in tests
-        ResetWindowTestProcess(FClock);
-        auto dialogs = std::make_unique<TWindowTestDialogs>();
-        FDialogs = dialogs.get();
-        SetWindowDialogs(std::move(dialogs));
+        FDialogs = StartWindowTest(FConfig->path(), FClock);
         writeBytes(input(), kStatement);
     }
 
