@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -200,4 +201,35 @@ int StartingColumnWidth(int contentWidth, int headerWidth, int viewWidth)
     constexpr int kSmallestLimit = 120;
     const int limit = std::max(viewWidth * 2 / 5, kSmallestLimit);
     return std::max(headerWidth, std::min(contentWidth, limit));
+}
+
+QList<int> FitColumnWidths(QList<int> widths, const QList<int> &headerWidths, int viewWidth)
+{
+    QList<int> least(widths.size());
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        least[i] = std::min(widths[i], std::max(headerWidths.value(i), viewWidth / 5));
+    // The total with every column capped at cap (none below its least).
+    const auto total = [&](int cap) {
+        qint64 sum = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            sum += std::max(least[i], std::min(widths[i], cap));
+        return sum;
+    };
+    const int widest = widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
+    if (total(widest) <= viewWidth)
+        return widths;
+    // The largest cap that fits, found by halving: the widest give way first.
+    int fits = 0;
+    for (int low = 0, high = widest; low <= high;) {
+        const int cap = low + (high - low) / 2;
+        if (total(cap) <= viewWidth) {
+            fits = cap;
+            low = cap + 1;
+        } else {
+            high = cap - 1;
+        }
+    }
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] = std::max(least[i], std::min(widths[i], fits));
+    return widths;
 }

@@ -58,3 +58,7 @@ TReviewColumnLayout DecideReviewColumns(const QStringList &keys, const QList<boo
 // The widest a column starts: no column pushes the others out of a view of
 // viewWidth pixels. Never less than the caption needs (headerWidth).
 int StartingColumnWidth(int contentWidth, int headerWidth, int viewWidth);
+// Starting widths narrowed so that the row fits the view where it can: the
+// widest column gives way first, none below its least width (its header, or a
+// fifth of the view), so the amounts after a long text stay in sight.
+QList<int> FitColumnWidths(QList<int> widths, const QList<int> &headerWidths, int viewWidth);

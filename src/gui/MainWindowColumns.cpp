@@ -61,10 +61,19 @@ void FitColumnsToView(QTableView *table)
     table->resizeColumnsToContents();
     QHeaderView *header = table->horizontalHeader();
     const int view = table->viewport()->width();
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column))
-            header->resizeSection(column, StartingColumnWidth(header->sectionSize(column),
-                                                              header->sectionSizeHint(column), view));
+    QList<int> shown;
+    QList<int> widths;
+    QList<int> headerWidths;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        shown << column;
+        headerWidths << header->sectionSizeHint(column);
+        widths << StartingColumnWidth(header->sectionSize(column), headerWidths.last(), view);
+    }
+    widths = FitColumnWidths(widths, headerWidths, view);
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        header->resizeSection(shown[i], widths[i]);
 }
 
 // One entry per column in the order shown, ticked while it shows, then a

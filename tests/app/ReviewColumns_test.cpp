@@ -146,3 +146,28 @@ TEST_F(ReviewColumnsTest, NoColumnStartsWiderThanItsShareOfTheView)
         EXPECT_EQ(StartingColumnWidth(c.content, c.header, c.view), c.expected);
     }
 }
+
+// A row wider than the view is narrowed from its widest columns down, so the
+// amounts after a long memo stay in sight; no column gives up its header.
+TEST(ReviewColumnWidths, TheWidestColumnsGiveWayUntilTheRowFits)
+{
+    struct Case
+    {
+        QList<int> widths;
+        QList<int> headers;
+        int view;
+        QList<int> expected;
+        const char *rule;
+    } const cases[] = {
+        {{80, 100, 300}, {40, 40, 40}, 600, {80, 100, 300}, "a row that fits stays as it is"},
+        {{70, 80, 346, 65, 65, 150}, {50, 40, 60, 40, 40, 100}, 700, {70, 80, 270, 65, 65, 150},
+         "the memo gives way for the amounts"},
+        {{300, 300, 100}, {50, 50, 50}, 500, {200, 200, 100}, "two wide columns give way alike"},
+        {{100, 400}, {100, 300}, 300, {100, 300}, "never below the header"},
+        {{90, 400}, {30, 30}, 200, {90, 110}, "nor below a fifth of the view, a narrow column kept whole"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(FitColumnWidths(c.widths, c.headers, c.view), c.expected);
+    }
+}
